@@ -1,0 +1,3 @@
+#include "suite/programs.hpp"
+
+int main() { return kestrel::RunOnTerminal("kwstart"); }

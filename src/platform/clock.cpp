@@ -1,0 +1,31 @@
+#include "platform/clock.hpp"
+
+#include <ctime>
+#include <thread>
+
+namespace kestrel {
+
+namespace {
+
+std::tm UtcNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    return parts;
+}
+
+}  // namespace
+
+CivilDate SystemClock::Today() const {
+    std::tm parts = UtcNow();
+    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
+}
+
+TimeOfDay SystemClock::Now() const {
+    std::tm parts = UtcNow();
+    return {parts.tm_hour, parts.tm_min};
+}
+
+void SystemClock::Pause(std::chrono::milliseconds length) { std::this_thread::sleep_for(length); }
+
+}  // namespace kestrel

@@ -1,0 +1,13 @@
+#include "platform/file_error.hpp"
+
+#include <cstring>
+
+namespace kestrel {
+
+FileError::FileError(const std::filesystem::path& path, const std::string& what, int error)
+    : std::runtime_error(what + " " + path.filename().string() +
+                         (error != 0 ? std::string(": ") + std::strerror(error) : std::string())),
+      path_(path),
+      error_(error) {}
+
+}  // namespace kestrel

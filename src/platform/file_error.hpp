@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace kestrel {
+
+// A file operation the system refused (no space, no permission, a device error).
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::filesystem::path& path, const std::string& what, int error);
+    const std::filesystem::path& Path() const { return path_; }
+    int Error() const { return error_; }
+
+private:
+    std::filesystem::path path_;
+    int error_;
+};
+
+// A condition that ends the run with a one-line message to the operator on line 25.
+class RunStopped : public std::runtime_error {
+public:
+    RunStopped(const std::string& message, int exitStatus)
+        : std::runtime_error(message), exitStatus_(exitStatus) {}
+    int ExitStatus() const { return exitStatus_; }
+
+private:
+    int exitStatus_;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,97 @@
+#include "platform/record_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/file_error.hpp"
+
+namespace kestrel {
+
+IoCounters& RecordFile::Counters() {
+    static IoCounters counters;
+    return counters;
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      recordLength_(other.recordLength_),
+      length_(other.length_),
+      path_(std::move(other.path_)) {}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        recordLength_ = other.recordLength_;
+        length_ = other.length_;
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+RecordFile::~RecordFile() { Close(); }
+
+RecordFile RecordFile::Open(const std::filesystem::path& path, std::size_t recordLength) {
+    RecordFile file;
+    ++Counters().opens;
+    file.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (file.fd_ < 0) throw FileError(path, "cannot open", errno);
+    struct stat info {};
+    if (::fstat(file.fd_, &info) != 0) throw FileError(path, "cannot read the length of", errno);
+    file.length_ = static_cast<std::uint64_t>(info.st_size);
+    file.recordLength_ = recordLength;
+    file.path_ = path;
+    return file;
+}
+
+void RecordFile::Read(std::uint64_t record, std::string& buffer) const {
+    buffer.assign(recordLength_, '\0');
+    if (fd_ < 0 || record < 1) return;
+    std::uint64_t offset = (record - 1) * recordLength_;
+    if (offset >= length_) return;
+    std::size_t done = 0;
+    while (done < recordLength_) {
+        ++Counters().reads;
+        ssize_t got = ::pread(fd_, buffer.data() + done, recordLength_ - done,
+                              static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw FileError(path_, "cannot read", errno);
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+void RecordFile::Write(std::uint64_t record, std::string_view buffer) {
+    if (fd_ < 0) throw FileError(path_, "cannot write to the closed file", 0);
+    if (record < 1) throw FileError(path_, "cannot write record 0 of", 0);
+    std::string bytes(buffer.substr(0, recordLength_));
+    bytes.resize(recordLength_, '\0');
+    std::uint64_t offset = (record - 1) * recordLength_;
+    std::size_t done = 0;
+    while (done < recordLength_) {
+        ++Counters().writes;
+        ssize_t put = ::pwrite(fd_, bytes.data() + done, recordLength_ - done,
+                               static_cast<off_t>(offset + done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) throw FileError(path_, "cannot write", put < 0 ? errno : 0);
+        done += static_cast<std::size_t>(put);
+    }
+    if (offset + recordLength_ > length_) length_ = offset + recordLength_;
+}
+
+void RecordFile::Sync() {
+    if (fd_ < 0) return;
+    ++Counters().syncs;
+    if (::fdatasync(fd_) != 0 && errno != EINVAL) throw FileError(path_, "cannot save", errno);
+}
+
+void RecordFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+// System calls made on record files, for the benchmarks.
+struct IoCounters {
+    std::uint64_t reads = 0;
+    std::uint64_t writes = 0;
+    std::uint64_t opens = 0;
+    std::uint64_t syncs = 0;
+    std::uint64_t SystemCalls() const { return reads + writes + opens + syncs; }
+};
+
+// A random-access file of fixed-length records, numbered from 1. Reading past the end gives a
+// record of NUL bytes; writing past the end makes the file longer. Each read and each write is
+// one system call. Failures raise FileError.
+class RecordFile {
+public:
+    RecordFile() = default;
+    RecordFile(RecordFile&& other) noexcept;
+    RecordFile& operator=(RecordFile&& other) noexcept;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    ~RecordFile();
+
+    // Opens for reading and writing, creating an empty file when none exists.
+    static RecordFile Open(const std::filesystem::path& path, std::size_t recordLength);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    std::size_t RecordLength() const { return recordLength_; }
+    std::uint64_t Length() const { return length_; }
+    const std::filesystem::path& Path() const { return path_; }
+
+    // Fills buffer (resized to one record) with record r.
+    void Read(std::uint64_t record, std::string& buffer) const;
+    // Stores the first record length bytes of buffer (NUL-padded when shorter) as record r.
+    void Write(std::uint64_t record, std::string_view buffer);
+    // Forces what was written out to stable storage.
+    void Sync();
+    void Close();
+
+    static IoCounters& Counters();
+
+private:
+    int fd_ = -1;
+    std::size_t recordLength_ = 0;
+    std::uint64_t length_ = 0;
+    std::filesystem::path path_;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal.hpp"
+
+namespace kestrel {
+
+// The terminal of tests: keys come from a script. A script is text in which every character is
+// one key and braces name the others: {Esc} {Enter} {Bksp} {Up} {Down} {Left} {Right} {Home}
+// {End} {CtrlEnd} {Ins} {Del} {Tab} and {#n} for the character of code n; {{ is a brace.
+// WaitKey takes the next key; PollKey sees only keys queued as typed ahead.
+class ScriptedTerminal : public Terminal {
+public:
+    struct ScriptRanDry : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    void Press(std::string_view script);      // keys the program waits for
+    void TypeAhead(std::string_view script);  // keys already waiting when the program polls
+
+    void Show(const TextScreen& screen) override;
+    std::string WaitKey() override;
+    std::optional<std::string> PollKey() override;
+
+    bool Empty() const { return keys_.empty(); }
+    // The screen rows (25 lines of 80 bytes) as they stood at each key wait, in order.
+    const std::vector<std::string>& ScreensAtWaits() const { return waitScreens_; }
+
+private:
+    struct Queued {
+        std::string key;
+        bool typedAhead;
+    };
+    void Queue(std::string_view script, bool typedAhead);
+
+    std::deque<Queued> keys_;
+    std::string lastScreen_;
+    std::vector<std::string> waitScreens_;
+};
+
+}  // namespace kestrel

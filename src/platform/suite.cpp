@@ -1,0 +1,63 @@
+#include "platform/suite.hpp"
+
+#include <cctype>
+
+#include "platform/drives.hpp"
+#include "platform/file_error.hpp"
+#include "platform/terminal.hpp"
+
+namespace kestrel {
+
+std::string ProgramName(std::string_view name) {
+    std::string plain(Drives::WithoutDrive(name));
+    for (char& c : plain) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return plain;
+}
+
+void Suite::Register(const std::string& name, ProgramMain main) {
+    programs_[ProgramName(name)] = std::move(main);
+}
+
+bool Suite::CanStart(std::string_view name) const {
+    return programs_.count(ProgramName(name)) != 0;
+}
+
+int Suite::Run(std::string_view first) {
+    std::string next(first);
+    state_ = SharedState{};
+    for (;;) {
+        auto program = programs_.find(ProgramName(next));
+        if (program == programs_.end()) {
+            return Stop("Cannot start " + ProgramName(next) + ": it is not part of Kestrel.", 1);
+        }
+        started_.push_back(program->first);
+        try {
+            program->second(ProgramStart{*this, state_, screen_, platform_});
+            return 0;
+        } catch (const Transfer& transfer) {
+            if (transfer.kind == Transfer::Kind::EndRun) return transfer.exitStatus;
+            if (transfer.kind == Transfer::Kind::StartAfresh) state_ = SharedState{};
+            next = transfer.program;
+        } catch (const RunStopped& stopped) {
+            return Stop(stopped.what(), stopped.ExitStatus());
+        } catch (const FileError& error) {
+            return Stop(std::string("Kestrel stopped: ") + error.what() + ".", 74);
+        }
+    }
+}
+
+int Suite::Stop(const std::string& message, int exitStatus) {
+    constexpr std::string_view kPrompt = "  Press a key.";
+    std::string line = message.substr(0, 79 - kPrompt.size()) + std::string(kPrompt);
+    screen_.SetColours(7, 0);
+    screen_.MoveCursor(25, 1);
+    screen_.Write(std::string(79, ' '));
+    screen_.MoveCursor(25, 1);
+    screen_.Write(line);
+    screen_.Bell();
+    platform_.terminal.Show(screen_);
+    platform_.terminal.WaitKey();
+    return exitStatus;
+}
+
+}  // namespace kestrel

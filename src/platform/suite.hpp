@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.hpp"
+#include "platform/text_screen.hpp"
+#include "shared/shared_state.hpp"
+
+namespace kestrel {
+
+// How a program ends: hand control to another (block kept), start one afresh (empty block),
+// or end the run. Raised by HandOver, StartAfresh and EndRun; only the runner catches it.
+struct Transfer {
+    enum class Kind { HandOver, StartAfresh, EndRun };
+    Kind kind;
+    std::string program;
+    int exitStatus = 0;
+};
+
+class Suite;
+
+// What a program module is given when it starts.
+struct ProgramStart {
+    Suite& suite;
+    SharedState& state;
+    TextScreen& screen;
+    Platform& platform;
+};
+
+using ProgramMain = std::function<void(const ProgramStart&)>;
+
+// Runs the suite in one process: one program module at a time, the shared state block and the
+// screen kept from one to the next.
+class Suite {
+public:
+    explicit Suite(Platform platform) : platform_(platform) {}
+
+    void Register(const std::string& name, ProgramMain main);
+    // Whether a program name (with or without a drive prefix) names a program of the suite.
+    bool CanStart(std::string_view name) const;
+
+    // Starts first with an empty block and runs until the run ends; gives the exit status.
+    // A program that cannot be found, a logbook in use by another run or a file the system
+    // refuses ends the run with a one-line message on line 25.
+    int Run(std::string_view first);
+
+    SharedState& State() { return state_; }
+    TextScreen& Screen() { return screen_; }
+    Platform& Machine() { return platform_; }
+    // The programs started so far, in order.
+    const std::vector<std::string>& Started() const { return started_; }
+
+private:
+    int Stop(const std::string& message, int exitStatus);
+
+    Platform platform_;
+    std::map<std::string, ProgramMain> programs_;
+    SharedState state_;
+    TextScreen screen_;
+    std::vector<std::string> started_;
+};
+
+// A program name without its drive prefix, in lower case: the name it is registered under.
+std::string ProgramName(std::string_view name);
+
+}  // namespace kestrel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/text_screen.hpp"
+
+namespace kestrel {
+
+// Where the screen is shown and keys come from: the real terminal, or a script in tests.
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+
+    // Mirror the screen model (called before every key wait and poll).
+    virtual void Show(const TextScreen& screen) = 0;
+    // Block until a key arrives; no polling.
+    virtual std::string WaitKey() = 0;
+    // A key only if one is already waiting.
+    virtual std::optional<std::string> PollKey() = 0;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "platform/suite.hpp"
+#include "platform/text_screen.hpp"
+#include "shared/shared_state.hpp"
+
+namespace kestrel {
+
+// What a running program works with: the shared block, the screen, the machine, and the work
+// variables of the routine library, which belong to this program alone and end with it.
+struct Context {
+    explicit Context(const ProgramStart& start)
+        : suite(start.suite), st(start.state), screen(start.screen), platform(start.platform) {}
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    Suite& suite;
+    SharedState& st;
+    TextScreen& screen;
+    Platform& platform;
+
+    std::string keyIn;                // the last key string read
+    std::string workText;             // the text being edited, checked or converted
+    std::int16_t answerCode = 3;      // 1 Yes, 2 No, 0 Esc, 3 no answer yet
+    std::int16_t checkResult = 0;     // 1 accepted, 2 rejected
+};
+
+}  // namespace kestrel

@@ -1,0 +1,162 @@
+#include "shared/screen.hpp"
+
+#include "platform/clock.hpp"
+#include "platform/terminal.hpp"
+
+namespace kestrel {
+
+void MoveCursor(Context& ctx, int row, int column) { ctx.screen.MoveCursor(row, column); }
+
+void CursorBack(Context& ctx) {
+    ctx.screen.MoveCursor(ctx.screen.CursorRow(), ctx.screen.CursorColumn() - 1);
+}
+
+void ClearScreen(Context& ctx) {
+    UseNormal(ctx);
+    ctx.screen.SetBorder(ctx.st.border);
+    ctx.screen.Clear();
+}
+
+void UseHighlight(Context& ctx) { ctx.screen.SetColours(ctx.st.highlightFg, ctx.st.highlightBg); }
+
+void UseNormal(Context& ctx) { ctx.screen.SetColours(ctx.st.normalFg, ctx.st.normalBg); }
+
+void Bell(Context& ctx) { ctx.screen.Bell(); }
+
+void BlankToLineEnd(Context& ctx) { ctx.screen.Write(std::string(79, ' ')); }
+
+void ClearLine(Context& ctx, int line) {
+    MoveCursor(ctx, line, 1);
+    BlankToLineEnd(ctx);
+    MoveCursor(ctx, line, 1);
+}
+
+void Print(Context& ctx, std::string_view text) { ctx.screen.Write(text); }
+
+void PrintHighlighted(Context& ctx, std::string_view text) {
+    UseHighlight(ctx);
+    Print(ctx, text);
+    UseNormal(ctx);
+}
+
+void PrintAt(Context& ctx, int row, int column, std::string_view text) {
+    MoveCursor(ctx, row, column);
+    Print(ctx, text);
+}
+
+void WaitKey(Context& ctx) {
+    ctx.platform.terminal.Show(ctx.screen);
+    ctx.keyIn = ctx.platform.terminal.WaitKey();
+}
+
+void WaitKeyUpper(Context& ctx) {
+    WaitKey(ctx);
+    FoldUpper(ctx);
+}
+
+bool PollKey(Context& ctx) {
+    auto key = ctx.platform.terminal.PollKey();
+    if (!key) return false;
+    ctx.keyIn = *key;
+    return true;
+}
+
+void Pause(Context& ctx, std::chrono::milliseconds length) {
+    ctx.platform.terminal.Show(ctx.screen);
+    ctx.platform.clock.Pause(length);
+}
+
+void FoldUpper(Context& ctx) {
+    if (ctx.keyIn.size() == 1) ctx.keyIn = FoldUpperText(ctx.keyIn);
+    ctx.checkResult = 1;
+}
+
+std::string FoldUpperText(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return folded;
+}
+
+void IsDigitKey(Context& ctx) {
+    bool digit = ctx.keyIn.size() == 1 && ctx.keyIn[0] >= '0' && ctx.keyIn[0] <= '9';
+    ctx.checkResult = digit ? 1 : 2;
+}
+
+void ClassifyYesNo(Context& ctx) {
+    if (ctx.keyIn == "Y" || ctx.keyIn == "y") {
+        ctx.keyIn = "Y";
+        ctx.answerCode = 1;
+        ctx.checkResult = 1;
+    } else if (ctx.keyIn == "N" || ctx.keyIn == "n") {
+        ctx.keyIn = "N";
+        ctx.answerCode = 2;
+        ctx.checkResult = 1;
+    } else {
+        ctx.checkResult = 2;
+        if (ctx.keyIn == ctx.st.escKey) ctx.answerCode = 0;
+    }
+}
+
+void ReplaceChar(Context& ctx, char from, char to) {
+    for (char& c : ctx.workText) {
+        if (c == from) c = to;
+    }
+}
+
+void TrimRight(Context& ctx) {
+    std::size_t end = ctx.workText.find_last_not_of(' ');
+    ctx.workText.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+void ShowYesNoEsc(Context& ctx) {
+    PrintHighlighted(ctx, " Y ");
+    Print(ctx, " / ");
+    PrintHighlighted(ctx, " N ");
+    Print(ctx, " / ");
+    PrintHighlighted(ctx, ctx.st.escKeyLabel);
+    Print(ctx, "  (Quit!) ");
+}
+
+void ShowPressEnter(Context& ctx) {
+    Print(ctx, ", press ");
+    PrintHighlighted(ctx, " ENTER ");
+    Print(ctx, "  ");
+}
+
+void AskIsEntryCorrect(Context& ctx) {
+    ClearLine(ctx, 25);
+    PrintAt(ctx, 25, 15, "Is Entry Correct  ");
+    ShowYesNoEsc(ctx);
+}
+
+void AskYesNoEsc(Context& ctx) {
+    ctx.answerCode = 3;
+    while (ctx.answerCode == 3) {
+        WaitKey(ctx);
+        ClassifyYesNo(ctx);
+    }
+    static constexpr std::string_view kEcho[] = {" EXIT", " YES", " NO"};
+    Print(ctx, kEcho[ctx.answerCode]);
+}
+
+void ShowQuestionHints(Context& ctx) {
+    ClearLine(ctx, 23);
+    ClearLine(ctx, 24);
+    ClearLine(ctx, 25);
+    PrintHighlighted(ctx, ctx.st.upKeyLabel);
+    Print(ctx, " Previous Question  ");
+    PrintHighlighted(ctx, ctx.st.downKeyLabel);
+    Print(ctx, " Next Question  ");
+    PrintHighlighted(ctx, ctx.st.escKeyLabel);
+    Print(ctx, " EXIT (All Done) ");
+}
+
+void ShowOk(Context& ctx) {
+    for (int line : {22, 23, 24, 25}) ClearLine(ctx, line);
+    Print(ctx, std::string(30, ' '));
+    PrintHighlighted(ctx, " .... OK .... ");
+}
+
+}  // namespace kestrel

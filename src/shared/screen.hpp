@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "shared/context.hpp"
+
+// The screen and keyboard routines every program talks to the operator through.
+namespace kestrel {
+
+void MoveCursor(Context& ctx, int row, int column);
+void CursorBack(Context& ctx);
+void ClearScreen(Context& ctx);
+void UseHighlight(Context& ctx);
+void UseNormal(Context& ctx);
+void Bell(Context& ctx);
+void BlankToLineEnd(Context& ctx);
+void ClearLine(Context& ctx, int line);
+
+// Text at the cursor in the current colours; highlighted text, normal colours after it.
+void Print(Context& ctx, std::string_view text);
+void PrintHighlighted(Context& ctx, std::string_view text);
+// Text at a place in the current colours.
+void PrintAt(Context& ctx, int row, int column, std::string_view text);
+
+// Blocks until a key arrives; KeyIn holds it.
+void WaitKey(Context& ctx);
+void WaitKeyUpper(Context& ctx);
+// KeyIn := a key only if one is waiting; true when there was one.
+bool PollKey(Context& ctx);
+// A short pause with the screen shown.
+void Pause(Context& ctx, std::chrono::milliseconds length);
+
+// Folds KeyIn "a".."z" to upper case; CheckResult := 1.
+void FoldUpper(Context& ctx);
+// The text with "a".."z" folded to upper case and every other byte kept.
+std::string FoldUpperText(std::string_view text);
+void IsDigitKey(Context& ctx);
+void ClassifyYesNo(Context& ctx);
+void ReplaceChar(Context& ctx, char from, char to);
+void TrimRight(Context& ctx);
+
+void ShowYesNoEsc(Context& ctx);
+void ShowPressEnter(Context& ctx);
+void AskIsEntryCorrect(Context& ctx);
+void AskYesNoEsc(Context& ctx);
+void ShowQuestionHints(Context& ctx);
+void ShowOk(Context& ctx);
+
+}  // namespace kestrel

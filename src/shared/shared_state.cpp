@@ -1,0 +1,17 @@
+#include "shared/shared_state.hpp"
+
+#include "platform/suite.hpp"
+
+namespace kestrel {
+
+void HandOver(const SharedState& state, std::string_view name) {
+    throw Transfer{Transfer::Kind::HandOver, state.programPath + std::string(name), 0};
+}
+
+void StartAfresh(std::string_view name) {
+    throw Transfer{Transfer::Kind::StartAfresh, std::string(name), 0};
+}
+
+void EndRun(int exitStatus) { throw Transfer{Transfer::Kind::EndRun, {}, exitStatus}; }
+
+}  // namespace kestrel

@@ -1,0 +1,65 @@
+# Helpers for end-to-end runs of the real programs in a tmux terminal of its own.
+# Source it, then: e2e_start COLUMNS ROWS; e2e_type KEYS...; e2e_wait_for TEXT; e2e_screen.
+set -euo pipefail
+
+E2E_BIN="$(cd "$1" && pwd)"
+E2E_SOCKET="kestrel-e2e-$$"
+E2E_DIR="$(mktemp -d)"
+export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
+
+e2e_cleanup() {
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    echo "--- screen ---" >&2
+    e2e_screen >&2 || true
+    exit 1
+}
+
+# A shell in a terminal of COLUMNS x ROWS, in the test's logbook folder.
+e2e_start() {
+    tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s e2e -x "$1" -y "$2" \
+        "cd '$E2E_DIR' && env -i PATH=/usr/bin:/bin HOME='$E2E_DIR' TERM=tmux-256color LANG=C.UTF-8 PS1='$ ' ASAN_OPTIONS='$ASAN_OPTIONS' bash --norc --noprofile -i"
+    tmux -L "$E2E_SOCKET" set-option -g status off >/dev/null
+    tmux -L "$E2E_SOCKET" resize-window -t e2e -x "$1" -y "$2" >/dev/null 2>&1 || true
+    e2e_wait_for '$'
+}
+
+e2e_type() { tmux -L "$E2E_SOCKET" send-keys -t e2e "$@"; }
+
+e2e_screen() { tmux -L "$E2E_SOCKET" capture-pane -p -t e2e; }
+
+# The screen with its colour sequences.
+e2e_screen_colours() { tmux -L "$E2E_SOCKET" capture-pane -p -e -t e2e; }
+
+# Waits up to 10 seconds for TEXT to appear on the screen.
+e2e_wait_for() {
+    local i
+    for i in $(seq 1 100); do
+        e2e_screen | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    e2e_fail "\"$1\" never appeared"
+}
+
+e2e_row() { e2e_screen | sed -n "${1}p"; }
+
+# The pid of the program running in the shell of the pane.
+e2e_program_pid() {
+    local shell
+    shell="$(tmux -L "$E2E_SOCKET" display-message -p -t e2e '#{pane_pid}')"
+    pgrep -P "$shell" | head -n 1
+}
+
+# CPU time (clock ticks) a process has used.
+e2e_cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# Checks that the shell's terminal is back in its normal (canonical, echoing) mode.
+e2e_expect_terminal_restored() {
+    e2e_type 'clear; stty -a | tr " ;" "\n\n" | grep -xE -- "-?(icanon|echo)" | tr "\n" " "; echo' Enter
+    e2e_wait_for 'icanon echo'
+}

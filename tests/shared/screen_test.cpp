@@ -1,0 +1,138 @@
+#include "shared/screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/keys.hpp"
+#include "startup/start_values.hpp"
+#include "support/suite_harness.hpp"
+
+namespace kestrel {
+namespace {
+
+class ScreenRoutines : public ::testing::Test {
+protected:
+    ScreenRoutines() : ctx(harness.Start()) { SetStartValues(ctx.st); }
+
+    testing::SuiteHarness harness;
+    Context ctx;
+};
+
+TEST_F(ScreenRoutines, FoldUpperChangesOnlyTheLettersAToZ) {
+    struct Case {
+        std::string key, folded;
+    } cases[] = {
+        {"a", "A"}, {"z", "Z"}, {"Q", "Q"}, {"5", "5"}, {"{", "{"}, {"\x81", "\x81"},
+        {keys::kUp, keys::kUp}, {std::string("\0h", 2), std::string("\0h", 2)}, {"", ""},
+    };
+    for (const Case& c : cases) {
+        ctx.keyIn = c.key;
+        ctx.checkResult = 0;
+        FoldUpper(ctx);
+        EXPECT_EQ(ctx.keyIn, c.folded);
+        EXPECT_EQ(ctx.checkResult, 1);
+    }
+}
+
+TEST_F(ScreenRoutines, ClassifyYesNoSetsTheAnswer) {
+    struct Case {
+        std::string key, keyAfter;
+        int answer, check;
+    } cases[] = {
+        {"y", "Y", 1, 1}, {"Y", "Y", 1, 1}, {"n", "N", 2, 1}, {"N", "N", 2, 1},
+        {keys::kEsc, keys::kEsc, 0, 2}, {"x", "x", 3, 2}, {keys::kEnter, keys::kEnter, 3, 2},
+    };
+    for (const Case& c : cases) {
+        ctx.keyIn = c.key;
+        ctx.answerCode = 3;
+        ClassifyYesNo(ctx);
+        EXPECT_EQ(ctx.keyIn, c.keyAfter);
+        EXPECT_EQ(ctx.answerCode, c.answer) << c.key;
+        EXPECT_EQ(ctx.checkResult, c.check) << c.key;
+    }
+}
+
+TEST_F(ScreenRoutines, AskYesNoEscIgnoresOtherKeysAndEchoesTheAnswer) {
+    struct Case {
+        const char* script;
+        int answer;
+        const char* echo;
+    } cases[] = {
+        {"{Enter} {Up}{Down}{Left}{Right}qy", 1, " YES"},
+        {"{Enter}n", 2, " NO"},
+        {" {Esc}", 0, " EXIT"},
+    };
+    for (const Case& c : cases) {
+        harness.keys.Press(c.script);
+        ClearLine(ctx, 25);
+        AskYesNoEsc(ctx);
+        EXPECT_EQ(ctx.answerCode, c.answer);
+        EXPECT_EQ(harness.Text(25, 1, 5), std::string(c.echo) + std::string(5 - std::strlen(c.echo), ' '));
+        EXPECT_TRUE(harness.keys.Empty());
+    }
+}
+
+TEST_F(ScreenRoutines, ClearLineLeavesTheCursorInColumn1) {
+    PrintAt(ctx, 24, 1, std::string(80, 'x'));
+    ClearLine(ctx, 24);
+    EXPECT_EQ(harness.Row(24), std::string(79, ' ') + "x") << "79 blanks, not 80";
+    EXPECT_EQ(ctx.screen.CursorRow(), 24);
+    EXPECT_EQ(ctx.screen.CursorColumn(), 1);
+    Print(ctx, "next");
+    EXPECT_EQ(harness.Text(24, 1, 4), "next");
+}
+
+TEST_F(ScreenRoutines, AskIsEntryCorrectStartsInColumn15) {
+    AskIsEntryCorrect(ctx);
+    EXPECT_EQ(harness.Row(25), std::string(14, ' ') +
+                                   "Is Entry Correct   Y  /  N  /  ESC   (Quit!) " +
+                                   std::string(21, ' '));
+    EXPECT_TRUE(harness.InColours(25, 33, 3, 0, 7)) << "\" Y \" highlighted";
+    EXPECT_TRUE(harness.InColours(25, 36, 3, 7, 0));
+    EXPECT_TRUE(harness.InColours(25, 45, 5, 0, 7)) << "the Esc label highlighted";
+}
+
+TEST_F(ScreenRoutines, ShowOkStandsInColumns31To44) {
+    PrintAt(ctx, 22, 1, "hint");
+    ShowOk(ctx);
+    EXPECT_EQ(harness.Row(22), std::string(80, ' '));
+    EXPECT_EQ(harness.Text(25, 31, 14), " .... OK .... ");
+    EXPECT_TRUE(harness.InColours(25, 31, 14, 0, 7));
+    EXPECT_TRUE(harness.InColours(25, 1, 30, 7, 0));
+    EXPECT_EQ(ctx.screen.Foreground(), 7) << "normal colours selected after it";
+}
+
+TEST_F(ScreenRoutines, ShowQuestionHintsUsesTheKeyLabels) {
+    ShowQuestionHints(ctx);
+    EXPECT_EQ(harness.Text(25, 1, 78),
+              " SHIFT \x18   Previous Question   SHIFT \x19   Next Question   ESC  EXIT (All "
+              "Done) ");
+    EXPECT_TRUE(harness.InColours(25, 1, 10, 0, 7));
+}
+
+TEST_F(ScreenRoutines, ReplaceCharAndTrimRight) {
+    ctx.workText = "";
+    ReplaceChar(ctx, ' ', '0');
+    EXPECT_EQ(ctx.workText, "");
+    ctx.workText = " a b  ";
+    ReplaceChar(ctx, 'a', 'x');
+    TrimRight(ctx);
+    EXPECT_EQ(ctx.workText, " x b");
+    ctx.workText = "   ";
+    TrimRight(ctx);
+    EXPECT_EQ(ctx.workText, "");
+}
+
+TEST_F(ScreenRoutines, BellAndIsDigitKey) {
+    Bell(ctx);
+    EXPECT_EQ(ctx.screen.BellCount(), 1);
+    for (auto [key, result] : {std::pair{"7", 1}, {"a", 2}, {"", 2}}) {
+        ctx.keyIn = key;
+        IsDigitKey(ctx);
+        EXPECT_EQ(ctx.checkResult, result);
+    }
+}
+
+}  // namespace
+}  // namespace kestrel
