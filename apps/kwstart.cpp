@@ -1,3 +1,5 @@
 #include "suite/programs.hpp"
 
-int main() { return kestrel::RunOnTerminal("kwstart"); }
+int main() {
+    return kestrel::RunOnTerminal("kwstart");
+}

@@ -26,6 +26,8 @@ TimeOfDay SystemClock::Now() const {
     return {parts.tm_hour, parts.tm_min};
 }
 
-void SystemClock::Pause(std::chrono::milliseconds length) { std::this_thread::sleep_for(length); }
+void SystemClock::Pause(std::chrono::milliseconds length) {
+    std::this_thread::sleep_for(length);
+}
 
 }  // namespace kestrel

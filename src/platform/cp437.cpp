@@ -14,7 +14,7 @@ constexpr std::array<char32_t, 32> kLow = {
 };
 
 constexpr std::array<char32_t, 129> kHigh = {
-    0x2302,  // 127
+    0x2302,                                                          // 127
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 128
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 136
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 144
@@ -44,7 +44,8 @@ char32_t Cp437ToUnicode(std::uint8_t byte) {
 int UnicodeToCp437(char32_t codePoint) {
     if (codePoint >= 32 && codePoint < 127) return static_cast<int>(codePoint);
     for (int byte = 1; byte < 256; ++byte) {
-        if ((byte < 32 || byte >= 127) && Cp437ToUnicode(static_cast<std::uint8_t>(byte)) == codePoint) {
+        if ((byte < 32 || byte >= 127) &&
+            Cp437ToUnicode(static_cast<std::uint8_t>(byte)) == codePoint) {
             return byte;
         }
     }

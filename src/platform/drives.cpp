@@ -4,9 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <cerrno>
 #include <cstdlib>
-#include <strings.h>
 #include <system_error>
 
 #include "platform/file_error.hpp"
@@ -38,7 +38,8 @@ fs::path MatchFileName(const fs::path& directory, std::string_view name) {
     fs::path exact = directory / std::string(name);
     std::error_code error;
     if (fs::exists(exact, error)) return exact;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(directory, error), end; !error && it != end;
+         it.increment(error)) {
         std::string candidate = it->path().filename().string();
         if (candidate.size() == name.size() &&
             ::strncasecmp(candidate.c_str(), std::string(name).c_str(), name.size()) == 0) {
@@ -51,7 +52,8 @@ fs::path MatchFileName(const fs::path& directory, std::string_view name) {
 Drives::Drives(Config config) : config_(std::move(config)) {}
 
 Drives::~Drives() {
-    for (auto& [directory, fd] : locks_) ::close(fd);
+    for (auto& [directory, fd] : locks_)
+        ::close(fd);
 }
 
 Drives::Config Drives::ConfigFromEnvironment() {

@@ -11,7 +11,9 @@ inline const std::string kEnter = "\r";
 inline const std::string kBackspace = "\b";
 inline const std::string kSpace = " ";
 
-inline std::string Extended(char scanCode) { return std::string(1, '\0') + scanCode; }
+inline std::string Extended(char scanCode) {
+    return std::string(1, '\0') + scanCode;
+}
 
 inline const std::string kUp = Extended('H');
 inline const std::string kDown = Extended('P');

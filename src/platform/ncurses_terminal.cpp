@@ -50,14 +50,24 @@ void DefineCtrlEnd() {
 
 chtype AsciiGlyph(std::uint8_t byte) {
     switch (byte) {
-        case 24: return ACS_UARROW;
-        case 25: return ACS_DARROW;
-        case 26: return ACS_RARROW;
-        case 27: return ACS_LARROW;
-        case 176: case 177: case 178: return ACS_CKBOARD;
-        case 219: return ACS_BLOCK;
-        case 0: return ' ';
-        default: return byte >= 32 && byte < 127 ? byte : '?';
+        case 24:
+            return ACS_UARROW;
+        case 25:
+            return ACS_DARROW;
+        case 26:
+            return ACS_RARROW;
+        case 27:
+            return ACS_LARROW;
+        case 176:
+        case 177:
+        case 178:
+            return ACS_CKBOARD;
+        case 219:
+            return ACS_BLOCK;
+        case 0:
+            return ' ';
+        default:
+            return byte >= 32 && byte < 127 ? byte : '?';
     }
 }
 
@@ -66,21 +76,40 @@ chtype AsciiGlyph(std::uint8_t byte) {
 std::optional<std::string> KeyStringFromCurses(bool isFunctionKey, unsigned code) {
     if (isFunctionKey) {
         switch (code) {
-            case KEY_UP: case KEY_SR: return keys::kUp;
-            case KEY_DOWN: case KEY_SF: return keys::kDown;
-            case KEY_LEFT: return keys::kLeft;
-            case KEY_RIGHT: return keys::kRight;
-            case KEY_HOME: case KEY_A1: return keys::kHome;
-            case KEY_END: case KEY_C1: case KEY_SELECT: return keys::kEnd;
-            case KEY_IC: return keys::kInsert;
-            case KEY_DC: return keys::kDelete;
-            case KEY_PPAGE: return keys::Extended('I');
-            case KEY_NPAGE: return keys::Extended('Q');
-            case KEY_BACKSPACE: return keys::kBackspace;
-            case KEY_ENTER: return keys::kEnter;
-            case kCtrlEndCode: return keys::kCtrlEnd;
+            case KEY_UP:
+            case KEY_SR:
+                return keys::kUp;
+            case KEY_DOWN:
+            case KEY_SF:
+                return keys::kDown;
+            case KEY_LEFT:
+                return keys::kLeft;
+            case KEY_RIGHT:
+                return keys::kRight;
+            case KEY_HOME:
+            case KEY_A1:
+                return keys::kHome;
+            case KEY_END:
+            case KEY_C1:
+            case KEY_SELECT:
+                return keys::kEnd;
+            case KEY_IC:
+                return keys::kInsert;
+            case KEY_DC:
+                return keys::kDelete;
+            case KEY_PPAGE:
+                return keys::Extended('I');
+            case KEY_NPAGE:
+                return keys::Extended('Q');
+            case KEY_BACKSPACE:
+                return keys::kBackspace;
+            case KEY_ENTER:
+                return keys::kEnter;
+            case kCtrlEndCode:
+                return keys::kCtrlEnd;
             default:
-                if (code >= static_cast<unsigned>(KEY_F(1)) && code <= static_cast<unsigned>(KEY_F(10))) {
+                if (code >= static_cast<unsigned>(KEY_F(1)) &&
+                    code <= static_cast<unsigned>(KEY_F(10))) {
                     return keys::Extended(static_cast<char>(59 + code - KEY_F(1)));
                 }
                 return std::nullopt;
@@ -106,8 +135,9 @@ NcursesTerminal::NcursesTerminal() {
         int terminalColumns = COLS;
         endwin();
         cursesActive = 0;
-        throw TooSmall("Kestrel needs a terminal of at least 80 columns and 25 lines; this one is " +
-                       std::to_string(terminalColumns) + "x" + std::to_string(terminalRows) + ".");
+        throw TooSmall(
+            "Kestrel needs a terminal of at least 80 columns and 25 lines; this one is " +
+            std::to_string(terminalColumns) + "x" + std::to_string(terminalRows) + ".");
     }
     raw();
     noecho();
@@ -214,7 +244,9 @@ std::optional<std::string> NcursesTerminal::ReadKey(bool wait) {
     }
 }
 
-std::string NcursesTerminal::WaitKey() { return *ReadKey(true); }
+std::string NcursesTerminal::WaitKey() {
+    return *ReadKey(true);
+}
 
 // Long loops poll between records; their progress output is drawn a few times a second.
 std::optional<std::string> NcursesTerminal::PollKey() {

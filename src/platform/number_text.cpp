@@ -7,7 +7,8 @@ namespace kestrel {
 
 double ReadNumber(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     std::string number;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) number.push_back(text[i++]);
     bool point = false;
@@ -41,8 +42,8 @@ std::string NumberText(double value) {
     } else if (magnitude == 0.0) {
         return " 0";
     } else {
-        end = std::to_chars(digits, digits + sizeof digits, magnitude,
-                            std::chars_format::scientific);
+        end =
+            std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::scientific);
     }
     std::string text(digits, end.ptr);
     if (text.rfind("0.", 0) == 0) text.erase(0, 1);

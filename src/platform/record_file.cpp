@@ -33,7 +33,9 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     return *this;
 }
 
-RecordFile::~RecordFile() { Close(); }
+RecordFile::~RecordFile() {
+    Close();
+}
 
 RecordFile RecordFile::Open(const std::filesystem::path& path, std::size_t recordLength) {
     RecordFile file;

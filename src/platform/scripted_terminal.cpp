@@ -10,14 +10,23 @@ namespace {
 
 std::string NamedKey(const std::string& name) {
     static const std::map<std::string, std::string> named = {
-        {"Esc", keys::kEsc},     {"Enter", keys::kEnter},     {"Bksp", keys::kBackspace},
-        {"Up", keys::kUp},       {"Down", keys::kDown},       {"Left", keys::kLeft},
-        {"Right", keys::kRight}, {"Home", keys::kHome},       {"End", keys::kEnd},
-        {"CtrlEnd", keys::kCtrlEnd}, {"Ins", keys::kInsert}, {"Del", keys::kDelete},
+        {"Esc", keys::kEsc},
+        {"Enter", keys::kEnter},
+        {"Bksp", keys::kBackspace},
+        {"Up", keys::kUp},
+        {"Down", keys::kDown},
+        {"Left", keys::kLeft},
+        {"Right", keys::kRight},
+        {"Home", keys::kHome},
+        {"End", keys::kEnd},
+        {"CtrlEnd", keys::kCtrlEnd},
+        {"Ins", keys::kInsert},
+        {"Del", keys::kDelete},
         {"Tab", "\t"},
     };
     if (auto it = named.find(name); it != named.end()) return it->second;
-    if (name.size() > 1 && name[0] == '#') return std::string(1, static_cast<char>(std::stoi(name.substr(1))));
+    if (name.size() > 1 && name[0] == '#')
+        return std::string(1, static_cast<char>(std::stoi(name.substr(1))));
     throw std::invalid_argument("unknown key name in script: {" + name + "}");
 }
 
@@ -30,8 +39,10 @@ void ScriptedTerminal::Queue(std::string_view script, bool typedAhead) {
             ++i;
         } else if (script[i] == '{') {
             std::size_t close = script.find('}', i);
-            if (close == std::string_view::npos) throw std::invalid_argument("unclosed { in script");
-            keys_.push_back({NamedKey(std::string(script.substr(i + 1, close - i - 1))), typedAhead});
+            if (close == std::string_view::npos)
+                throw std::invalid_argument("unclosed { in script");
+            keys_.push_back(
+                {NamedKey(std::string(script.substr(i + 1, close - i - 1))), typedAhead});
             i = close;
         } else {
             keys_.push_back({std::string(1, script[i]), typedAhead});
@@ -39,13 +50,18 @@ void ScriptedTerminal::Queue(std::string_view script, bool typedAhead) {
     }
 }
 
-void ScriptedTerminal::Press(std::string_view script) { Queue(script, false); }
+void ScriptedTerminal::Press(std::string_view script) {
+    Queue(script, false);
+}
 
-void ScriptedTerminal::TypeAhead(std::string_view script) { Queue(script, true); }
+void ScriptedTerminal::TypeAhead(std::string_view script) {
+    Queue(script, true);
+}
 
 void ScriptedTerminal::Show(const TextScreen& screen) {
     lastScreen_.clear();
-    for (int row = 1; row <= kScreenRows; ++row) lastScreen_ += screen.RowText(row) + "\n";
+    for (int row = 1; row <= kScreenRows; ++row)
+        lastScreen_ += screen.RowText(row) + "\n";
 }
 
 std::string ScriptedTerminal::WaitKey() {

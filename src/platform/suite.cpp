@@ -10,7 +10,8 @@ namespace kestrel {
 
 std::string ProgramName(std::string_view name) {
     std::string plain(Drives::WithoutDrive(name));
-    for (char& c : plain) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : plain)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return plain;
 }
 

@@ -9,8 +9,12 @@ namespace kestrel {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 
 }  // namespace
 
@@ -23,12 +27,14 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
 }
 
 void TextItemReader::SkipSpace() {
-    while (at_ < text_.size() && IsSpace(text_[at_])) ++at_;
+    while (at_ < text_.size() && IsSpace(text_[at_]))
+        ++at_;
 }
 
 // After an item: blanks up to the line end, and one comma if there is one.
 void TextItemReader::SkipSeparator() {
-    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
+    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t'))
+        ++at_;
     if (at_ < text_.size() && text_[at_] == ',') ++at_;
 }
 
@@ -46,7 +52,8 @@ std::optional<std::string> TextItemReader::ReadString() {
         while (at_ < text_.size() && text_[at_] != ',' && !IsLineEnd(text_[at_])) {
             item.push_back(text_[at_++]);
         }
-        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t'))
+            item.pop_back();
     }
     SkipSeparator();
     return item;
@@ -56,7 +63,8 @@ std::optional<double> TextItemReader::ReadNumber() {
     SkipSpace();
     if (at_ >= text_.size() || text_[at_] == '\x1a') return std::nullopt;
     std::size_t start = at_;
-    while (at_ < text_.size() && text_[at_] != ',' && !IsSpace(text_[at_])) ++at_;
+    while (at_ < text_.size() && text_[at_] != ',' && !IsSpace(text_[at_]))
+        ++at_;
     double value = kestrel::ReadNumber(text_.substr(start, at_ - start));
     SkipSeparator();
     return value;

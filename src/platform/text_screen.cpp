@@ -4,10 +4,13 @@
 
 namespace kestrel {
 
-TextScreen::TextScreen() { Clear(); }
+TextScreen::TextScreen() {
+    Clear();
+}
 
 void TextScreen::Clear() {
-    for (auto& line : cells_) line.fill(Cell{' ', fg_, bg_});
+    for (auto& line : cells_)
+        line.fill(Cell{' ', fg_, bg_});
     MoveCursor(1, 1);
 }
 

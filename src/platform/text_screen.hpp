@@ -27,7 +27,7 @@ class TextScreen {
 public:
     TextScreen();
 
-    void Clear();  // every cell blank in the current colours, cursor to 1,1
+    void Clear();                          // every cell blank in the current colours, cursor to 1,1
     void MoveCursor(int row, int column);  // clamped to the screen
     void Write(std::string_view bytes);
     void NewLine();  // cursor to column 1 of the next row, scrolling at the bottom

@@ -6,6 +6,7 @@
 #include "platform/platform.hpp"
 #include "platform/suite.hpp"
 #include "platform/text_screen.hpp"
+#include "shared/screen_layout.hpp"
 #include "shared/shared_state.hpp"
 
 namespace kestrel {
@@ -23,10 +24,12 @@ struct Context {
     TextScreen& screen;
     Platform& platform;
 
-    std::string keyIn;                // the last key string read
-    std::string workText;             // the text being edited, checked or converted
-    std::int16_t answerCode = 3;      // 1 Yes, 2 No, 0 Esc, 3 no answer yet
-    std::int16_t checkResult = 0;     // 1 accepted, 2 rejected
+    std::string keyIn;             // the last key string read
+    std::string workText;          // the text being edited, checked or converted
+    std::int16_t answerCode = 3;   // 1 Yes, 2 No, 0 Esc, 3 no answer yet
+    std::int16_t checkResult = 0;  // 1 accepted, 2 rejected
+
+    FieldTable layout;  // the screen layout of this program's form
 };
 
 }  // namespace kestrel

@@ -5,7 +5,9 @@
 
 namespace kestrel {
 
-void MoveCursor(Context& ctx, int row, int column) { ctx.screen.MoveCursor(row, column); }
+void MoveCursor(Context& ctx, int row, int column) {
+    ctx.screen.MoveCursor(row, column);
+}
 
 void CursorBack(Context& ctx) {
     ctx.screen.MoveCursor(ctx.screen.CursorRow(), ctx.screen.CursorColumn() - 1);
@@ -17,13 +19,21 @@ void ClearScreen(Context& ctx) {
     ctx.screen.Clear();
 }
 
-void UseHighlight(Context& ctx) { ctx.screen.SetColours(ctx.st.highlightFg, ctx.st.highlightBg); }
+void UseHighlight(Context& ctx) {
+    ctx.screen.SetColours(ctx.st.highlightFg, ctx.st.highlightBg);
+}
 
-void UseNormal(Context& ctx) { ctx.screen.SetColours(ctx.st.normalFg, ctx.st.normalBg); }
+void UseNormal(Context& ctx) {
+    ctx.screen.SetColours(ctx.st.normalFg, ctx.st.normalBg);
+}
 
-void Bell(Context& ctx) { ctx.screen.Bell(); }
+void Bell(Context& ctx) {
+    ctx.screen.Bell();
+}
 
-void BlankToLineEnd(Context& ctx) { ctx.screen.Write(std::string(79, ' ')); }
+void BlankToLineEnd(Context& ctx) {
+    ctx.screen.Write(std::string(79, ' '));
+}
 
 void ClearLine(Context& ctx, int line) {
     MoveCursor(ctx, line, 1);
@@ -31,7 +41,9 @@ void ClearLine(Context& ctx, int line) {
     MoveCursor(ctx, line, 1);
 }
 
-void Print(Context& ctx, std::string_view text) { ctx.screen.Write(text); }
+void Print(Context& ctx, std::string_view text) {
+    ctx.screen.Write(text);
+}
 
 void PrintHighlighted(Context& ctx, std::string_view text) {
     UseHighlight(ctx);
@@ -154,7 +166,8 @@ void ShowQuestionHints(Context& ctx) {
 }
 
 void ShowOk(Context& ctx) {
-    for (int line : {22, 23, 24, 25}) ClearLine(ctx, line);
+    for (int line : {22, 23, 24, 25})
+        ClearLine(ctx, line);
     Print(ctx, std::string(30, ' '));
     PrintHighlighted(ctx, " .... OK .... ");
 }

@@ -12,6 +12,8 @@ void StartAfresh(std::string_view name) {
     throw Transfer{Transfer::Kind::StartAfresh, std::string(name), 0};
 }
 
-void EndRun(int exitStatus) { throw Transfer{Transfer::Kind::EndRun, {}, exitStatus}; }
+void EndRun(int exitStatus) {
+    throw Transfer{Transfer::Kind::EndRun, {}, exitStatus};
+}
 
 }  // namespace kestrel

@@ -59,7 +59,9 @@ struct SharedState {
 };
 
 // True when the block was never set up: the program was started on its own.
-inline bool IsColdStart(const SharedState& state) { return state.escKey.empty(); }
+inline bool IsColdStart(const SharedState& state) {
+    return state.escKey.empty();
+}
 
 // Hand control to the program path followed by name, the block kept. Does not return.
 [[noreturn]] void HandOver(const SharedState& state, std::string_view name);

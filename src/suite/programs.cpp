@@ -9,7 +9,9 @@
 
 namespace kestrel {
 
-void RegisterPrograms(Suite& suite) { suite.Register("kwstart", KwstartMain); }
+void RegisterPrograms(Suite& suite) {
+    suite.Register("kwstart", KwstartMain);
+}
 
 int RunOnTerminal(std::string_view first) {
     try {

@@ -14,7 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-void Touch(const fs::path& path) { std::ofstream(path) << "x"; }
+void Touch(const fs::path& path) {
+    std::ofstream(path) << "x";
+}
 
 TEST(Drives, MapsDataAndProgramPrefixes) {
     TempDir cwd, driveB, layouts;

@@ -11,11 +11,12 @@ TEST(ReadNumber, FollowsTheTextToNumberRule) {
         const char* text;
         double value;
     } cases[] = {
-        {"  25", 25},   {"-5.5", -5.5},   {"+7", 7},       {"14.250", 14.25}, {"1.2.3", 1.2},
-        {"", 0},        {"   ", 0},       {"abc", 0},      {"-", 0},          {".5", 0.5},
-        {"12ab", 12},   {"1 5", 1},       {"\0\0\0\0", 0}, {" 8x", 8},        {"007", 7},
+        {"  25", 25}, {"-5.5", -5.5}, {"+7", 7},       {"14.250", 14.25}, {"1.2.3", 1.2},
+        {"", 0},      {"   ", 0},     {"abc", 0},      {"-", 0},          {".5", 0.5},
+        {"12ab", 12}, {"1 5", 1},     {"\0\0\0\0", 0}, {" 8x", 8},        {"007", 7},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadNumber(c.text), c.value) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(NumberText, GivesTheBasicForm) {

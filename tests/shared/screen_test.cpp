@@ -23,8 +23,15 @@ TEST_F(ScreenRoutines, FoldUpperChangesOnlyTheLettersAToZ) {
     struct Case {
         std::string key, folded;
     } cases[] = {
-        {"a", "A"}, {"z", "Z"}, {"Q", "Q"}, {"5", "5"}, {"{", "{"}, {"\x81", "\x81"},
-        {keys::kUp, keys::kUp}, {std::string("\0h", 2), std::string("\0h", 2)}, {"", ""},
+        {"a", "A"},
+        {"z", "Z"},
+        {"Q", "Q"},
+        {"5", "5"},
+        {"{", "{"},
+        {"\x81", "\x81"},
+        {keys::kUp, keys::kUp},
+        {std::string("\0h", 2), std::string("\0h", 2)},
+        {"", ""},
     };
     for (const Case& c : cases) {
         ctx.keyIn = c.key;
@@ -40,8 +47,13 @@ TEST_F(ScreenRoutines, ClassifyYesNoSetsTheAnswer) {
         std::string key, keyAfter;
         int answer, check;
     } cases[] = {
-        {"y", "Y", 1, 1}, {"Y", "Y", 1, 1}, {"n", "N", 2, 1}, {"N", "N", 2, 1},
-        {keys::kEsc, keys::kEsc, 0, 2}, {"x", "x", 3, 2}, {keys::kEnter, keys::kEnter, 3, 2},
+        {"y", "Y", 1, 1},
+        {"Y", "Y", 1, 1},
+        {"n", "N", 2, 1},
+        {"N", "N", 2, 1},
+        {keys::kEsc, keys::kEsc, 0, 2},
+        {"x", "x", 3, 2},
+        {keys::kEnter, keys::kEnter, 3, 2},
     };
     for (const Case& c : cases) {
         ctx.keyIn = c.key;
@@ -68,7 +80,8 @@ TEST_F(ScreenRoutines, AskYesNoEscIgnoresOtherKeysAndEchoesTheAnswer) {
         ClearLine(ctx, 25);
         AskYesNoEsc(ctx);
         EXPECT_EQ(ctx.answerCode, c.answer);
-        EXPECT_EQ(harness.Text(25, 1, 5), std::string(c.echo) + std::string(5 - std::strlen(c.echo), ' '));
+        EXPECT_EQ(harness.Text(25, 1, 5),
+                  std::string(c.echo) + std::string(5 - std::strlen(c.echo), ' '));
         EXPECT_TRUE(harness.keys.Empty());
     }
 }

@@ -14,7 +14,9 @@ namespace {
 using testing::SuiteHarness;
 
 // Row r (1-based) of a screen recorded at a key wait.
-std::string RowOf(const std::string& screen, int row) { return screen.substr((row - 1) * 81, 80); }
+std::string RowOf(const std::string& screen, int row) {
+    return screen.substr((row - 1) * 81, 80);
+}
 
 bool IsOpeningScreen(const std::string& screen) {
     return RowOf(screen, 1).rfind(" XQ0Z's Logbook ", 0) == 0 &&
@@ -141,9 +143,14 @@ TEST_F(Kwstart, ColdStartWalksTheTenHelpScreensAndTheEndPrompt) {
     harness.keys.Press("{Enter}xyz1234567{Enter}");
     harness.Run("kwstart");
     ASSERT_EQ(Waits().size(), 12u);
-    const char* titles[] = {" CQ ENTRY MENU OPTIONS ", " MORE CQ MENU OPTIONS ", " B for BROWSE ",
-                            " ADD/CHANGE ", " CURSOR CONTROL  (with NUM LOCK off) ",
-                            " DEFAULT RECORD ", " TIME OPTIONS ", " 10-10 OPTIONS ",
+    const char* titles[] = {" CQ ENTRY MENU OPTIONS ",
+                            " MORE CQ MENU OPTIONS ",
+                            " B for BROWSE ",
+                            " ADD/CHANGE ",
+                            " CURSOR CONTROL  (with NUM LOCK off) ",
+                            " DEFAULT RECORD ",
+                            " TIME OPTIONS ",
+                            " 10-10 OPTIONS ",
                             " Misc 10-10/Logbook Report Selection ",
                             " Print Worked ALL States Report "};
     for (int screen = 0; screen < 10; ++screen) {
@@ -173,8 +180,9 @@ TEST_F(Kwstart, UpStepsBackAndUpOnScreen1ShowsTheOpeningScreenAfterAColdStart) {
 }
 
 TEST_F(Kwstart, UpAtTheEndPromptShowsScreen9) {
-    harness.keys.Press("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}"
-                       "{Enter}{Up}{Esc}");
+    harness.keys.Press(
+        "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}"
+        "{Enter}{Up}{Esc}");
     harness.Run("kwstart");
     ASSERT_EQ(Waits().size(), 13u);
     EXPECT_TRUE(IsHelpScreen(Waits()[12], " Misc 10-10/Logbook Report Selection "));

@@ -1,0 +1,61 @@
+#include "shared/binary_fields.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kestrel {
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int v : values)
+        bytes.push_back(static_cast<char>(v));
+    return bytes;
+}
+
+TEST(BinaryFields, MbfDoublesHaveThePinnedBytePatterns) {
+    struct Case {
+        double value;
+        std::string bytes;
+    } cases[] = {
+        {1, Bytes({0, 0, 0, 0, 0, 0, 0, 0x81})},     {2, Bytes({0, 0, 0, 0, 0, 0, 0, 0x82})},
+        {3, Bytes({0, 0, 0, 0, 0, 0, 0x40, 0x82})},  {0, Bytes({0, 0, 0, 0, 0, 0, 0, 0})},
+        {-1, Bytes({0, 0, 0, 0, 0, 0, 0x80, 0x81})}, {0.5, Bytes({0, 0, 0, 0, 0, 0, 0, 0x80})},
+        {10, Bytes({0, 0, 0, 0, 0, 0, 0x20, 0x84})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeMbfDouble(c.value), c.bytes) << c.value;
+        EXPECT_EQ(DecodeMbfDouble(c.bytes), c.value) << c.value;
+    }
+}
+
+TEST(BinaryFields, MbfSinglesHaveThePinnedBytePatterns) {
+    EXPECT_EQ(EncodeMbfSingle(10), Bytes({0, 0, 0x20, 0x84}));
+    EXPECT_EQ(DecodeMbfSingle(Bytes({0, 0, 0x20, 0x84})), 10.0f);
+    EXPECT_EQ(EncodeMbfSingle(0), Bytes({0, 0, 0, 0}));
+    EXPECT_EQ(EncodeMbfSingle(-3), Bytes({0, 0, 0xC0, 0x82}));
+}
+
+TEST(BinaryFields, ValuesRoundTripAndOutOfRangeValuesStayInTheFormat) {
+    for (double value : {9999.0, 123456789.0, 14.25, -0.1, 1e30, 1e-30, 3.14159265358979}) {
+        EXPECT_EQ(DecodeMbfDouble(EncodeMbfDouble(value)), value) << value;
+        EXPECT_EQ(DecodeMbfSingle(EncodeMbfSingle(static_cast<float>(value))),
+                  static_cast<float>(value));
+    }
+    EXPECT_EQ(DecodeMbfDouble(EncodeMbfDouble(1e-300)), 0.0) << "below the format: zero";
+    double huge = DecodeMbfDouble(EncodeMbfDouble(1e300));
+    EXPECT_TRUE(std::isfinite(huge) && huge > 1e37) << "above the format: its largest value";
+    EXPECT_EQ(EncodeMbfDouble(NAN), std::string(8, '\0'));
+    EXPECT_EQ(DecodeMbfDouble(std::string(3, '\x7f')), 0.0) << "a short field reads as NULs";
+}
+
+TEST(BinaryFields, IntegersAreLittleEndian) {
+    EXPECT_EQ(EncodeInteger16(25), Bytes({25, 0}));
+    EXPECT_EQ(EncodeInteger16(-2), Bytes({0xFE, 0xFF}));
+    EXPECT_EQ(DecodeInteger16(Bytes({0x01, 0x80})), -32767);
+    EXPECT_EQ(DecodeInteger16(Bytes({0x05})), 5);
+}
+
+}  // namespace
+}  // namespace kestrel
