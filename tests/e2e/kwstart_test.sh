@@ -34,7 +34,6 @@ e2e_wait_for "Cannot start kwdesk: it is not part of Kestrel."
 e2e_type Enter
 e2e_wait_for "exit=1"
 e2e_expect_terminal_restored
-tmux -L "$E2E_SOCKET" kill-server
 
 e2e_start 80 24
 e2e_type "$E2E_BIN/kwstart; echo \"exit=\$?\"" Enter

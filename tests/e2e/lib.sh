@@ -3,12 +3,18 @@
 set -euo pipefail
 
 E2E_BIN="$(cd "$1" && pwd)"
-E2E_SOCKET="kestrel-e2e-$$"
+E2E_SOCKET=""
+E2E_SESSIONS=0
 E2E_DIR="$(mktemp -d)"
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
 
+e2e_stop() {
+    [ -n "$E2E_SOCKET" ] && tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    E2E_SOCKET=""
+}
+
 e2e_cleanup() {
-    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    e2e_stop
     rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
@@ -20,8 +26,12 @@ e2e_fail() {
     exit 1
 }
 
-# A shell in a terminal of COLUMNS x ROWS, in the test's logbook folder.
+# A shell in a terminal of COLUMNS x ROWS, in the test's logbook folder; each on a tmux server
+# of its own.
 e2e_start() {
+    e2e_stop
+    E2E_SESSIONS=$((E2E_SESSIONS + 1))
+    E2E_SOCKET="kestrel-e2e-$$-$E2E_SESSIONS"
     tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s e2e -x "$1" -y "$2" \
         "cd '$E2E_DIR' && env -i PATH=/usr/bin:/bin HOME='$E2E_DIR' TERM=tmux-256color LANG=C.UTF-8 PS1='$ ' ASAN_OPTIONS='$ASAN_OPTIONS' bash --norc --noprofile -i"
     tmux -L "$E2E_SOCKET" set-option -g status off >/dev/null
