@@ -5,6 +5,7 @@
 #include "platform/clock.hpp"
 #include "platform/drives.hpp"
 #include "platform/ncurses_terminal.hpp"
+#include "platform/printer.hpp"
 #include "startup/kwstart.hpp"
 
 namespace kestrel {
@@ -15,12 +16,14 @@ void RegisterPrograms(Suite& suite) {
 
 int RunOnTerminal(std::string_view first) {
     try {
-        Drives drives(Drives::ConfigFromEnvironment());
+        Drives::Config config = Drives::ConfigFromEnvironment();
+        std::unique_ptr<Printer> printer = PrinterFromEnvironment(config.currentDirectory);
+        Drives drives(config);
         SystemClock clock;
         int status = 0;
         {
             NcursesTerminal terminal;
-            Suite suite(Platform{terminal, clock, drives});
+            Suite suite(Platform{terminal, clock, drives, *printer});
             RegisterPrograms(suite);
             status = suite.Run(first);
         }

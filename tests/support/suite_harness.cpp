@@ -34,7 +34,7 @@ SuiteHarness::SuiteHarness() {
 void SuiteHarness::Rebuild() {
     suite.reset();
     drives = std::make_unique<Drives>(config_);
-    suite = std::make_unique<Suite>(Platform{keys, clock, *drives});
+    suite = std::make_unique<Suite>(Platform{keys, clock, *drives, printer});
     RegisterPrograms(*suite);
     for (const std::string& name : probes_) {
         suite->Register(name, [this, name](const ProgramStart& start) {

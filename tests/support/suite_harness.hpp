@@ -7,6 +7,7 @@
 
 #include "platform/clock.hpp"
 #include "platform/drives.hpp"
+#include "platform/printer.hpp"
 #include "platform/scripted_terminal.hpp"
 #include "platform/suite.hpp"
 
@@ -55,6 +56,7 @@ public:
 
     TempDir folder;
     ScriptedTerminal keys;
+    FakePrinter printer;
     FixedClock clock{CivilDate{1989, 6, 1}, TimeOfDay{14, 30}};
     std::unique_ptr<Drives> drives;
     std::unique_ptr<Suite> suite;
