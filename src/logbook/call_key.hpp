@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+// Record positions of the call sign and its call-district sort key in a contact record.
+inline constexpr std::size_t kCallPosition = 27;
+inline constexpr std::size_t kCallLength = 14;
+inline constexpr std::size_t kCallKeyPosition = 124;
+inline constexpr std::size_t kCallKeyLength = 8;
+
+// The call-district sort key of a call sign: a class of two blanks for a United States call
+// (first letter K, N or W, or a prefix from AA to AL) and "F " for others, then the first six
+// characters rearranged as district digit ("0" written as ":" so that it sorts after 9), suffix
+// and prefix. A call whose digit stands in position 4 or later keeps its order. While finding
+// (findMode), a call typed without its prefix keeps the United States class, so that district
+// and suffix find the contact under any prefix.
+std::string CallKey(std::string_view call, bool findMode);
+
+// Puts the key of the call sign at positions 27-32 of a record at positions 124-131.
+void BuildCallKey(std::string& record, std::string_view modeLetter);
+
+}  // namespace kestrel

@@ -1,0 +1,64 @@
+#include "logbook/call_key.hpp"
+
+#include <gtest/gtest.h>
+
+#include "logbook/state_table.hpp"
+
+namespace kestrel {
+namespace {
+
+TEST(CallKey, RearrangesDistrictSuffixAndPrefix) {
+    struct Case {
+        const char* call;
+        bool findMode;
+        const char* key;
+    } cases[] =
+        {
+            {"W8XYZ", false, "  8XYZ W"},   // one-letter prefix
+            {"G3ABC", false, "F 3ABC G"},   // foreign
+            {"WA8XYZ", false, "  8XYZWA"},  // two-letter prefix
+            {"K0ABC", false, "  :ABC K"},   // district 0 sorts after 9
+            {"N9ABC", false, "  9ABC N"},
+            {"AA2XYZ", false, "  2XYZAA"},  // AA to AL are United States prefixes
+            {"AL7ABC", false, "  7ABCAL"},
+            {"AM7ABC", false, "F 7ABCAM"},
+            {"VE3ABC", false, "F 3ABCVE"},
+            {"3DA0XY", false, "F 3DA   "},  // digit in position 1: shifted, the cut end blanked
+            {"HBX0AB", false, "F HBX:AB"},  // district digit in position 4: not rearranged
+            {"W8XY/M", false, "  8XY  W"},  // a non-letter in position 6 becomes a blank
+            {"W8X", false, "  8X   W"},
+            {"8XYZ", true, "  8XYZ  "},  // found without prefix: United States class
+            {"8XYZ", false, "F 8XYZ  "},
+            {"8XY", true, "  8XY   "},
+            {"G3ABC", true, "F 3ABC G"},
+            {"", false, "F       "},
+            {"QBCDEF", false, "F QBCDEF"},  // no digit at all
+        };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CallKey(c.call, c.findMode), c.key) << c.call << (c.findMode ? " (find)" : "");
+    }
+}
+
+TEST(CallKey, BuildCallKeyWritesPositions124To131OfTheRecord) {
+    std::string record(255, '.');
+    record.replace(26, 14, "W8XYZ         ");
+    BuildCallKey(record, "A");
+    EXPECT_EQ(record.substr(123, 8), "  8XYZ W");
+    EXPECT_EQ(record.substr(0, 26), std::string(26, '.'));
+    EXPECT_EQ(record.substr(131), std::string(124, '.'));
+    EXPECT_LT(CallKey("W9ABC", false), CallKey("W0ABC", false));
+    EXPECT_LT(CallKey("W0ABC", false), CallKey("G3ABC", false));
+}
+
+TEST(StateTable, FindsCodesFromTheTopAndEndsAtTheEndRow) {
+    EXPECT_EQ(StateTable()[FindStateRow("AL")].name, "Alabama");
+    EXPECT_EQ(StateName20(FindStateRow("NY")), "New York            ");
+    EXPECT_EQ(StateTable()[FindStateRow("  ")].name, "FOREIGN");
+    EXPECT_TRUE(IsEndRow(FindStateRow("??")));
+    EXPECT_TRUE(IsEndRow(FindStateRow("ZZ")));
+    EXPECT_TRUE(IsEndRow(FindStateRow("al"))) << "codes compare exactly";
+    EXPECT_FALSE(IsEndRow(FindStateRow("WY")));
+}
+
+}  // namespace
+}  // namespace kestrel
