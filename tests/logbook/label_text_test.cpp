@@ -1,0 +1,88 @@
+#include "logbook/label_text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kestrel {
+namespace {
+
+std::string Record(std::initializer_list<std::pair<std::size_t, std::string>> fields) {
+    std::string record(255, ' ');
+    for (const auto& [position, text] : fields)
+        record.replace(position - 1, text.size(), text);
+    return record;
+}
+
+std::string SetupRecord(const char* height, const char* topLine, const char* margin) {
+    return Record({{112, height},
+                   {114, " 33"},
+                   {117, topLine},
+                   {119, margin},
+                   {54, "73 de XQ0Z, Kestrel County"}});
+}
+
+const std::string kContact = Record({{1, "03-15-88"},
+                                     {9, "59 "},
+                                     {12, "57 "},
+                                     {15, "SSB"},
+                                     {22, "1430"},
+                                     {27, "W8XYZ"},
+                                     {46, "  14.250"},
+                                     {132, "John Smith"},
+                                     {162, "12 Elm Street"},
+                                     {194, "Dayton, OH 45402"},
+                                     {224, "USA"}});
+
+TEST(LabelText, DateTextNamesTheMonthOrKeepsTheStoredText) {
+    struct Case {
+        const char* date;
+        const char* text;
+    } cases[] = {
+        {"03-15-88", "15 MAR 88"}, {"12-01-89", "01 DEC 89"}, {"01-31-00", "31 JAN 00"},
+        {"UNKNOWN ", "UNKNOWN "},  {"13-01-88", "13-01-88"},  {"00-01-88", "00-01-88"},
+        {"", "        "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LabelDateText(c.date), c.text) << c.date;
+}
+
+TEST(LabelText, ReportLabelConfirmsTheContact) {
+    EXPECT_EQ(
+        ReportLabelLines(kContact, SetupRecord(" 8", " 1", "  5")),
+        (std::vector<std::string>{"ARS W8XYZ confirming", "our SSB QSO of 15 MAR 88",
+                                  "At 14:30 UTC  ---  Freq 14.250", "Report Sent 59  Received 57",
+                                  "73 de XQ0Z, Kestrel County"}));
+    std::string unknown = kContact;
+    unknown.replace(0, 8, "UNKNOWN ");
+    EXPECT_EQ(ReportLabelLines(unknown, "")[1], "our SSB QSO of UNKNOWN ");
+}
+
+TEST(LabelText, MailingLabelOfHeight8IsFiveTextLinesAndThreeBlankOnesInTheMargin) {
+    auto lines = LayOutLabel(MailingLabelLines(kContact), SetupRecord(" 8", " 1", "  5"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"    W8XYZ", "    John Smith", "    12 Elm Street",
+                                               "    Dayton, OH 45402", "    USA", " ", " ", " "}));
+}
+
+TEST(LabelText, TopLineSettingPutsBlankLinesAboveWithinTheHeight) {
+    struct Case {
+        const char* height;
+        const char* topLine;
+        const char* margin;
+        std::size_t blanksAbove, total;
+    } cases[] = {
+        {" 8", " 1", "  1", 0, 8}, {" 8", " 2", "  1", 1, 8}, {" 8", " 4", "  1", 3, 8},
+        {" 8", " 9", "  1", 3, 8},  // beyond the height: the text still fits
+        {" 3", " 2", "  1", 0, 5},  // a label shorter than its text loses none of it
+        {"  ", "  ", "   ", 0, 5},  // blank settings
+    };
+    for (const Case& c : cases) {
+        auto lines =
+            LayOutLabel(MailingLabelLines(kContact), SetupRecord(c.height, c.topLine, c.margin));
+        ASSERT_EQ(lines.size(), c.total) << c.height << c.topLine;
+        for (std::size_t i = 0; i < c.blanksAbove; ++i)
+            EXPECT_EQ(lines[i], " ");
+        EXPECT_EQ(lines[c.blanksAbove], "W8XYZ");
+    }
+}
+
+}  // namespace
+}  // namespace kestrel
