@@ -1,5 +1,7 @@
 #include "shared/screen.hpp"
 
+#include <algorithm>
+
 #include "platform/clock.hpp"
 #include "platform/terminal.hpp"
 
@@ -54,6 +56,18 @@ void PrintHighlighted(Context& ctx, std::string_view text) {
 void PrintAt(Context& ctx, int row, int column, std::string_view text) {
     MoveCursor(ctx, row, column);
     Print(ctx, text);
+}
+
+void PrintClipped(Context& ctx, int row, int column, std::string_view text) {
+    if (row < 1 || row > kScreenRows) return;
+    if (column < 1) {
+        auto cut = static_cast<std::size_t>(1 - column);
+        text = text.substr(std::min(cut, text.size()));
+        column = 1;
+    }
+    if (column > kScreenColumns) return;
+    MoveCursor(ctx, row, column);
+    Print(ctx, text.substr(0, static_cast<std::size_t>(kScreenColumns - column + 1)));
 }
 
 void WaitKey(Context& ctx) {
