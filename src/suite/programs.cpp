@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "menu/kwhub.hpp"
 #include "platform/clock.hpp"
 #include "platform/drives.hpp"
 #include "platform/ncurses_terminal.hpp"
@@ -11,6 +12,7 @@
 namespace kestrel {
 
 void RegisterPrograms(Suite& suite) {
+    suite.Register("kwhub", KwhubMain);
     suite.Register("kwstart", KwstartMain);
 }
 

@@ -1,0 +1,106 @@
+#include "menu/kwhub.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "menu/choice_input.hpp"
+#include "menu/menu_table.hpp"
+#include "platform/clock.hpp"
+#include "shared/screen.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr std::string_view kTitle = "----->    KESTREL   Main Menu     <------";
+constexpr int kFirstMenuRow = 5;
+constexpr int kMenuColumn = 15;
+
+// Column at which text of the given length stands centred, five columns to the left.
+int CentredColumn(std::size_t length) {
+    return (80 - static_cast<int>(length)) / 2 - 5;
+}
+
+// Today as MM-DD-YYYY.
+std::string DateText(const CivilDate& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
+    return text;
+}
+
+void ShowMenu(Context& ctx) {
+    ClearScreen(ctx);
+    PrintAt(ctx, 1, CentredColumn(kTitle.size()), kTitle);
+    std::string today = DateText(ctx.platform.clock.Today());
+    PrintAt(ctx, 3, CentredColumn(today.size()), today);
+    int row = kFirstMenuRow;
+    for (const MenuRow& line : kMenuTable) {
+        if (line.code == kEndCode) break;
+        MoveCursor(ctx, row++, kMenuColumn);
+        Print(ctx, line.code);
+        Print(ctx, "   ");
+        Print(ctx, line.description);
+    }
+}
+
+// The exit keys on line 25, and the question on line 23 with the cursor at its input field.
+void ShowPrompt(Context& ctx) {
+    ClearLine(ctx, 25);
+    MoveCursor(ctx, 25, kMenuColumn);
+    Print(ctx, "or press ");
+    PrintHighlighted(ctx, ctx.st.escKeyLabel);
+    Print(ctx, " or ");
+    PrintHighlighted(ctx, " QU ");
+    Print(ctx, " to EXIT/QUIT ");
+    ClearLine(ctx, 23);
+    Print(ctx, "          Type the 2 letters representing your choice : ");
+}
+
+// The row's numbers go into the block and control to its program; when that program is not
+// part of the suite, a notice instead, and the caller shows the menu again.
+void StartRow(Context& ctx, const MenuRow& row) {
+    ctx.st.actionCode = row.actionCode;
+    ctx.st.secondNumber = row.secondNumber;
+    ctx.st.thirdNumber = row.thirdNumber;
+    ctx.st.sortMode = row.sortMode;
+    ClearLine(ctx, 23);
+    ClearLine(ctx, 25);
+    // "Loading " and the description stand about centred; a half column rounds up.
+    double column = (72.0 - static_cast<double>(row.description.size())) / 2;
+    MoveCursor(ctx, 25, static_cast<int>(std::lround(column)));
+    Print(ctx, "Loading ");
+    Print(ctx, row.description);
+    if (ctx.suite.CanStart(ctx.st.programPath + std::string(row.program))) {
+        HandOver(ctx.st, row.program);
+    }
+    ClearLine(ctx, 25);
+    Bell(ctx);
+    Print(ctx, std::string(row.code) + " is not available: " + std::string(row.program) +
+                   " is not part of Kestrel");
+    ShowPressEnter(ctx);
+    WaitKey(ctx);
+}
+
+[[noreturn]] void SayGoodbye(Context& ctx) {
+    ClearScreen(ctx);
+    Print(ctx, "73's from ");
+    PrintHighlighted(ctx, " XQ0Z's Logbook ");
+    EndRun(0);
+}
+
+}  // namespace
+
+void KwhubMain(const ProgramStart& start) {
+    Context ctx(start);
+    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+    for (;;) {
+        ShowMenu(ctx);
+        ShowPrompt(ctx);
+        std::string choice = ReadChoice(ctx);
+        if (ctx.keyIn == ctx.st.escKey || choice == "QU") SayGoodbye(ctx);
+        if (choice == kBlankChoice) continue;
+        if (const MenuRow* row = FindMenuRow(choice)) StartRow(ctx, *row);
+    }
+}
+
+}  // namespace kestrel
