@@ -6,6 +6,8 @@
 #include "platform/platform.hpp"
 #include "platform/suite.hpp"
 #include "platform/text_screen.hpp"
+#include "shared/data_files.hpp"
+#include "shared/key_index.hpp"
 #include "shared/screen_layout.hpp"
 #include "shared/shared_state.hpp"
 
@@ -30,6 +32,8 @@ struct Context {
     std::int16_t checkResult = 0;  // 1 accepted, 2 rejected
 
     FieldTable layout;  // the screen layout of this program's form
+    DataFiles files;    // open record files and their record buffers, by file number
+    KeyWork keys;       // the key routines' key and results
 };
 
 }  // namespace kestrel

@@ -1,0 +1,187 @@
+#include "shared/data_files.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/drives.hpp"
+#include "platform/file_error.hpp"
+#include "platform/number_text.hpp"
+#include "shared/context.hpp"
+
+namespace kestrel {
+
+namespace {
+
+OpenFile& Slot(Context& ctx, int fileNumber) {
+    if (fileNumber < 0 || fileNumber >= kFileSlots) {
+        throw std::out_of_range("file number " + std::to_string(fileNumber));
+    }
+    return ctx.files.slot[static_cast<std::size_t>(fileNumber)];
+}
+
+const OpenFile* FindSlot(const Context& ctx, int fileNumber) {
+    if (fileNumber < 0 || fileNumber >= kFileSlots) return nullptr;
+    return &ctx.files.slot[static_cast<std::size_t>(fileNumber)];
+}
+
+bool IsBlankOrNul(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\0'; });
+}
+
+}  // namespace
+
+std::optional<DataFileKind> DataFileOf(int fileNumber) {
+    switch (fileNumber) {
+        case kContactFile:
+            return DataFileKind{"HCONTACT.DAT", kContactRecordLength};
+        case kSetupFile:
+            return DataFileKind{"KWOWNER.DAT", kRecordWorkLength};
+        case kCountyFile:
+            return DataFileKind{"hmcounty.DAT", kCountyRecordLength};
+        default:
+            return std::nullopt;
+    }
+}
+
+void OpenRecordFile(Context& ctx, int fileNumber, std::string_view name, std::size_t recordLength,
+                    std::uint64_t highestRecord) {
+    OpenFile& open = Slot(ctx, fileNumber);
+    open.file.Close();
+    std::string fullName = ctx.st.dataPath + std::string(name);
+    open.file = RecordFile::Open(ctx.platform.drives.DataFile(fullName), recordLength);
+    open.buffer.assign(recordLength, '\0');
+    std::uint64_t fitting = kMaxFileBytes / recordLength;
+    open.highestRecord = highestRecord == 0 ? fitting : std::min(highestRecord, fitting);
+}
+
+void OpenDataFile(Context& ctx) {
+    int selector = ctx.st.fileSelector;
+    if (selector < 0 || selector >= kFileSlots) return;
+    CloseFile(ctx, selector);
+    if (auto kind = DataFileOf(selector)) {
+        OpenRecordFile(ctx, selector, kind->name, kind->recordLength);
+    }
+}
+
+void CountRecords(Context& ctx) {
+    int selector = ctx.st.fileSelector;
+    const OpenFile* open = FindSlot(ctx, selector);
+    if (open == nullptr) return;
+    double& count = ctx.st.recordCount[static_cast<std::size_t>(selector)];
+    if (WholeNumber(count, 1, kMaxFileBytes)) return;
+    std::size_t length = open->file.RecordLength();
+    count = length == 0 ? 0.0 : static_cast<double>(open->file.Length() / length);
+}
+
+void ReadRecord(Context& ctx, int fileNumber, double record) {
+    OpenFile& open = Slot(ctx, fileNumber);
+    auto number = WholeNumber(record, 1, open.highestRecord);
+    if (!number) {
+        open.buffer.assign(open.file.RecordLength(), '\0');
+        return;
+    }
+    open.file.Read(*number, open.buffer);
+}
+
+void WriteRecord(Context& ctx, int fileNumber, double record) {
+    OpenFile& open = Slot(ctx, fileNumber);
+    auto number = WholeNumber(record, 1, open.highestRecord);
+    if (!number) {
+        throw FileError(open.file.Path(), "cannot write record " + NumberText(record) + " of", 0);
+    }
+    open.file.Write(*number, open.buffer);
+}
+
+std::string& RecordBuffer(Context& ctx, int fileNumber) {
+    return Slot(ctx, fileNumber).buffer;
+}
+
+std::uint64_t FileLength(const Context& ctx, int fileNumber) {
+    const OpenFile* open = FindSlot(ctx, fileNumber);
+    return open != nullptr && open->file.IsOpen() ? open->file.Length() : 0;
+}
+
+bool IsFileOpen(const Context& ctx, int fileNumber) {
+    const OpenFile* open = FindSlot(ctx, fileNumber);
+    return open != nullptr && open->file.IsOpen();
+}
+
+void SyncFile(Context& ctx, int fileNumber) {
+    Slot(ctx, fileNumber).file.Sync();
+}
+
+void CloseFile(Context& ctx, int fileNumber) {
+    Slot(ctx, fileNumber).file.Close();
+}
+
+void CloseAll(Context& ctx) {
+    for (OpenFile& open : ctx.files.slot)
+        open.file.Close();
+}
+
+void DeleteRecordFile(Context& ctx, int fileNumber) {
+    OpenFile& open = Slot(ctx, fileNumber);
+    if (!open.file.IsOpen()) return;
+    std::filesystem::path path = open.file.Path();
+    open.file.Close();
+    std::error_code error;
+    if (!std::filesystem::remove(path, error) && error) {
+        throw FileError(path, "cannot delete", error.value());
+    }
+}
+
+std::string TwoDigitNumber(int number) {
+    std::string digits = std::to_string(number);
+    return number >= 0 && number < 10 ? "0" + digits : digits;
+}
+
+std::optional<std::uint64_t> WholeNumber(double value, std::uint64_t lowest,
+                                         std::uint64_t highest) {
+    if (!(value >= static_cast<double>(lowest) && value <= static_cast<double>(highest))) {
+        return std::nullopt;
+    }
+    if (std::trunc(value) != value) return std::nullopt;
+    return static_cast<std::uint64_t>(value);
+}
+
+std::string FieldText(std::string_view record, int position, int length) {
+    std::string text(static_cast<std::size_t>(std::max(length, 0)), ' ');
+    for (int i = 0; i < length; ++i) {
+        long at = static_cast<long>(position) - 1 + i;
+        if (at >= 0 && at < static_cast<long>(record.size())) {
+            text[static_cast<std::size_t>(i)] = record[static_cast<std::size_t>(at)];
+        }
+    }
+    return text;
+}
+
+void PutField(std::string& record, int position, int length, std::string_view text) {
+    for (int i = 0; i < length; ++i) {
+        long at = static_cast<long>(position) - 1 + i;
+        if (at < 0 || at >= static_cast<long>(record.size())) continue;
+        auto from = static_cast<std::size_t>(i);
+        record[static_cast<std::size_t>(at)] = from < text.size() ? text[from] : ' ';
+    }
+}
+
+std::string DecimalText(double value, int width) {
+    std::string text = NumberText(value);
+    auto size = static_cast<std::size_t>(std::max(width, 0));
+    if (text.size() >= size) return text.substr(text.size() - size);
+    return std::string(size - text.size(), ' ') + text;
+}
+
+bool IsEmptyRecord(int fileNumber, std::string_view record) {
+    switch (fileNumber) {
+        case kContactFile:
+            return IsBlankOrNul(FieldText(record, kStationPosition, kStationLength));
+        case kCountyFile:
+            return IsBlankOrNul(FieldText(record, kCountyKeyPosition, kCountyKeyLength));
+        default:
+            return IsBlankOrNul(record);
+    }
+}
+
+}  // namespace kestrel

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/record_file.hpp"
+#include "shared/shared_state.hpp"
+
+// The data files of the suite, opened by file number, read and written one record at a time
+// through the record buffer of that number; and the text and decimal-text fields of a record.
+namespace kestrel {
+
+struct Context;
+
+// File numbers. A file number also indexes the per-file slots of the shared block.
+inline constexpr int kContactFile = 1;
+inline constexpr int kSetupFile = 2;
+inline constexpr int kColourScreen = 3;  // a layout only, no data file
+inline constexpr int kCountyFile = 4;
+inline constexpr int kKeyFile = 11;
+inline constexpr int kTextFile = 13;
+inline constexpr int kDeletedList = 14;
+
+inline constexpr std::size_t kContactRecordLength = 255;
+inline constexpr std::size_t kCountyRecordLength = 81;
+
+// Fixed places of the records: Station Worked and the call-district key of a contact, the key
+// of a county record (1-based positions).
+inline constexpr int kStationPosition = 27;
+inline constexpr int kStationLength = 14;
+inline constexpr int kContactKeyPosition = 124;
+inline constexpr int kContactKeyLength = 8;
+inline constexpr int kCountyKeyPosition = 17;
+inline constexpr int kCountyKeyLength = 36;
+
+// No file of the suite grows past 2 GiB, the most the logbook's original file system holds;
+// record numbers beyond that are refused, so no offset can overflow.
+inline constexpr std::uint64_t kMaxFileBytes = (std::uint64_t{1} << 31) - 1;
+
+// An open file of fixed-length records with its record buffer, which always holds exactly one
+// record. highestRecord is the last record number the file's format can address.
+struct OpenFile {
+    RecordFile file;
+    std::string buffer;
+    std::uint64_t highestRecord = 0;
+};
+
+// The record files a program has open, by file number 0 to 15.
+struct DataFiles {
+    std::array<OpenFile, kFileSlots> slot;
+};
+
+// Name and record length of the data file of file number 1, 2 or 4.
+struct DataFileKind {
+    std::string_view name;
+    std::size_t recordLength;
+};
+std::optional<DataFileKind> DataFileOf(int fileNumber);
+
+// Closes the file number of the file selector and opens its data file under the data path,
+// creating it empty when missing. Selectors other than 1, 2 and 4 open nothing.
+void OpenDataFile(Context& ctx);
+// Closes fileNumber and opens data path + name there for records of recordLength, of which at
+// most highestRecord can be addressed (0: as many as fit in kMaxFileBytes).
+void OpenRecordFile(Context& ctx, int fileNumber, std::string_view name, std::size_t recordLength,
+                    std::uint64_t highestRecord = 0);
+// Record-count slot of the file selector := whole records by the file length, unless the slot
+// already holds a count of 1 or more.
+void CountRecords(Context& ctx);
+
+// Record r into the record buffer. A record past the end of the file, or a number that is not
+// a whole number from 1 to the file's highest, gives a buffer of NUL bytes.
+void ReadRecord(Context& ctx, int fileNumber, double record);
+// The record buffer as record r; past the end the file grows. A number that is not a whole
+// number from 1 to the file's highest raises FileError, and nothing is written.
+void WriteRecord(Context& ctx, int fileNumber, double record);
+std::string& RecordBuffer(Context& ctx, int fileNumber);
+std::uint64_t FileLength(const Context& ctx, int fileNumber);
+bool IsFileOpen(const Context& ctx, int fileNumber);
+// Forces what was written to fileNumber out to stable storage.
+void SyncFile(Context& ctx, int fileNumber);
+void CloseFile(Context& ctx, int fileNumber);
+void CloseAll(Context& ctx);
+// Closes fileNumber and removes the file it had open.
+void DeleteRecordFile(Context& ctx, int fileNumber);
+
+// The file number as two digits: "01", "04", "13".
+std::string TwoDigitNumber(int number);
+
+// value as a record number or count when it is a whole number from lowest to highest.
+std::optional<std::uint64_t> WholeNumber(double value, std::uint64_t lowest, std::uint64_t highest);
+
+// The length characters of a record at a 1-based position; what lies outside the record reads
+// as blanks.
+std::string FieldText(std::string_view record, int position, int length);
+// text padded with blanks or cut to length, put at position; the record keeps its length and
+// nothing outside it is written.
+void PutField(std::string& record, int position, int length, std::string_view text);
+// A number as decimal text right-aligned in width with a blank before it (" 8", "   7");
+// a longer number keeps its last width characters ("1234").
+std::string DecimalText(double value, int width);
+// True when a record of file 1 has a blank Station Worked, or one of file 4 a blank key:
+// a record free for reuse. NUL bytes (a record past the end) count as blanks.
+bool IsEmptyRecord(int fileNumber, std::string_view record);
+
+}  // namespace kestrel

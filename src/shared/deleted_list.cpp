@@ -1,0 +1,159 @@
+#include "shared/deleted_list.hpp"
+
+#include <cmath>
+
+#include "shared/binary_fields.hpp"
+#include "shared/context.hpp"
+#include "shared/data_files.hpp"
+#include "shared/screen.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kCountRecord = 1;
+constexpr int kTopRecord = 2;
+constexpr double kEmptyTop = 2;
+
+std::size_t Selector(const Context& ctx) {
+    return static_cast<std::size_t>(ctx.st.fileSelector);
+}
+
+// The highest record number the data file of the file selector can hold.
+double HighestDataRecord(const Context& ctx) {
+    auto kind = DataFileOf(ctx.st.fileSelector);
+    return static_cast<double>(kMaxFileBytes / (kind ? kind->recordLength : kRecordWorkLength));
+}
+
+double ReadValue(Context& ctx, double record) {
+    ReadRecord(ctx, kDeletedList, record);
+    return DecodeMbfDouble(RecordBuffer(ctx, kDeletedList));
+}
+
+void WriteValue(Context& ctx, double record, double value) {
+    RecordBuffer(ctx, kDeletedList) = EncodeMbfDouble(value);
+    WriteRecord(ctx, kDeletedList, record);
+}
+
+void Finish(Context& ctx) {
+    SyncFile(ctx, kDeletedList);
+    CloseFile(ctx, kDeletedList);
+}
+
+double ListRecords(const Context& ctx) {
+    return static_cast<double>(FileLength(ctx, kDeletedList) / kDeletedListRecordLength);
+}
+
+// A count as stored: a whole number from 0 to the data file's highest record, else 0.
+double ValidCount(const Context& ctx, double count) {
+    return WholeNumber(count, 0, static_cast<std::uint64_t>(HighestDataRecord(ctx))) ? count : 0.0;
+}
+
+// T as it can be used: a whole number from 2 to the list's last record. A garbage top is
+// mended in the file, so the list is sound again from here on.
+double UsableTop(Context& ctx) {
+    double stored = ReadValue(ctx, kTopRecord);
+    double top = std::isfinite(stored) ? std::floor(stored) : kEmptyTop;
+    top = std::fmax(kEmptyTop, std::fmin(top, ListRecords(ctx)));
+    if (top != stored) WriteValue(ctx, kTopRecord, top);
+    return top;
+}
+
+// Whether record r of the data file may be reused: a whole number from 2 to highest and, when
+// the data file is open, an empty record, so that no entry of a damaged list can overwrite a
+// contact.
+bool Reusable(Context& ctx, double r, double highest) {
+    if (!(r >= 2 && r <= highest && std::trunc(r) == r)) return false;
+    int selector = ctx.st.fileSelector;
+    if (!IsFileOpen(ctx, selector)) return true;
+    ReadRecord(ctx, selector, r);
+    return IsEmptyRecord(selector, RecordBuffer(ctx, selector));
+}
+
+}  // namespace
+
+void OpenDeletedList(Context& ctx) {
+    OpenRecordFile(ctx, kDeletedList, "QXDELF" + TwoDigitNumber(ctx.st.fileSelector) + ".DAT",
+                   kDeletedListRecordLength);
+}
+
+void ResetDeletedList(Context& ctx) {
+    OpenDeletedList(ctx);
+    WriteValue(ctx, kCountRecord, ValidCount(ctx, ctx.st.recordCount[Selector(ctx)]));
+    WriteValue(ctx, kTopRecord, kEmptyTop);
+    Finish(ctx);
+}
+
+void LoadDeletedList(Context& ctx) {
+    OpenDeletedList(ctx);
+    if (FileLength(ctx, kDeletedList) < 2 * kDeletedListRecordLength) {
+        ResetDeletedList(ctx);
+        OpenDeletedList(ctx);
+    }
+    ctx.st.recordCount[Selector(ctx)] = ValidCount(ctx, ReadValue(ctx, kCountRecord));
+}
+
+bool TakeRecordNumber(Context& ctx, double highest) {
+    OpenDeletedList(ctx);
+    double count = ReadValue(ctx, kCountRecord);
+    if (!WholeNumber(count, 1, static_cast<std::uint64_t>(HighestDataRecord(ctx)))) {
+        // A count that cannot be true: start the list again from the data file itself.
+        auto kind = DataFileOf(ctx.st.fileSelector);
+        std::uint64_t length = FileLength(ctx, ctx.st.fileSelector);
+        count = std::fmax(1, kind ? static_cast<double>(length / kind->recordLength) : 0);
+        WriteValue(ctx, kCountRecord, count);
+        WriteValue(ctx, kTopRecord, kEmptyTop);
+    }
+    double limit = std::fmin(count, highest);
+    double number = 0;
+    for (double top = UsableTop(ctx); top >= 3 && number == 0;) {
+        --top;
+        WriteValue(ctx, kTopRecord, top);
+        double entry = ReadValue(ctx, top + 1);
+        if (Reusable(ctx, entry, limit)) number = entry;
+    }
+    if (number == 0) {
+        if (!(count + 1 <= highest)) {
+            Finish(ctx);
+            return false;
+        }
+        number = ++count;
+        WriteValue(ctx, kCountRecord, count);
+    }
+    ctx.st.currentRecord[Selector(ctx)] = number;
+    ctx.st.recordCount[Selector(ctx)] = count;
+    Finish(ctx);
+    return true;
+}
+
+bool PushRecordNumber(Context& ctx) {
+    double number = ctx.st.currentRecord[Selector(ctx)];
+    if (!WholeNumber(number, 2, static_cast<std::uint64_t>(HighestDataRecord(ctx)))) return false;
+    OpenDeletedList(ctx);
+    double top = UsableTop(ctx) + 1;
+    WriteValue(ctx, kTopRecord, top);
+    WriteValue(ctx, top, number);
+    Finish(ctx);
+    return true;
+}
+
+void CheckDeletedList(Context& ctx) {
+    double& count = ctx.st.recordCount[Selector(ctx)];
+    count = 0;
+    CountRecords(ctx);
+    double records = count;
+    LoadDeletedList(ctx);
+    if (count < records) {
+        DeleteRecordFile(ctx, kDeletedList);
+        ctx.st.actionCode = 412;
+        ClearLine(ctx, 25);
+        Print(ctx, "New Deleted Entry Pointer File .... ");
+    }
+    count = 0;
+    if (FileLength(ctx, ctx.st.fileSelector) > 0) {
+        CountRecords(ctx);
+        LoadDeletedList(ctx);
+    }
+}
+
+}  // namespace kestrel

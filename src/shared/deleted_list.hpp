@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+
+// The deleted-entry list of a data file: "QXDELF", the two-digit file number and ".DAT" under
+// the data path, records of one 8-byte Microsoft Binary Format double each. Record 1 holds the
+// data file's record count N, record 2 the number T of the list's last occupied record (2 when
+// empty), records 3 to T the record numbers free for reuse, record T on top.
+namespace kestrel {
+
+struct Context;
+
+inline constexpr std::size_t kDeletedListRecordLength = 8;
+
+// Opens the list of the file selector as file 14, creating it when missing.
+void OpenDeletedList(Context& ctx);
+// A new, empty list: N := the record-count slot of the file selector, T := 2. Closes file 14.
+void ResetDeletedList(Context& ctx);
+// Opens the list (recreating one shorter than two records) and takes its N as the record-count
+// slot; a count that is not a whole number in range gives 0, so the start-up check replaces the
+// list. The list stays open.
+void LoadDeletedList(Context& ctx);
+// The record number for a new record of the file selector: the top of the list, or N + 1.
+// Entries that are not whole numbers from 2 to N, or whose data record is not empty, are
+// dropped. Never gives more than highest: when only N + 1 is left and it is above highest,
+// nothing is changed and false is returned. Sets the current-record slot to the number and the
+// record-count slot to N. Closes file 14.
+bool TakeRecordNumber(Context& ctx, double highest);
+// Puts the current record of the file selector on the list; a number that cannot name a
+// reusable record (not whole, below 2) is refused and false returned. Closes file 14.
+bool PushRecordNumber(Context& ctx);
+// kwdesk's start-up check: a list that knows of fewer records than the data file holds is
+// deleted and recreated from the file's count, and an index rebuild is requested (action
+// code 412) with the notice "New Deleted Entry Pointer File .... " on line 25. Leaves the
+// record-count slot at the list's count and the list open.
+void CheckDeletedList(Context& ctx);
+
+}  // namespace kestrel

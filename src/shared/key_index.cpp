@@ -1,0 +1,415 @@
+#include "shared/key_index.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "shared/binary_fields.hpp"
+#include "shared/context.hpp"
+#include "shared/data_files.hpp"
+
+namespace kestrel {
+
+namespace {
+
+template <typename T>
+int Order(T left, T right) {
+    return left > right ? 1 : (left < right ? -1 : 0);
+}
+
+int LinkPosition(KeyLink link, KeyFileFormat format) {
+    return 1 + static_cast<int>(link) * format.linkWidth;
+}
+
+void FitRecord(std::string& keyRecord, KeyFileFormat format) {
+    if (keyRecord.size() < format.RecordLength()) keyRecord.resize(format.RecordLength(), '\0');
+}
+
+// One key record as read, its links decoded.
+struct Node {
+    int number = 0;
+    std::string bytes;
+    int left = 0;
+    int right = 0;
+    int parent = 0;
+    char side = '\0';
+
+    int Child(char onSide) const { return onSide == 'L' ? left : onSide == 'R' ? right : 0; }
+};
+
+// The tree of the open key file, read one key record at a time. A walk may read no more key
+// records than a walk of a sound tree of this size can, so links in a circle end it; a link to
+// a record outside the file or one that is not a number ends it too. Either marks the index
+// damaged in the key routines' status.
+class KeyTree {
+public:
+    explicit KeyTree(Context& ctx)
+        : ctx_(ctx),
+          format_(ctx.keys.format),
+          records_(static_cast<int>(std::min<std::uint64_t>(
+              FileLength(ctx, kKeyFile) / format_.RecordLength(), format_.HighestLink()))),
+          budget_(2L * records_ + 4) {}
+
+    // Record 1 always (a new key file has no header yet, and reads as an empty tree).
+    bool Holds(int n) const { return n == 1 || (n > 1 && n <= records_); }
+
+    std::optional<Node> Read(int n) {
+        if (--budget_ < 0 || !Holds(n)) return Fail();
+        auto node = Peek(n);
+        if (!node) return Fail();
+        return node;
+    }
+
+    // The child of parent on side, which must hang there by its own links too.
+    std::optional<Node> Child(const Node& parent, char side) {
+        auto node = Read(parent.Child(side));
+        if (node && (node->parent != parent.number || node->side != side)) return Fail();
+        return node;
+    }
+
+    // Whether record n is a node of the tree: its parent holds it on its side.
+    bool IsLinked(int n) {
+        if (!Holds(n)) return false;
+        auto node = Peek(n);
+        if (!node || node->parent == 0 || !Holds(node->parent)) return false;
+        auto parent = Peek(node->parent);
+        return parent && parent->Child(node->side) == n;
+    }
+
+    void Write(const Node& node) {
+        RecordBuffer(ctx_, kKeyFile) = node.bytes;
+        WriteRecord(ctx_, kKeyFile, node.number);
+    }
+
+    void SetChild(Node& node, char side, int child) {
+        SetLink(node.bytes, side == 'L' ? KeyLink::Left : KeyLink::Right,
+                static_cast<std::uint32_t>(child), format_);
+        (side == 'L' ? node.left : node.right) = child;
+    }
+
+    void Hang(Node& node, int parent, char side) {
+        SetLink(node.bytes, KeyLink::Parent, static_cast<std::uint32_t>(parent), format_);
+        SetSide(node.bytes, side, format_);
+        node.parent = parent;
+        node.side = side;
+    }
+
+    Node Fresh(int n, int parent, char side) {
+        Node node;
+        node.number = n;
+        node.bytes.assign(format_.RecordLength(), '\0');
+        Hang(node, parent, side);
+        return node;
+    }
+
+private:
+    std::optional<Node> Peek(int n) {
+        ReadRecord(ctx_, kKeyFile, n);
+        Node node;
+        node.number = n;
+        node.bytes = RecordBuffer(ctx_, kKeyFile);
+        auto left = ReadLink(node.bytes, KeyLink::Left, format_);
+        auto right = ReadLink(node.bytes, KeyLink::Right, format_);
+        auto parent = ReadLink(node.bytes, KeyLink::Parent, format_);
+        if (!left || !right || !parent) return std::nullopt;
+        node.left = static_cast<int>(*left);
+        node.right = static_cast<int>(*right);
+        node.parent = static_cast<int>(*parent);
+        node.side = ReadSide(node.bytes, format_);
+        ctx_.keys.lastVisited = n;
+        return node;
+    }
+
+    std::nullopt_t Fail() {
+        ctx_.keys.status = IndexStatus::Damaged;
+        return std::nullopt;
+    }
+
+    Context& ctx_;
+    KeyFileFormat format_;
+    int records_;
+    long budget_;
+};
+
+// The key file of the key-file selector, opened when no key file is open.
+bool UseKeyFile(Context& ctx) {
+    if (ctx.keys.selector == 0 || !IsFileOpen(ctx, kKeyFile)) OpenKeyFile(ctx);
+    ctx.keys.status = ctx.keys.selector == 0 ? IndexStatus::NoKeyFile : IndexStatus::Ok;
+    return ctx.keys.selector != 0;
+}
+
+// The current record of the file selector as a node number that links can hold.
+std::optional<int> CurrentNode(Context& ctx) {
+    int selector = ctx.st.fileSelector;
+    double current = selector >= 0 && selector < kFileSlots ? ctx.st.currentRecord[selector] : 0.0;
+    auto n = WholeNumber(current, 2, ctx.keys.format.HighestLink());
+    if (!n) ctx.keys.status = IndexStatus::OutOfRange;
+    return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
+}
+
+// Next (forward 'R') or previous (forward 'L') node in key order.
+void Step(Context& ctx, double record, char forward) {
+    KeyWork& work = ctx.keys;
+    work.resultNode = 0;
+    if (!UseKeyFile(ctx)) return;
+    auto start = WholeNumber(record, 1, work.format.HighestLink());
+    if (!start) {
+        work.status = IndexStatus::OutOfRange;
+        return;
+    }
+    KeyTree tree(ctx);
+    if (!tree.Holds(static_cast<int>(*start))) return;  // not a node: nothing follows it
+    auto node = tree.Read(static_cast<int>(*start));
+    if (!node) return;
+    char back = forward == 'R' ? 'L' : 'R';
+    bool up = node->Child(forward) == 0;
+    char cameFrom = node->side;
+    int p = up ? node->parent : node->Child(forward);
+    while (p != 0) {
+        node = tree.Read(p);
+        if (!node) return;
+        if (up && cameFrom == back) break;
+        if (!up && node->Child(back) == 0) break;
+        cameFrom = node->side;
+        p = up ? node->parent : node->Child(back);
+    }
+    work.resultNode = p;
+}
+
+}  // namespace
+
+std::uint32_t KeyFileFormat::HighestLink() const {
+    std::uint32_t highest = 1;
+    for (int i = 0; i < linkWidth; ++i)
+        highest *= 10;
+    return highest - 1;
+}
+
+std::optional<KeyFileKind> KeyFileOf(int selector) {
+    switch (selector) {
+        case 1:
+            return KeyFileKind{"HCONTACT.KEY", kContactFile, kContactKeyPosition, kContactKeyLength,
+                               4};
+        case 4:
+            return KeyFileKind{"Hmcounty.KEY", kCountyFile, kCountyKeyPosition, kCountyKeyLength,
+                               4};
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::uint32_t> ReadLink(std::string_view keyRecord, KeyLink link,
+                                      KeyFileFormat format) {
+    std::string field = FieldText(keyRecord, LinkPosition(link, format), format.linkWidth);
+    std::uint32_t value = 0;
+    enum { Before, Digits, After } at = Before;
+    for (char c : field) {
+        if (c >= '0' && c <= '9') {
+            if (at == After) return std::nullopt;
+            at = Digits;
+            value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        } else if (c == ' ' || c == '\0') {
+            if (at == Digits) at = After;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
+void SetLink(std::string& keyRecord, KeyLink link, std::uint32_t value, KeyFileFormat format) {
+    FitRecord(keyRecord, format);
+    PutField(keyRecord, LinkPosition(link, format), format.linkWidth,
+             DecimalText(value, format.linkWidth));
+}
+
+char ReadSide(std::string_view keyRecord, KeyFileFormat format) {
+    std::size_t at = format.RecordLength() - 1;
+    return at < keyRecord.size() ? keyRecord[at] : '\0';
+}
+
+void SetSide(std::string& keyRecord, char side, KeyFileFormat format) {
+    FitRecord(keyRecord, format);
+    keyRecord[format.RecordLength() - 1] = side;
+}
+
+void OpenKeyFile(Context& ctx) {
+    KeyWork& work = ctx.keys;
+    int selector = ctx.st.keyFileSelector;
+    auto kind = KeyFileOf(selector);
+    if (!kind) {
+        CloseFile(ctx, kKeyFile);
+        work.selector = 0;
+        work.fileName.clear();
+        return;
+    }
+    work.dataFile = kind->dataFile;
+    work.keyPosition = kind->keyPosition;
+    work.keyLength = kind->keyLength;
+    work.compareType = kind->compareType;
+    std::string fileName = ctx.st.dataPath + std::string(kind->name);
+    if (work.selector == selector && work.fileName == fileName && IsFileOpen(ctx, kKeyFile)) {
+        SyncFile(ctx, kKeyFile);
+        return;
+    }
+    OpenRecordFile(ctx, kKeyFile, kind->name, work.format.RecordLength(),
+                   work.format.HighestLink());
+    work.selector = selector;
+    work.fileName = fileName;
+}
+
+void IndexSearch(Context& ctx, std::string_view key, int dataFile) {
+    KeyWork& work = ctx.keys;
+    work.found = 2;
+    work.resultNode = 0;
+    if (key.empty() || !UseKeyFile(ctx)) return;
+    KeyTree tree(ctx);
+    auto header = tree.Read(1);
+    if (!header) return;
+    int p = header->right;
+    work.lastVisited = p;
+    while (p != 0) {
+        auto node = tree.Read(p);
+        if (!node) return;
+        ReadRecord(ctx, dataFile, p);
+        std::string stored =
+            FieldText(RecordBuffer(ctx, dataFile), work.keyPosition, work.keyLength);
+        int order = std::string_view(stored).substr(0, key.size()).compare(key);
+        if (order == 0) {
+            work.found = 1;
+            work.resultNode = p;
+            return;
+        }
+        p = order > 0 ? node->left : node->right;
+    }
+}
+
+void IndexNext(Context& ctx, double record) {
+    Step(ctx, record, 'R');
+}
+
+void IndexPrevious(Context& ctx, double record) {
+    Step(ctx, record, 'L');
+}
+
+void IndexInsert(Context& ctx, std::string_view key) {
+    if (!UseKeyFile(ctx)) return;
+    auto n = CurrentNode(ctx);
+    if (!n) return;
+    int dataFile = ctx.st.fileSelector;
+    std::string padded = PadKey(key, ctx.keys.keyLength);
+    KeyTree tree(ctx);
+    if (tree.IsLinked(*n)) {
+        ctx.keys.status = IndexStatus::Damaged;
+        return;
+    }
+    auto header = tree.Read(1);
+    if (!header) return;
+    std::optional<Node> p = header->right == 0 ? header : tree.Child(*header, 'R');
+    char side = 'R';
+    for (;;) {
+        if (!p) return;
+        ReadRecord(ctx, dataFile, p->number);
+        side = IndexCompare(ctx, padded, RecordBuffer(ctx, dataFile)) >= 0 ? 'R' : 'L';
+        if (p->Child(side) == 0) break;
+        p = tree.Child(*p, side);
+    }
+    // The new node first, so that an interrupted insert leaves it unreachable, not half-linked.
+    tree.Write(tree.Fresh(*n, p->number, side));
+    tree.SetChild(*p, side, *n);
+    tree.Write(*p);
+    SyncFile(ctx, kKeyFile);
+}
+
+void IndexDelete(Context& ctx) {
+    if (!UseKeyFile(ctx)) return;
+    auto n = CurrentNode(ctx);
+    if (!n) return;
+    KeyTree tree(ctx);
+    // Every link the unlinking touches is read and checked before anything is written.
+    auto target = tree.Read(*n);
+    if (!target) return;
+    auto parent = tree.Read(target->parent);
+    if (!parent) return;
+    if (parent->Child(target->side) != *n) {
+        ctx.keys.status = IndexStatus::Damaged;
+        return;
+    }
+    std::optional<Node> left;
+    std::optional<Node> right;
+    if (target->left != 0 && !(left = tree.Child(*target, 'L'))) return;
+    if (target->right != 0 && !(right = tree.Child(*target, 'R'))) return;
+
+    if (!left || !right) {
+        std::optional<Node>& only = left ? left : right;
+        tree.SetChild(*parent, target->side, only ? only->number : 0);
+        tree.Write(*parent);
+        if (only) {
+            tree.Hang(*only, parent->number, target->side);
+            tree.Write(*only);
+        }
+        SyncFile(ctx, kKeyFile);
+        return;
+    }
+
+    // Two children: the successor, the leftmost node of the right subtree, takes n's place.
+    std::vector<Node> path{*right};
+    while (path.back().left != 0) {
+        auto next = tree.Child(path.back(), 'L');
+        if (!next) return;
+        path.push_back(*next);
+    }
+    Node& successor = path.back();
+    std::optional<Node> successorRight;
+    if (successor.right != 0 && !(successorRight = tree.Child(successor, 'R'))) return;
+
+    Node& above = path.size() == 1 ? *target : path[path.size() - 2];
+    char successorSide = successor.side;
+    tree.SetChild(above, successorSide, successor.right);
+    tree.Write(above);
+    if (successorRight) {
+        tree.Hang(*successorRight, above.number, successorSide);
+        tree.Write(*successorRight);
+    }
+    Node moved = *target;
+    moved.number = successor.number;
+    tree.Write(moved);
+    tree.SetChild(*parent, target->side, successor.number);
+    tree.Write(*parent);
+    Node* children[] = {
+        &*left, path.size() == 1 ? (successorRight ? &*successorRight : nullptr) : &path.front()};
+    for (Node* child : children) {
+        if (child == nullptr) continue;
+        tree.Hang(*child, successor.number, child->side);
+        tree.Write(*child);
+    }
+    SyncFile(ctx, kKeyFile);
+}
+
+int IndexCompare(const Context& ctx, std::string_view key, std::string_view record) {
+    const KeyWork& work = ctx.keys;
+    std::string stored = FieldText(record, work.keyPosition, work.keyLength);
+    switch (work.compareType) {
+        case 1:
+            return Order(DecodeInteger16(key), DecodeInteger16(stored));
+        case 2:
+            return Order(DecodeMbfSingle(key), DecodeMbfSingle(stored));
+        case 3:
+            return Order(DecodeMbfDouble(key), DecodeMbfDouble(stored));
+        default:
+            return Order(key.compare(stored), 0);
+    }
+}
+
+std::string TrimKey(std::string_view key) {
+    std::size_t end = key.find_last_not_of(' ');
+    if (end == std::string_view::npos) return key.empty() ? std::string() : std::string(" ");
+    return std::string(key.substr(0, end + 1));
+}
+
+std::string PadKey(std::string_view key, int length) {
+    std::string padded(key.substr(0, static_cast<std::size_t>(std::max(length, 0))));
+    padded.resize(static_cast<std::size_t>(std::max(length, 0)), ' ');
+    return padded;
+}
+
+}  // namespace kestrel

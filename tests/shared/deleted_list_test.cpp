@@ -1,0 +1,159 @@
+#include "shared/deleted_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shared/binary_fields.hpp"
+#include "support/logbook_fixture.hpp"
+
+namespace kestrel {
+namespace {
+
+using testing::Contact;
+
+class DeletedList : public testing::RoutineTest {
+protected:
+    // A contact file of the default record and count - 1 contacts, of which the records in
+    // deleted are blank; opened as kwdesk has it.
+    void Logbook(int count, std::vector<int> deleted = {}) {
+        std::vector<Contact> contacts;
+        for (int r = 2; r <= count; ++r) {
+            bool gone = std::find(deleted.begin(), deleted.end(), r) != deleted.end();
+            contacts.push_back({.call = gone ? "" : "W" + std::to_string(r % 10) + "AA"});
+        }
+        files.WriteContacts(contacts);
+        ctx.st.fileSelector = kContactFile;
+        OpenDataFile(ctx);
+    }
+
+    double Take(double highest = 9999) {
+        EXPECT_TRUE(TakeRecordNumber(ctx, highest));
+        return ctx.st.currentRecord[kContactFile];
+    }
+
+    void Push(double r) {
+        ctx.st.currentRecord[kContactFile] = r;
+        EXPECT_TRUE(PushRecordNumber(ctx)) << r;
+    }
+};
+
+TEST_F(DeletedList, ANewListCountsTheDefaultRecordAndHandsOutTheNextNumbers) {
+    Logbook(1);
+    ctx.st.recordCount[kContactFile] = 1;
+    LoadDeletedList(ctx);
+    EXPECT_EQ(files.Read("QXDELF01.DAT"), EncodeMbfDouble(1) + EncodeMbfDouble(2));
+    EXPECT_EQ(Take(), 2);
+    EXPECT_EQ(Take(), 3);
+    EXPECT_EQ(ctx.st.recordCount[kContactFile], 3);
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{3, 2}));
+    EXPECT_FALSE(IsFileOpen(ctx, kDeletedList));
+}
+
+TEST_F(DeletedList, TheLastNumberDeletedIsReusedFirst) {
+    Logbook(6, {3, 5});
+    files.WriteDeletedList(6, {});
+    Push(5);
+    Push(3);
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{6, 4, 5, 3}));
+    EXPECT_EQ(Take(), 3);
+    EXPECT_EQ(Take(), 5);
+    EXPECT_EQ(Take(), 7);
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{7, 2, 5, 3}))
+        << "the file keeps its length; T shrinks";
+}
+
+// Lists a crash, a disk fault or another program left behind: no loop, and never a number
+// outside 2..N nor one whose record still holds a contact.
+TEST_F(DeletedList, GarbageEntriesAreDroppedAndNeverHandedOut) {
+    struct Case {
+        const char* what;
+        std::string list;
+        double first, second;
+    } cases[] = {
+        {"top entry 1", testing::DeletedList(6, {5, 1}), 5, 7},
+        {"entry beyond N", testing::DeletedList(6, {3, 40}), 3, 7},
+        {"entry of 0 and a fraction", testing::DeletedList(6, {0, 3.5}), 7, 8},
+        {"entry still holding a contact", testing::DeletedList(6, {5, 4}), 5, 7},
+        {"top beyond the end of the file",
+         EncodeMbfDouble(6) + EncodeMbfDouble(90) + EncodeMbfDouble(5), 5, 7},
+        {"a huge top", EncodeMbfDouble(6) + EncodeMbfDouble(1e30) + EncodeMbfDouble(3), 3, 7},
+        {"a fractional top", EncodeMbfDouble(6) + EncodeMbfDouble(3.7) + EncodeMbfDouble(5), 5, 7},
+        {"a negative top", EncodeMbfDouble(6) + EncodeMbfDouble(-4) + EncodeMbfDouble(5), 7, 8},
+        {"a negative count", testing::DeletedList(-6, {5}), 7, 8},
+        {"a fractional count", testing::DeletedList(6.5, {5}), 7, 8},
+        {"a huge count", testing::DeletedList(1e30, {5}), 7, 8},
+        {"a list of one record", EncodeMbfDouble(6), 7, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Logbook(6, {3, 5});
+        files.Write("QXDELF01.DAT", c.list);
+        EXPECT_EQ(Take(), c.first);
+        EXPECT_EQ(Take(), c.second);
+    }
+}
+
+TEST_F(DeletedList, NumbersAboveTheHighestAreNeverHandedOut) {
+    Logbook(3, {2});
+    files.WriteDeletedList(9999, {});
+    std::string before = files.Read("QXDELF01.DAT");
+    ctx.st.currentRecord[kContactFile] = 42;
+    EXPECT_FALSE(TakeRecordNumber(ctx, 9999));
+    EXPECT_EQ(ctx.st.currentRecord[kContactFile], 42);
+    EXPECT_EQ(files.Read("QXDELF01.DAT"), before);
+    files.WriteDeletedList(9999, {2});
+    EXPECT_EQ(Take(9999), 2) << "a reusable number is still given";
+}
+
+TEST_F(DeletedList, OnlyRecordNumbersOfContactsArePushed) {
+    Logbook(4);
+    files.WriteDeletedList(4, {});
+    std::string before = files.Read("QXDELF01.DAT");
+    for (double r : {1.0, 0.0, -2.0, 2.5, double(NAN)}) {
+        ctx.st.currentRecord[kContactFile] = r;
+        EXPECT_FALSE(PushRecordNumber(ctx)) << r;
+    }
+    EXPECT_EQ(files.Read("QXDELF01.DAT"), before);
+}
+
+TEST_F(DeletedList, LoadTakesTheListsCountAndRecreatesAShortList) {
+    Logbook(5);
+    files.WriteDeletedList(9, {4});
+    LoadDeletedList(ctx);
+    EXPECT_EQ(ctx.st.recordCount[kContactFile], 9) << "the list's count wins";
+    EXPECT_TRUE(IsFileOpen(ctx, kDeletedList));
+
+    files.Write("QXDELF01.DAT", EncodeMbfDouble(9));
+    ctx.st.recordCount[kContactFile] = 5;
+    LoadDeletedList(ctx);
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{5, 2}));
+
+    files.WriteDeletedList(2.5, {});
+    LoadDeletedList(ctx);
+    EXPECT_EQ(ctx.st.recordCount[kContactFile], 0) << "a count that cannot be true";
+}
+
+TEST_F(DeletedList, TheStartUpCheckReplacesAListBehindTheContactFile) {
+    Logbook(6, {4});
+    files.WriteDeletedList(3, {2});
+    CheckDeletedList(ctx);
+    EXPECT_EQ(ctx.st.actionCode, 412);
+    EXPECT_EQ(harness.Text(25, 1, 36), "New Deleted Entry Pointer File .... ");
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{6, 2}));
+    EXPECT_EQ(ctx.st.recordCount[kContactFile], 6);
+}
+
+TEST_F(DeletedList, TheStartUpCheckTrustsAListThatKnowsAllRecords) {
+    Logbook(6, {4});
+    files.WriteDeletedList(8, {4});
+    std::string before = files.Read("QXDELF01.DAT");
+    ctx.st.actionCode = 0;
+    CheckDeletedList(ctx);
+    EXPECT_EQ(ctx.st.actionCode, 0);
+    EXPECT_EQ(ctx.st.recordCount[kContactFile], 8);
+    EXPECT_EQ(files.Read("QXDELF01.DAT"), before);
+}
+
+}  // namespace
+}  // namespace kestrel

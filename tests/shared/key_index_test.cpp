@@ -1,0 +1,374 @@
+#include "shared/key_index.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "platform/file_error.hpp"
+#include "shared/binary_fields.hpp"
+#include "support/logbook_fixture.hpp"
+
+namespace kestrel {
+namespace {
+
+using testing::Contact;
+using testing::KeyRow;
+
+class KeyIndex : public testing::RoutineTest {
+protected:
+    // Opens the contact file and its key file, as kwdesk does.
+    void Open() {
+        ctx.st.fileSelector = kContactFile;
+        ctx.st.keyFileSelector = 1;
+        OpenDataFile(ctx);
+        ctx.st.recordCount[kContactFile] = 0;
+        CountRecords(ctx);
+        OpenKeyFile(ctx);
+    }
+
+    // Writes the contact as the next record and links it under its key.
+    int Add(const Contact& contact) {
+        double r = ++ctx.st.recordCount[kContactFile];
+        RecordBuffer(ctx, kContactFile) = testing::ContactRecord(contact);
+        WriteRecord(ctx, kContactFile, r);
+        ctx.st.currentRecord[kContactFile] = r;
+        IndexInsert(ctx, FieldText(RecordBuffer(ctx, kContactFile), 124, 8));
+        EXPECT_EQ(ctx.keys.status, IndexStatus::Ok) << contact.call;
+        return static_cast<int>(r);
+    }
+
+    void Delete(int r) {
+        ctx.st.currentRecord[kContactFile] = r;
+        IndexDelete(ctx);
+    }
+
+    // The nodes in key order by IndexNext from the header (or backwards by IndexPrevious from
+    // the last), at most limit of them.
+    std::vector<int> Walk(bool forward = true, int limit = 200) {
+        std::vector<int> nodes;
+        int p = 1;
+        if (!forward) {
+            std::vector<int> all = Walk(true, limit);
+            p = all.empty() ? 0 : all.back();
+            if (p != 0) nodes.push_back(p);
+        }
+        while (static_cast<int>(nodes.size()) < limit) {
+            forward ? IndexNext(ctx, p) : IndexPrevious(ctx, p);
+            p = ctx.keys.resultNode;
+            if (p == 0 || p == 1) break;
+            nodes.push_back(p);
+        }
+        return nodes;
+    }
+};
+
+TEST(KeyLinks, AreDecimalTextRightAlignedInFourCharacters) {
+    std::string record;
+    SetLink(record, KeyLink::Left, 12);
+    SetLink(record, KeyLink::Right, 0);
+    SetLink(record, KeyLink::Parent, 1234);
+    SetSide(record, 'R');
+    EXPECT_EQ(record, "  12   01234R");
+
+    struct Case {
+        std::string field;
+        std::optional<std::uint32_t> value;
+    } cases[] = {
+        {"  12", 12},
+        {"   0", 0},
+        {std::string(4, '\0'), 0},
+        {"    ", 0},
+        {"9999", 9999},
+        {std::string("\0\0 7", 4), 7},
+        {"12  ", 12},
+        {"12a ", std::nullopt},
+        {" 1 2", std::nullopt},
+        {"  -1", std::nullopt},
+        {" 1.5", std::nullopt},
+        {"\xff\xff\xff\xff", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadLink(c.field + "   0   0R", KeyLink::Left), c.value) << c.field;
+    }
+    EXPECT_EQ(ReadLink("", KeyLink::Parent), 0u) << "a missing record reads as no links";
+    EXPECT_EQ(KeyFileFormat{5}.RecordLength(), 16u);
+    EXPECT_EQ(KeyFileFormat{5}.HighestLink(), 99999u);
+}
+
+TEST(KeyText, TrimAndPad) {
+    EXPECT_EQ(TrimKey("  8XY  W  "), "  8XY  W");
+    EXPECT_EQ(TrimKey("        "), " ");
+    EXPECT_EQ(TrimKey(""), "");
+    EXPECT_EQ(PadKey("F 3", 8), "F 3     ");
+    EXPECT_EQ(PadKey("F 3ABC  GXX", 8), "F 3ABC  ");
+}
+
+TEST_F(KeyIndex, OpenKeyFileSetsTheKeyOfTheSelector) {
+    ctx.st.keyFileSelector = 4;
+    OpenKeyFile(ctx);
+    EXPECT_EQ(ctx.keys.keyPosition, 17);
+    EXPECT_EQ(ctx.keys.keyLength, 36);
+    EXPECT_EQ(ctx.keys.compareType, 4);
+    EXPECT_TRUE(std::filesystem::exists(files.Path("Hmcounty.KEY")));
+
+    ctx.st.keyFileSelector = 1;
+    OpenKeyFile(ctx);
+    EXPECT_EQ(ctx.keys.keyPosition, 124);
+    EXPECT_EQ(ctx.keys.keyLength, 8);
+    EXPECT_EQ(RecordBuffer(ctx, kKeyFile).size(), 13u);
+
+    IoCounters before = RecordFile::Counters();
+    OpenKeyFile(ctx);
+    EXPECT_EQ(RecordFile::Counters().opens, before.opens) << "the open key file is kept";
+    EXPECT_EQ(RecordFile::Counters().syncs, before.syncs + 1) << "and its writes forced out";
+
+    ctx.st.keyFileSelector = 2;
+    OpenKeyFile(ctx);
+    EXPECT_FALSE(IsFileOpen(ctx, kKeyFile));
+    IndexSearch(ctx, "  8", kContactFile);
+    EXPECT_EQ(ctx.keys.status, IndexStatus::NoKeyFile);
+    EXPECT_EQ(ctx.keys.found, 2);
+}
+
+TEST_F(KeyIndex, TheFirstNodeHangsRightOfTheHeader) {
+    files.WriteContacts({});
+    files.Write("HCONTACT.KEY", std::string(13, '\0'));
+    Open();
+    Add({.call = "W8XYZ"});
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), std::string(4, '\0') + "   2" + std::string(5, '\0') +
+                                              std::string(8, '\0') + "   1R");
+    EXPECT_EQ(Walk(), std::vector<int>{2});
+    IndexPrevious(ctx, 2);
+    EXPECT_EQ(ctx.keys.resultNode, 1) << "before the first contact: the default record";
+    IndexNext(ctx, 2);
+    EXPECT_EQ(ctx.keys.resultNode, 0);
+}
+
+TEST_F(KeyIndex, WalksGiveKeyOrderAndEqualKeysInTheOrderAdded) {
+    files.WriteContacts({});
+    Open();
+    const char* calls[] = {"W8XYZ", "G3ABC", "K1AA", "W8XYZ", "N0ZZ", "AA2B", "W8XYZ", "W9A"};
+    std::vector<std::pair<std::string, int>> expected;
+    for (const char* call : calls) {
+        int r = Add({.call = call});
+        expected.emplace_back(FieldText(files.Record("HCONTACT.DAT", 255, r), 124, 8), r);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> order;
+    for (const auto& e : expected)
+        order.push_back(e.second);
+    EXPECT_EQ(Walk(), order);
+    std::reverse(order.begin(), order.end());
+    EXPECT_EQ(Walk(false), order);
+}
+
+TEST_F(KeyIndex, SearchFindsANodeWhoseKeyBeginsWithTheSearchKey) {
+    files.WriteContacts({{.call = "W1AW"}, {.call = "W8XYZ"}, {.call = "G3ABC"}, {.call = "K9Q"}});
+    files.WriteBalancedIndex();
+    Open();
+    IndexSearch(ctx, "  8XYZ W", kContactFile);
+    EXPECT_EQ(ctx.keys.found, 1);
+    EXPECT_EQ(ctx.keys.resultNode, 3);
+
+    IndexSearch(ctx, "F", kContactFile);
+    EXPECT_EQ(ctx.keys.found, 1);
+    EXPECT_EQ(ctx.keys.resultNode, 4);
+
+    IndexSearch(ctx, "  5", kContactFile);
+    EXPECT_EQ(ctx.keys.found, 2);
+    EXPECT_EQ(ctx.keys.resultNode, 0);
+    EXPECT_NE(ctx.keys.lastVisited, 0) << "the last node the search read";
+
+    IndexSearch(ctx, "", kContactFile);
+    EXPECT_EQ(ctx.keys.found, 2);
+}
+
+TEST_F(KeyIndex, DeletingANodeWithTwoChildrenPutsItsSuccessorInItsPlace) {
+    // Balanced over W1AW(2) K2B(3) W3C(4) W4D(5) W5E(6): 4 at the root, 2 and 5 below it.
+    files.WriteContacts(
+        {{.call = "W1AW"}, {.call = "K2B"}, {.call = "W3C"}, {.call = "W4D"}, {.call = "W5E"}});
+    files.WriteBalancedIndex();
+    Open();
+    ASSERT_EQ(Walk(), (std::vector<int>{2, 3, 4, 5, 6}));
+    std::vector<KeyRow> before = files.KeyRows();
+    ASSERT_EQ(before[3], (KeyRow{4, 2, 5, 1, 'R'}));
+
+    Delete(4);
+    EXPECT_EQ(ctx.keys.status, IndexStatus::Ok);
+    std::vector<KeyRow> after = files.KeyRows();
+    EXPECT_EQ(after[4], (KeyRow{5, 2, 6, 1, 'R'})) << "the successor holds the node's links";
+    EXPECT_EQ(after[0].right, 5);
+    EXPECT_EQ(after[1].parent, 5);
+    EXPECT_EQ(after[5].parent, 5);
+    EXPECT_EQ(after[3], (KeyRow{4, 2, 6, 1, 'R'})) << "stale: as the unlinking of 5 left it";
+    EXPECT_EQ(Walk(), (std::vector<int>{2, 3, 5, 6}));
+}
+
+TEST_F(KeyIndex, RandomAddsAndDeletesKeepEveryNodeInKeyOrder) {
+    files.WriteContacts({});
+    Open();
+    std::mt19937 random(1989);
+    std::vector<std::pair<std::string, int>> live;  // key, record; in the order added
+    for (int round = 0; round < 300; ++round) {
+        if (live.size() > 3 && random() % 3 == 0) {
+            std::size_t victim = random() % live.size();
+            Delete(live[victim].second);
+            ASSERT_EQ(ctx.keys.status, IndexStatus::Ok);
+            live.erase(live.begin() + static_cast<long>(victim));
+        } else {
+            std::string call = "W" + std::to_string(random() % 10) + "A" +
+                               std::string(1, static_cast<char>('A' + random() % 4));
+            int r = Add({.call = call});
+            live.emplace_back(FieldText(files.Record("HCONTACT.DAT", 255, r), 124, 8), r);
+        }
+        auto sorted = live;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<int> order;
+        for (const auto& e : sorted)
+            order.push_back(e.second);
+        ASSERT_EQ(Walk(true, 400), order) << "round " << round;
+    }
+}
+
+TEST_F(KeyIndex, RecordNumbersLinksCannotHoldAreRefusedAndNothingIsWritten) {
+    files.WriteContacts({{.call = "W1AW"}});
+    files.WriteBalancedIndex();
+    Open();
+    std::string before = files.Read("HCONTACT.KEY");
+    for (double r : {10000.0, 1.0, 0.0, -3.0, 2.5, double(NAN)}) {
+        ctx.st.currentRecord[kContactFile] = r;
+        IndexInsert(ctx, "  1AW  W");
+        EXPECT_EQ(ctx.keys.status, IndexStatus::OutOfRange) << r;
+        IndexDelete(ctx);
+        EXPECT_EQ(ctx.keys.status, IndexStatus::OutOfRange) << r;
+    }
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), before);
+    EXPECT_THROW(WriteRecord(ctx, kKeyFile, 10000), FileError) << "the key file holds 9999";
+}
+
+TEST_F(KeyIndex, CompareTypesOrderBinaryKeysByValue) {
+    ctx.keys.keyPosition = 3;
+    struct Case {
+        int type;
+        std::string key, stored;
+        int order;
+    } cases[] = {
+        {1, EncodeInteger16(-5), EncodeInteger16(3), -1},
+        {1, EncodeInteger16(300), EncodeInteger16(3), 1},
+        {2, EncodeMbfSingle(2.5f), EncodeMbfSingle(2.5f), 0},
+        {2, EncodeMbfSingle(-1), EncodeMbfSingle(0), -1},
+        {3, EncodeMbfDouble(1e6), EncodeMbfDouble(999999), 1},
+        {4, "ab", "ab", 0},
+        {4, "\x80", "z", 1},  // character codes, not signed bytes
+        {4, "  8", "F 3", -1},
+    };
+    for (const Case& c : cases) {
+        ctx.keys.compareType = c.type;
+        ctx.keys.keyLength = static_cast<int>(c.stored.size());
+        EXPECT_EQ(IndexCompare(ctx, c.key, "xx" + c.stored + "yy"), c.order) << c.type;
+    }
+}
+
+// Key files that a crash, a disk fault or another program left inconsistent. Every walk must
+// end; an insert whose path and a delete whose links cross the damage report it and leave the
+// file as it was. Records 2 to 4 hold W2A, W1A and W3A.
+TEST_F(KeyIndex, DamagedKeyFilesEndEveryOperationCleanly) {
+    const std::string below = "  0";  // sorts below every key: the path goes left
+    struct Case {
+        const char* what;
+        std::vector<KeyRow> rows;
+        std::string raw;  // the key file's bytes, when not given by rows
+        std::string insertKey;
+        int deleteRecord;
+    } cases[] = {
+        {"left links in a circle",
+         {{1, 0, 2, 0}, {2, 3, 4, 1, 'R'}, {3, 2, 0, 2, 'L'}, {4, 0, 0, 2, 'R'}},
+         "",
+         below,
+         3},
+        {"parents in a circle", {{1, 0, 2, 0}, {2, 0, 0, 3, 'R'}, {3, 0, 0, 2, 'R'}}, "", below, 2},
+        {"a root outside the file", {{1, 0, 50, 0}, {2, 0, 0, 1, 'R'}}, "", below, 2},
+        {"a child that names another parent",
+         {{1, 0, 2, 0}, {2, 3, 4, 1, 'R'}, {3, 0, 0, 4, 'L'}, {4, 0, 0, 2, 'R'}},
+         "",
+         below,
+         3},
+        {"a child on the wrong side",
+         {{1, 0, 2, 0}, {2, 3, 4, 1, 'R'}, {3, 0, 0, 2, 'R'}, {4, 0, 0, 2, 'R'}},
+         "",
+         below,
+         3},
+        {"a node that is its own child", {{1, 0, 2, 0}, {2, 2, 2, 1, 'R'}}, "", below, 2},
+        {"links that are not numbers",
+         {},
+         "   0   2   0 " + std::string("abcdefghijklm") + "  12   3.5  L",
+         "  4A   W",
+         3},
+        {"a header of garbage", {}, std::string(13, '\x7f') + "xxxxxxxxxxxxx", "  4A   W", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.WriteContacts({{.call = "W2A"}, {.call = "W1A"}, {.call = "W3A"}});
+        if (c.raw.empty()) {
+            files.WriteKeyFile(c.rows);
+        } else {
+            files.Write("HCONTACT.KEY", c.raw);
+        }
+        std::string before = files.Read("HCONTACT.KEY");
+        Open();
+        for (int start : {1, 2, 3, 4}) {
+            IndexNext(ctx, start);
+            IndexPrevious(ctx, start);
+        }
+        Walk(true);
+        Walk(false);
+        IndexSearch(ctx, below, kContactFile);
+        EXPECT_EQ(ctx.keys.found, 2);
+
+        ctx.st.currentRecord[kContactFile] = 5;
+        IndexInsert(ctx, c.insertKey);
+        EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged) << "insert";
+        Delete(c.deleteRecord);
+        EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged) << "delete";
+        EXPECT_EQ(files.Read("HCONTACT.KEY"), before);
+    }
+}
+
+TEST_F(KeyIndex, AWalkRoundACircleEndsAndReportsTheDamage) {
+    files.WriteContacts({{.call = "W2A"}, {.call = "W1A"}});
+    files.WriteKeyFile({{1, 0, 2, 0}, {2, 3, 0, 1, 'R'}, {3, 2, 0, 2, 'L'}});
+    Open();
+    IndexNext(ctx, 1);
+    EXPECT_EQ(ctx.keys.resultNode, 0);
+    EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged);
+    files.WriteKeyFile({{1, 0, 2, 0}, {2, 0, 0, 3, 'R'}, {3, 0, 0, 2, 'R'}});
+    IndexNext(ctx, 2);
+    EXPECT_EQ(ctx.keys.resultNode, 0);
+    EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged);
+}
+
+TEST_F(KeyIndex, ARecordTwiceInOrNeverInTheTreeIsRefused) {
+    files.WriteContacts({{.call = "W2A"}, {.call = "W1A"}, {.call = "W3A"}});
+    files.WriteBalancedIndex();
+    Open();
+    std::string before = files.Read("HCONTACT.KEY");
+    ctx.st.currentRecord[kContactFile] = 2;
+    IndexInsert(ctx, "  2A  W ");
+    EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged) << "already linked";
+    Delete(3);
+    ASSERT_EQ(ctx.keys.status, IndexStatus::Ok);
+    std::string afterDelete = files.Read("HCONTACT.KEY");
+    Delete(3);
+    EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged) << "already unlinked";
+    Delete(7);
+    EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged) << "beyond the key file";
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), afterDelete);
+    EXPECT_NE(afterDelete, before);
+}
+
+}  // namespace
+}  // namespace kestrel

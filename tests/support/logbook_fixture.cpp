@@ -1,0 +1,165 @@
+#include "support/logbook_fixture.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "logbook/call_key.hpp"
+#include "shared/binary_fields.hpp"
+#include "shared/data_files.hpp"
+#include "shared/key_index.hpp"
+#include "startup/start_values.hpp"
+
+namespace kestrel::testing {
+
+namespace {
+
+void Hang(std::vector<KeyRow>& rows, const std::vector<int>& order, int low, int high, int parent,
+          char side) {
+    if (low > high) return;
+    int middle = low + (high - low) / 2;
+    int record = order[static_cast<std::size_t>(middle)];
+    KeyRow& above = *std::find_if(rows.begin(), rows.end(),
+                                  [parent](const KeyRow& row) { return row.record == parent; });
+    (side == 'L' ? above.left : above.right) = record;
+    rows.push_back({record, 0, 0, parent, side});
+    Hang(rows, order, low, middle - 1, record, 'L');
+    Hang(rows, order, middle + 1, high, record, 'R');
+}
+
+}  // namespace
+
+RoutineTest::RoutineTest() : ctx(harness.Start()), files(harness.folder.Path()) {
+    SetStartValues(ctx.st);
+}
+
+std::string ContactRecord(const Contact& contact) {
+    std::string call = PadKey(contact.call, kStationLength);
+    std::string key = contact.key;
+    if (key.empty() && !contact.call.empty()) {
+        std::string record(kContactRecordLength, ' ');
+        PutField(record, kStationPosition, kStationLength, call);
+        BuildCallKey(record, "");
+        key = FieldText(record, kContactKeyPosition, kContactKeyLength);
+    }
+    return RecordWith(kContactRecordLength, {{1, contact.date},
+                                             {kStationPosition, call},
+                                             {kContactKeyPosition, key},
+                                             {132, contact.name},
+                                             {192, contact.state},
+                                             {194, contact.city},
+                                             {224, contact.country},
+                                             {254, contact.qsl}});
+}
+
+std::string RecordWith(std::size_t length, std::vector<std::pair<int, std::string_view>> fields) {
+    std::string record(length, ' ');
+    for (const auto& [position, text] : fields) {
+        PutField(record, position, static_cast<int>(text.size()), text);
+    }
+    return record;
+}
+
+std::string KeyRecord(const KeyRow& row) {
+    std::string bytes;
+    SetLink(bytes, KeyLink::Left, static_cast<std::uint32_t>(row.left));
+    SetLink(bytes, KeyLink::Right, static_cast<std::uint32_t>(row.right));
+    SetLink(bytes, KeyLink::Parent, static_cast<std::uint32_t>(row.parent));
+    SetSide(bytes, row.side);
+    return bytes;
+}
+
+std::vector<KeyRow> BalancedTree(const std::vector<int>& inKeyOrder) {
+    std::vector<KeyRow> rows{{1, 0, 0, 0, ' '}};
+    Hang(rows, inKeyOrder, 0, static_cast<int>(inKeyOrder.size()) - 1, 1, 'R');
+    return rows;
+}
+
+std::string DeletedList(double count, const std::vector<double>& reusable) {
+    std::string bytes = EncodeMbfDouble(count) + EncodeMbfDouble(2.0 + reusable.size());
+    for (double number : reusable)
+        bytes += EncodeMbfDouble(number);
+    return bytes;
+}
+
+void LogbookFixture::WriteContacts(const std::vector<Contact>& contacts) const {
+    std::string bytes = RecordWith(kContactRecordLength, {{1, "06-01-89"}});
+    for (const Contact& contact : contacts)
+        bytes += ContactRecord(contact);
+    Write("HCONTACT.DAT", bytes);
+}
+
+void LogbookFixture::WriteKeyFile(const std::vector<KeyRow>& rows, std::string_view name) const {
+    std::string bytes;
+    for (const KeyRow& row : rows) {
+        std::size_t at = static_cast<std::size_t>(row.record - 1) * kKeyFileFormat.RecordLength();
+        if (bytes.size() < at + kKeyFileFormat.RecordLength()) {
+            bytes.resize(at + kKeyFileFormat.RecordLength(), '\0');
+        }
+        bytes.replace(at, kKeyFileFormat.RecordLength(), KeyRecord(row));
+    }
+    Write(name, bytes);
+}
+
+void LogbookFixture::WriteBalancedIndex() const {
+    std::string contacts = Read("HCONTACT.DAT");
+    std::vector<std::pair<std::string, int>> keyed;
+    for (int r = 2; static_cast<std::size_t>(r) * kContactRecordLength <= contacts.size(); ++r) {
+        std::string record = Record("HCONTACT.DAT", kContactRecordLength, r);
+        if (IsEmptyRecord(kContactFile, record)) continue;
+        keyed.emplace_back(FieldText(record, kContactKeyPosition, kContactKeyLength), r);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> order;
+    for (const auto& entry : keyed)
+        order.push_back(entry.second);
+    WriteKeyFile(BalancedTree(order));
+}
+
+void LogbookFixture::WriteDeletedList(double count, const std::vector<double>& reusable) const {
+    Write("QXDELF01.DAT", DeletedList(count, reusable));
+}
+
+void LogbookFixture::Write(std::string_view name, std::string_view bytes) const {
+    std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + Path(name).string());
+}
+
+std::string LogbookFixture::Read(std::string_view name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string LogbookFixture::Record(std::string_view name, std::size_t length, int r) const {
+    std::string bytes = Read(name);
+    std::size_t at = static_cast<std::size_t>(r - 1) * length;
+    return at >= bytes.size() ? std::string() : bytes.substr(at, length);
+}
+
+std::vector<KeyRow> LogbookFixture::KeyRows(std::string_view name) const {
+    std::string bytes = Read(name);
+    std::vector<KeyRow> rows;
+    std::size_t length = kKeyFileFormat.RecordLength();
+    for (std::size_t at = 0; at + length <= bytes.size(); at += length) {
+        std::string_view record(bytes.data() + at, length);
+        auto link = [&](KeyLink which) {
+            return static_cast<int>(ReadLink(record, which).value_or(-1));
+        };
+        rows.push_back({static_cast<int>(at / length) + 1, link(KeyLink::Left),
+                        link(KeyLink::Right), link(KeyLink::Parent), ReadSide(record)});
+    }
+    return rows;
+}
+
+std::vector<double> LogbookFixture::ListValues(std::string_view name) const {
+    std::string bytes = Read(name);
+    std::vector<double> values;
+    for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8)
+        values.push_back(DecodeMbfDouble(std::string_view(bytes).substr(at, 8)));
+    return values;
+}
+
+}  // namespace kestrel::testing
