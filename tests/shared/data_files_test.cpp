@@ -27,10 +27,15 @@ TEST_F(DataFiles, CountsWholeRecordsAndKeepsACountAlreadySet) {
         double slot;
         double count;
     } cases[] = {
-        {255 * 5, 0, 5},   {255 * 5 + 100, 0, 5},  // a part record is not counted
-        {100, 0, 0},       {255 * 5, 3, 3},  // a count already set is kept even though the file has
-                                             // grown
-        {255 * 5, NAN, 5}, {255 * 5, -2, 5},      {255 * 5, 2.5, 5}, {255 * 5, 1e300, 5},
+        {255 * 5, 0, 5},
+        {255 * 5 + 100, 0, 5},  // a part record is not counted
+        {100, 0, 0},
+        {255 * 5, 3, 3},  // a count already set is kept even though the file has
+                          // grown
+        {255 * 5, NAN, 5},
+        {255 * 5, -2, 5},
+        {255 * 5, 2.5, 5},
+        {255 * 5, 1e300, 5},
     };
     for (const Case& c : cases) {
         files.Write("HCONTACT.DAT", std::string(c.bytes, 'x'));
