@@ -9,16 +9,8 @@ namespace kestrel {
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
 // The character a typed key is stored as in a field of the type, or nothing when the type
-// refuses it.
+// refuses it. The letters of types 5 and 12 are already in upper case.
 std::optional<char> Stored(char c, int type, int decimals) {
     switch (type) {
         case 1:
@@ -27,18 +19,16 @@ std::optional<char> Stored(char c, int type, int decimals) {
         case 8:
         case 10:
         case 11:
-            if (IsDigit(c) || c == ' ' || c == '-' || (c == '.' && decimals > 0)) return c;
+            if (IsDigitChar(c) || c == ' ' || c == '-' || (c == '.' && decimals > 0)) return c;
             return std::nullopt;
         case 5:
-            if (Upper(c) == 'Y' || Upper(c) == 'N') return Upper(c);
+            if (c == 'Y' || c == 'N') return c;
             return std::nullopt;
         case 6:
         case 7:
         case 9:
-            if (IsDigit(c) || c == '.' || c == '-' || c == '/') return c;
+            if (IsDigitChar(c) || c == '.' || c == '-' || c == '/') return c;
             return std::nullopt;
-        case 12:
-            return Upper(c);
         default:
             return c;
     }
@@ -114,9 +104,9 @@ void EditField(Context& ctx, const EditedField& field) {
         // A field without positions takes only the ending keys.
         if (length == 0) continue;
         if (MoveOrChange(ctx, length, p) || !IsTypedCharacter(ctx)) continue;
+        if (field.type == 5 || field.type == 6 || field.type == 12) FoldUpper(ctx);
         if (field.type == 6) {
-            if (auto word = DateWord(Upper(key[0]))) {
-                ctx.keyIn = std::string(1, (*word)[0]);
+            if (auto word = DateWord(key[0])) {
                 ctx.workText = std::string(*word);
                 ctx.workText.resize(static_cast<std::size_t>(length), ' ');
                 return;

@@ -70,6 +70,19 @@ void PrintClipped(Context& ctx, int row, int column, std::string_view text) {
     Print(ctx, text.substr(0, static_cast<std::size_t>(kScreenColumns - column + 1)));
 }
 
+int FieldValueColumn(const FieldEntry& field) {
+    return field.column + field.labelLength + 3;
+}
+
+void MoveToFieldValue(Context& ctx, int field) {
+    const FieldEntry& entry = ctx.layout.at(static_cast<std::size_t>(field));
+    MoveCursor(ctx, entry.row, FieldValueColumn(entry));
+}
+
+void MoveToCurrentValue(Context& ctx) {
+    MoveCursor(ctx, ctx.form.current.row, FieldValueColumn(ctx.form.current));
+}
+
 void WaitKey(Context& ctx) {
     ctx.platform.terminal.Show(ctx.screen);
     ctx.keyIn = ctx.platform.terminal.WaitKey();

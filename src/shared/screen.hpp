@@ -27,6 +27,13 @@ void PrintAt(Context& ctx, int row, int column, std::string_view text);
 // wraps or scrolls, and a row off the screen gets nothing. The cursor ends after it.
 void PrintClipped(Context& ctx, int row, int column, std::string_view text);
 
+// The column where a field's value starts: behind its label and " : ".
+int FieldValueColumn(const FieldEntry& field);
+// Cursor to the start of the value of field i of the layout.
+void MoveToFieldValue(Context& ctx, int field);
+// Cursor to the start of the value of the field the form has loaded.
+void MoveToCurrentValue(Context& ctx);
+
 // Blocks until a key arrives; KeyIn holds it.
 void WaitKey(Context& ctx);
 void WaitKeyUpper(Context& ctx);

@@ -1,0 +1,360 @@
+#include "shared/field_convert.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/clock.hpp"
+#include "platform/number_text.hpp"
+#include "shared/binary_fields.hpp"
+#include "shared/field_editor.hpp"
+#include "shared/screen.hpp"
+
+namespace kestrel {
+
+namespace {
+
+std::size_t Size(int count) {
+    return static_cast<std::size_t>(std::max(count, 0));
+}
+
+// Up to count characters of text from index from; nothing beyond its end.
+std::string Mid(const std::string& text, std::size_t from, std::size_t count) {
+    return from < text.size() ? text.substr(from, count) : std::string();
+}
+
+double NumberAt(const std::string& text, std::size_t from, std::size_t count) {
+    return ReadNumber(Mid(text, from, count));
+}
+
+// The width characters of the record from the 1-based position; blanks where the field
+// reaches outside the record.
+std::string FieldBytes(const std::string& record, int position, int width) {
+    std::string bytes;
+    for (int i = 0; i < width; ++i) {
+        long at = static_cast<long>(position) - 1 + i;
+        bool inside = at >= 0 && at < static_cast<long>(record.size());
+        bytes.push_back(inside ? record[static_cast<std::size_t>(at)] : ' ');
+    }
+    return bytes;
+}
+
+// Puts bytes into the record work string from the 1-based position, as far as the record
+// reaches; the string is 255 characters before and after.
+void PutFieldBytes(std::string& record, int position, std::string_view bytes) {
+    if (record.size() < kRecordWorkLength) record.resize(kRecordWorkLength, ' ');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        long at = static_cast<long>(position) - 1 + static_cast<long>(i);
+        if (at >= 0 && at < static_cast<long>(record.size()))
+            record[static_cast<std::size_t>(at)] = bytes[i];
+    }
+}
+
+// The shortest decimal digits that read back as the value, in fixed notation ("0.5", "25").
+template <typename Real>
+std::string FixedDigits(Real magnitude) {
+    char buffer[400];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
+    return std::string(buffer, end.ptr);
+}
+
+template <typename Real>
+std::string ValueText(Real value) {
+    if (value == 0) return " 0";
+    std::string digits = FixedDigits(std::fabs(value));
+    if (digits.starts_with("0.")) digits.erase(0, 1);
+    return (value < 0 ? "-" : " ") + digits;
+}
+
+// A magnitude rounded to a number of decimals: the whole part without leading zeros ("0" when
+// there is none) and exactly that many decimal digits.
+struct Rounded {
+    std::string whole;
+    std::string fraction;
+};
+
+Rounded RoundDecimal(double magnitude, std::size_t decimals) {
+    std::string digits = FixedDigits(magnitude);
+    std::size_t point = digits.find('.');
+    std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+    bool up = fraction.size() > decimals && fraction[decimals] >= '5';
+    fraction.resize(decimals, '0');
+    std::string all = digits.substr(0, point) + fraction;
+    if (up) {
+        std::size_t i = all.size();
+        while (i > 0 && all[i - 1] == '9')
+            all[--i] = '0';
+        if (i == 0) {
+            all.insert(0, 1, '1');
+        } else {
+            ++all[i - 1];
+        }
+    }
+    std::string whole = all.substr(0, all.size() - decimals);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    return {whole.empty() ? "0" : whole, all.substr(all.size() - decimals)};
+}
+
+// The picture text of a number field: integer places, "." and the decimals, the sign place.
+std::string NumberPicture(const FieldEntry& field, double value) {
+    const int length = std::max<int>(field.length, 0);
+    const int decimals = std::max<int>(field.decimals, 0);
+    Rounded rounded = RoundDecimal(std::fabs(value), Size(decimals));
+    bool zero =
+        rounded.whole == "0" && rounded.fraction.find_first_not_of('0') == std::string::npos;
+    const int decimalPart = decimals > 0 ? decimals + 2 : 1;
+    int places = length >= decimalPart ? length - decimalPart + 1 : 0;
+    int trailing = 0;
+    const int digits = static_cast<int>(rounded.whole.size());
+    if (field.alignRight == 0 && digits + 1 < places) {
+        // Left-aligned: one place before the value, the rest as blanks after the sign place.
+        // The digits of a negative value are counted as for a positive one; its sign stands
+        // in the sign place, not in front.
+        trailing = places - (digits + 1);
+        places = digits + 1;
+    }
+    const int width = places + decimalPart + trailing;
+    // A value below 1 needs no integer place: its zero shows only where there is room.
+    const int needed = rounded.whole == "0" ? std::min(places, 1) : digits;
+    if (needed > places) return std::string(Size(width), '*');
+    std::string picture(Size(places - needed), ' ');
+    if (needed > 0) picture += rounded.whole;
+    if (decimals > 0) picture += "." + rounded.fraction;
+    picture += value < 0 && !zero ? '-' : ' ';
+    return picture + std::string(Size(trailing), ' ');
+}
+
+void Accept(Context& ctx, bool accepted) {
+    ctx.checkResult = accepted ? 1 : 2;
+}
+
+bool AllDigits(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), IsDigitChar);
+}
+
+// Optional sign, then digits with at most one point: the whole text is a number.
+bool IsNumberWord(std::string_view word) {
+    if (!word.empty() && (word[0] == '-' || word[0] == '+')) word.remove_prefix(1);
+    bool digit = false;
+    bool point = false;
+    for (char c : word) {
+        if (IsDigitChar(c)) {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+}  // namespace
+
+std::string FittedText(std::string text, int length) {
+    text.resize(Size(length), ' ');
+    return text;
+}
+
+void ReadField(Context& ctx) {
+    const FieldEntry& field = ctx.form.current;
+    const std::string& record = ctx.st.recordWork;
+    switch (field.type) {
+        case 1:
+            ctx.workText =
+                ValueText<double>(DecodeInteger16(FieldBytes(record, field.position, 2)));
+            break;
+        case 2:
+            ctx.workText = ValueText(DecodeMbfSingle(FieldBytes(record, field.position, 4)));
+            break;
+        case 3:
+            ctx.workText = ValueText(DecodeMbfDouble(FieldBytes(record, field.position, 8)));
+            break;
+        default:
+            ctx.workText = FieldBytes(record, field.position, std::max<int>(field.length, 0));
+    }
+}
+
+void WriteField(Context& ctx) {
+    const FieldEntry& field = ctx.form.current;
+    std::string bytes;
+    switch (field.type) {
+        case 1: {
+            double whole = std::round(ReadNumber(ctx.workText));
+            bytes =
+                EncodeInteger16(static_cast<std::int16_t>(std::clamp(whole, -32768.0, 32767.0)));
+            break;
+        }
+        case 2:
+            bytes = EncodeMbfSingle(static_cast<float>(ReadNumber(ctx.workText)));
+            break;
+        case 3:
+            bytes = EncodeMbfDouble(ReadNumber(ctx.workText));
+            break;
+        default:
+            bytes = FittedText(ctx.workText, field.length);
+    }
+    PutFieldBytes(ctx.st.recordWork, field.position, bytes);
+}
+
+void ShowField(Context& ctx) {
+    const FieldEntry& field = ctx.form.current;
+    std::string shown = IsNumberType(field.type) ? NumberPicture(field, ReadNumber(ctx.workText))
+                                                 : FittedText(ctx.workText, field.length);
+    PrintClipped(ctx, field.row, FieldValueColumn(field), shown);
+}
+
+void CheckField(Context& ctx) {
+    switch (ctx.form.current.type) {
+        case 6:
+            return CheckDate(ctx);
+        case 7:
+            return CheckMonthYear(ctx);
+        case 8:
+            return CheckDateDigits(ctx);
+        case 9:
+            return CheckMonthDay(ctx);
+        case 10:
+        case 11:
+            return AlignDecimal(ctx);
+        case 13:
+            return CheckOperator(ctx);
+        default:
+            ctx.checkResult = 1;
+    }
+}
+
+void CheckDate(Context& ctx) {
+    std::string& text = ctx.workText;
+    ctx.checkResult = 2;
+    if (std::find(kDateWords.begin(), kDateWords.end(), text) != kDateWords.end()) {
+        ctx.checkResult = 1;
+        return;
+    }
+    TrimRight(ctx);
+    if (text.size() < 4) return;
+    if (text.size() == 6 && AllDigits(text)) {
+        text.insert(4, 1, '-');
+        text.insert(2, 1, '-');
+    } else {
+        // A one-digit month or day gets its leading zero: 1/5/88, 1/15/88, 12/5/88.
+        if (text.size() >= 6 && text.size() < 8) {
+            if (NumberAt(text, 0, 2) < 10) text.insert(0, 1, '0');
+            if (text.size() == 7 && NumberAt(text, 3, 2) < 10) text.insert(3, 1, '0');
+        }
+        if (text.size() != 8) return;
+    }
+    // Each part is two digits, or a blank and a digit (a blank becomes 0 below); read as a
+    // number, "1-" or "5 " would pass as 1 and 5, and "5 " would then be stored as 50.
+    for (std::size_t part : {0, 3, 6}) {
+        if (!IsDigitChar(text[part + 1]) || !(IsDigitChar(text[part]) || text[part] == ' ')) return;
+    }
+    static constexpr std::string_view kMonthLengths = "312831303130313130313031";
+    double month = NumberAt(text, 0, 2);
+    double day = NumberAt(text, 3, 2);
+    double year = NumberAt(text, 6, 2);
+    if (month < 1 || month > 12 || year < 0 || year > 99) return;
+    auto monthIndex = static_cast<std::size_t>(month) - 1;
+    double days = ReadNumber(kMonthLengths.substr(2 * monthIndex, 2));
+    if (month == 2 && std::fmod(year, 4) == 0) days = 29;
+    if (day < 1 || day > days) return;
+    char first = text[2];
+    char second = text[5];
+    if (first == second && (first == '.' || first == '/')) {
+        text[2] = text[5] = '-';
+        ctx.checkResult = 1;
+    } else if (first == '-' && second == '-') {
+        ctx.checkResult = 1;
+    }
+    std::replace(text.begin(), text.end(), ' ', '0');
+}
+
+void CheckMonthYear(Context& ctx) {
+    std::string& text = ctx.workText;
+    // Judged as typed, without the blanks after it, so that 1/88 in a field of five is taken.
+    TrimRight(ctx);
+    if (text.size() < 4) return Accept(ctx, false);
+    if (text.size() == 4) text.insert(0, 1, '0');
+    // The separator typed after the month serves for both: 12/88 is judged as 12/01/88.
+    text = Mid(text, 0, 3) + "01" + Mid(text, 2, 3);
+    CheckDate(ctx);
+    text = Mid(text, 0, 3) + Mid(text, 6, 2);
+}
+
+void CheckMonthDay(Context& ctx) {
+    std::string& text = ctx.workText;
+    TrimRight(ctx);  // judged as typed, as for month and year
+    if (text.size() < 4) return Accept(ctx, false);
+    if (text.size() == 4) text.insert(0, 1, '0');
+    int year = ctx.platform.clock.Today().year % 100;
+    std::string yearDigits{static_cast<char>('0' + year / 10), static_cast<char>('0' + year % 10)};
+    text = Mid(text, 0, 5) + text[2] + yearDigits;
+    CheckDate(ctx);
+    text = Mid(text, 0, 5);
+}
+
+void CheckDateDigits(Context& ctx) {
+    std::string& text = ctx.workText;
+    TrimRight(ctx);  // judged as typed, as for month and year
+    switch (text.size()) {
+        case 4:  // one-digit month and day: 1588 is 010588
+            text.insert(0, 1, '0');
+            text.insert(2, 1, '0');
+            break;
+        case 5:
+            text.insert(0, 1, '0');
+            [[fallthrough]];
+        case 6:
+            text.insert(4, 1, '-');
+            text.insert(2, 1, '-');
+            break;
+        default:
+            return Accept(ctx, false);
+    }
+    CheckDate(ctx);
+    text = Mid(text, 0, 2) + Mid(text, 3, 2) + Mid(text, 6, 2);
+}
+
+void AlignDecimal(Context& ctx) {
+    const FieldEntry& field = ctx.form.current;
+    const int length = std::max<int>(field.length, 0);
+    const int decimals = std::max<int>(field.decimals, 0);
+    std::string& text = ctx.workText;
+    // Only the first word counts, without the blanks before it.
+    std::size_t start = std::min(text.find_first_not_of(' '), text.size());
+    std::string word = text.substr(start, text.find(' ', start) - start);
+    if (word.empty()) word = "0";
+    if (!IsNumberWord(word)) return Accept(ctx, false);
+    const std::string entered = word;
+    if (word.find('.') == std::string::npos) word += '.';
+    // Shift the point (1-based position p) onto its place w.
+    int p = static_cast<int>(word.find('.')) + 1;
+    const int w = decimals == 0 ? length + 1 : std::max(length - decimals, 1);
+    const char fill = field.type == 10 ? '0' : ' ';
+    for (; p < w; ++p)
+        word.insert(0, 1, fill);
+    for (; p > w; --p) {
+        word.erase(0, 1);
+        word.push_back('0');
+    }
+    word = (word + std::string(Size(length), '0')).substr(0, Size(length));
+    if (field.type == 10 && ReadNumber(entered) < 0) {
+        if (std::size_t minus = word.find('-'); minus != std::string::npos) {
+            word[minus] = '0';
+            word[0] = '-';
+        }
+    }
+    text = word;
+    Accept(ctx, ReadNumber(text) == ReadNumber(entered));
+}
+
+void CheckOperator(Context& ctx) {
+    static constexpr std::string_view kOperators[] = {"= ", "EQ", "GT", "> ", "LT", "< ",
+                                                      "GE", ">=", "=>", "LE", "<=", "=<"};
+    std::string& text = ctx.workText;
+    if (text == " =" || text == " >" || text == " <") text = std::string{text[1], ' '};
+    Accept(ctx,
+           std::find(std::begin(kOperators), std::end(kOperators), text) != std::end(kOperators));
+}
+
+}  // namespace kestrel
