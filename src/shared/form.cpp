@@ -1,0 +1,135 @@
+#include "shared/form.hpp"
+
+#include <algorithm>
+
+#include "platform/number_text.hpp"
+#include "shared/context.hpp"
+#include "shared/field_convert.hpp"
+#include "shared/field_editor.hpp"
+#include "shared/screen.hpp"
+
+namespace kestrel {
+
+namespace {
+
+void RunHook(const FieldHook& hook, Context& ctx, int field) {
+    if (hook) hook(ctx, field);
+}
+
+// The walk range, kept within the field table.
+int FirstField(const Context& ctx) {
+    return std::max(ctx.form.first, 0);
+}
+
+int LastField(const Context& ctx) {
+    return std::min(ctx.form.last, kMaxLayoutFields);
+}
+
+const FieldEntry& Field(const Context& ctx, int field) {
+    return ctx.layout.at(static_cast<std::size_t>(field));
+}
+
+// The checks of an edited text, the type's and then the program's; true when it is accepted,
+// WorkText then in its stored form.
+bool Accepted(Context& ctx, const std::string& old) {
+    const int field = ctx.form.field;
+    const FieldEntry loaded = ctx.form.current;
+    // An unchanged decimal field left with an arrow is not judged: walking past a field leaves
+    // it as it stands.
+    bool arrow = ctx.keyIn == ctx.st.upKey || ctx.keyIn == ctx.st.downKey;
+    bool decimal = loaded.type == 10 || loaded.type == 11;
+    if (!arrow || !decimal || ReadNumber(ctx.workText) != ReadNumber(old)) {
+        CheckField(ctx);
+        if (ctx.checkResult != 1) return false;
+    }
+    ctx.checkResult = 1;
+    RunHook(ctx.form.fieldRules, ctx, field);
+    // The program's rules may show or load other fields; the form goes on with this one.
+    ctx.form.field = field;
+    ctx.form.current = loaded;
+    if (ctx.checkResult != 1) return false;
+    // A number keeps its full text: WriteField stores its value, and cutting could change it.
+    if (!IsNumberType(loaded.type)) ctx.workText = FittedText(ctx.workText, loaded.length);
+    return true;
+}
+
+}  // namespace
+
+void LoadField(Context& ctx, int field) {
+    ctx.form.current = Field(ctx, field);
+    ctx.form.field = field;
+}
+
+void DrawFieldLabel(Context& ctx, int field) {
+    const FieldEntry& entry = Field(ctx, field);
+    if (entry.labelShown != 1) return;
+    if (entry.type == 21) {
+        UseHighlight(ctx);
+        PrintClipped(ctx, entry.row, entry.column, " " + entry.label + " ");
+        UseNormal(ctx);
+    } else {
+        PrintClipped(ctx, entry.row, entry.column, entry.label + (entry.type < 20 ? " : " : ""));
+    }
+}
+
+void DrawFormLabels(Context& ctx) {
+    ClearScreen(ctx);
+    const int count = std::min<int>(ctx.st.fieldCount, kMaxLayoutFields);
+    for (int field = 1; field <= count; ++field)
+        DrawFieldLabel(ctx, field);
+}
+
+void ShowFields(Context& ctx) {
+    for (int field = FirstField(ctx); field <= LastField(ctx); ++field) {
+        if (Field(ctx, field).redisplay != 1) continue;
+        LoadField(ctx, field);
+        ReadField(ctx);
+        ShowField(ctx);
+        RunHook(ctx.form.afterFieldShown, ctx, field);
+    }
+}
+
+void WalkFields(Context& ctx, int from) {
+    for (int field = from; field >= FirstField(ctx) && field <= LastField(ctx);) {
+        // A field that is not editable is passed over in the direction of travel.
+        if (Field(ctx, field).editable == 1) {
+            EditOneField(ctx, field);
+            if (ctx.keyIn == ctx.st.escKey) return;
+        }
+        field += ctx.keyIn == ctx.st.upKey ? -1 : 1;
+    }
+}
+
+void EditOneField(Context& ctx, int field) {
+    LoadField(ctx, field);
+    if (ctx.form.current.editable != 1) return;
+    ctx.keyIn.clear();
+    ReadField(ctx);
+    EditLoadedField(ctx);
+    WriteField(ctx);
+    RunHook(ctx.form.afterFieldShown, ctx, field);
+}
+
+void EditLoadedField(Context& ctx) {
+    const FieldEntry& loaded = ctx.form.current;
+    const std::string old = ctx.workText;
+    for (;;) {
+        UseHighlight(ctx);
+        ShowField(ctx);
+        EditField(ctx, {loaded.row, FieldValueColumn(loaded), loaded.length, loaded.type,
+                        loaded.decimals});
+        UseNormal(ctx);
+        if (ctx.keyIn == ctx.st.escKey) {
+            ctx.workText = old;
+            break;
+        }
+        // Left as it stood, a text wider than its field (a long number) keeps every character.
+        if (ctx.workText == FittedText(old, loaded.length)) ctx.workText = old;
+        if (ctx.form.checksOff == "Y" || Accepted(ctx, old)) break;
+        ctx.workText = old;
+        Bell(ctx);
+    }
+    ShowField(ctx);
+}
+
+}  // namespace kestrel
