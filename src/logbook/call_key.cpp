@@ -1,5 +1,7 @@
 #include "logbook/call_key.hpp"
 
+#include "shared/data_files.hpp"
+
 namespace kestrel {
 
 namespace {
@@ -41,10 +43,8 @@ std::string CallKey(std::string_view call, bool findMode) {
 }
 
 void BuildCallKey(std::string& record, std::string_view modeLetter) {
-    record.resize(255, ' ');
-    std::string key =
-        CallKey(std::string_view(record).substr(kCallPosition - 1, 6), modeLetter == "S");
-    record.replace(kCallKeyPosition - 1, kCallKeyLength, key);
+    std::string call = FieldText(record, kStationPosition, 6);
+    PutField(record, kContactKeyPosition, kContactKeyLength, CallKey(call, modeLetter == "S"));
 }
 
 }  // namespace kestrel

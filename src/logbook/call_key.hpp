@@ -5,12 +5,6 @@
 
 namespace kestrel {
 
-// Record positions of the call sign and its call-district sort key in a contact record.
-inline constexpr std::size_t kCallPosition = 27;
-inline constexpr std::size_t kCallLength = 14;
-inline constexpr std::size_t kCallKeyPosition = 124;
-inline constexpr std::size_t kCallKeyLength = 8;
-
 // The call-district sort key of a call sign: a class of two blanks for a United States call
 // (first letter K, N or W, or a prefix from AA to AL) and "F " for others, then the first six
 // characters rearranged as district digit ("0" written as ":" so that it sorts after 9), suffix

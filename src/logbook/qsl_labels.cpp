@@ -1,0 +1,101 @@
+#include "logbook/qsl_labels.hpp"
+
+#include <vector>
+
+#include "logbook/label_text.hpp"
+#include "platform/printer.hpp"
+#include "shared/data_files.hpp"
+#include "shared/screen.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kQslSentPosition = 254;
+constexpr int kQslReceivedPosition = 255;
+
+void ShowMenuLine(Context& ctx) {
+    ClearLine(ctx, 25);
+    ClearLine(ctx, 23);
+    Print(ctx, "  QSL   ");
+    for (auto [key, text] : {std::pair{" T ", " Totals  "},
+                             {" S ", " Sent  "},
+                             {" R ", " Rec'd  "},
+                             {" L ", " Label  "},
+                             {" P ", " Prt Report Label  "}}) {
+        PrintHighlighted(ctx, key);
+        Print(ctx, text);
+    }
+}
+
+// The current contact as the file holds it.
+std::string CurrentContact(Context& ctx) {
+    ReadRecord(ctx, kContactFile, ctx.st.currentRecord[kContactFile]);
+    return RecordBuffer(ctx, kContactFile);
+}
+
+// Prints the lines as one job; on printer trouble the rest is not printed.
+bool PrintJob(Printer& printer, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (printer.PrintLine(line) != PrinterStatus::Ok) return false;
+    }
+    return printer.EndJob() == PrinterStatus::Ok;
+}
+
+void PrintLabel(Context& ctx, Logbook& logbook, const std::vector<std::string>& text) {
+    if (!PrintJob(ctx.platform.printer, LayOutLabel(text, ctx.st.setupCopy))) {
+        ClearLine(ctx, 25);
+        Bell(ctx);
+        Print(ctx, "              Oops, check printer");
+        ShowPressEnter(ctx);
+        WaitKey(ctx);
+    }
+    logbook.errorTrapArmed = true;
+}
+
+}  // namespace
+
+QslOutcome QslMenu(Context& ctx, Logbook& logbook) {
+    ShowMenuLine(ctx);
+    WaitKeyUpper(ctx);
+    ClearLine(ctx, 23);
+    const std::string key = ctx.keyIn;
+    if (key == "T") {
+        ctx.st.actionCode = 513;
+        return QslOutcome::Totals;
+    }
+    if (key == "S" || key == "R") {
+        ToggleQsl(ctx, key == "S" ? kQslSentPosition : kQslReceivedPosition);
+        return QslOutcome::ShowRecord;
+    }
+    if (key == "L" || key == "P") {
+        ShowOk(ctx);
+        if (key == "L") {
+            PrintMailingLabel(ctx, logbook);
+        } else {
+            PrintReportLabel(ctx, logbook);
+        }
+    }
+    return QslOutcome::Nothing;
+}
+
+void ToggleQsl(Context& ctx, int position) {
+    double current = ctx.st.currentRecord[kContactFile];
+    std::string record = CurrentContact(ctx);
+    if (current < 2 || IsEmptyRecord(kContactFile, record)) return;
+    ctx.st.recordWork = record;
+    char& mark = ctx.st.recordWork[static_cast<std::size_t>(position - 1)];
+    mark = mark == 'Y' ? 'N' : 'Y';
+    RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
+    WriteRecord(ctx, kContactFile, current);
+}
+
+void PrintMailingLabel(Context& ctx, Logbook& logbook) {
+    PrintLabel(ctx, logbook, MailingLabelLines(CurrentContact(ctx)));
+}
+
+void PrintReportLabel(Context& ctx, Logbook& logbook) {
+    PrintLabel(ctx, logbook, ReportLabelLines(CurrentContact(ctx), ctx.st.setupCopy));
+}
+
+}  // namespace kestrel

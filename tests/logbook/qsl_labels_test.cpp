@@ -1,0 +1,96 @@
+#include "logbook/qsl_labels.hpp"
+
+#include <gtest/gtest.h>
+
+#include "shared/data_files.hpp"
+#include "support/logbook_fixture.hpp"
+
+namespace kestrel {
+namespace {
+
+using testing::Contact;
+
+class QslCommands : public testing::RoutineTest {
+protected:
+    QslCommands() {
+        files.WriteContacts({{.call = "W8XYZ",
+                              .date = "03-15-88",
+                              .name = "John Smith",
+                              .city = "Dayton, OH",
+                              .country = "USA",
+                              .qsl = "DN"},
+                             {.call = "", .qsl = "NN"}});
+        ctx.st.setupCopy = testing::RecordWith(255, {{112, " 8"}, {117, " 1"}, {119, "  5"}});
+        ctx.st.fileSelector = kContactFile;
+        OpenDataFile(ctx);
+    }
+
+    std::string Contact(int record) const { return files.Record("HCONTACT.DAT", 255, record); }
+
+    QslOutcome Menu(int record, const char* keys) {
+        ctx.st.currentRecord[kContactFile] = record;
+        harness.keys.Press(keys);
+        return QslMenu(ctx, logbook);
+    }
+
+    Logbook logbook;
+};
+
+TEST_F(QslCommands, SentTogglesDupeToYesThenNo) {
+    EXPECT_EQ(Menu(2, "s"), QslOutcome::ShowRecord);
+    EXPECT_EQ(Contact(2).substr(253, 2), "YN");
+    EXPECT_EQ(Menu(2, "S"), QslOutcome::ShowRecord);
+    EXPECT_EQ(Contact(2).substr(253, 2), "NN");
+    EXPECT_EQ(Menu(2, "r"), QslOutcome::ShowRecord);
+    EXPECT_EQ(Contact(2).substr(253, 2), "NY");
+}
+
+TEST_F(QslCommands, TheDefaultRecordAndDeletedRecordsAreLeftAlone) {
+    std::string before = files.Read("HCONTACT.DAT");
+    for (int record : {1, 3}) {
+        for (const char* keys : {"S", "R"})
+            Menu(record, keys);
+    }
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), before);
+    EXPECT_EQ(harness.Text(25, 1, 79), std::string(79, ' ')) << "no message";
+}
+
+TEST_F(QslCommands, MenuLineAndItsOtherKeys) {
+    std::string before = files.Read("HCONTACT.DAT");
+    EXPECT_EQ(Menu(2, "{Esc}"), QslOutcome::Nothing);
+    EXPECT_EQ(harness.keys.ScreensAtWaits().back().substr(22 * 81, 78),
+              "  QSL    T  Totals   S  Sent   R  Rec'd   L  Label   P  Prt Report Label   " +
+                  std::string(3, ' '));
+    EXPECT_EQ(Menu(2, "x"), QslOutcome::Nothing);
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), before);
+    EXPECT_EQ(ctx.st.actionCode, 0);
+    EXPECT_EQ(Menu(2, "t"), QslOutcome::Totals);
+    EXPECT_EQ(ctx.st.actionCode, 513);
+    EXPECT_TRUE(harness.printer.lines.empty());
+}
+
+TEST_F(QslCommands, MailingLabelGoesToThePrinterAsOneJob) {
+    EXPECT_EQ(Menu(2, "L"), QslOutcome::Nothing);
+    EXPECT_EQ(harness.printer.lines,
+              (std::vector<std::string>{"    W8XYZ", "    John Smith", "    ", "    Dayton, OH",
+                                        "    USA", " ", " ", " "}));
+    EXPECT_EQ(harness.printer.jobs, 1);
+    EXPECT_EQ(harness.Text(25, 31, 14), " .... OK .... ");
+    EXPECT_TRUE(logbook.errorTrapArmed);
+}
+
+TEST_F(QslCommands, PrinterTroubleAbandonsTheLabelWithANotice) {
+    harness.printer.FailAfter(2, PrinterStatus::OutOfPaper);
+    std::string before = files.Read("HCONTACT.DAT");
+    Menu(2, "P{Enter}");
+    EXPECT_EQ(harness.printer.lines.size(), 2u) << "nothing more is printed";
+    EXPECT_EQ(harness.printer.jobs, 0);
+    EXPECT_EQ(harness.Text(25, 1, 54), "              Oops, check printer, press  ENTER       ");
+    EXPECT_EQ(harness.suite->Screen().BellCount(), 1);
+    EXPECT_TRUE(harness.keys.Empty());
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), before);
+    EXPECT_TRUE(logbook.errorTrapArmed);
+}
+
+}  // namespace
+}  // namespace kestrel
