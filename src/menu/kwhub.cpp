@@ -6,6 +6,8 @@
 #include "menu/choice_input.hpp"
 #include "menu/menu_table.hpp"
 #include "platform/clock.hpp"
+#include "shared/data_files.hpp"
+#include "shared/key_index.hpp"
 #include "shared/screen.hpp"
 
 namespace kestrel {
@@ -26,6 +28,19 @@ std::string DateText(const CivilDate& date) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
     return text;
+}
+
+// Opens (and so creates) the contact file, its key file and the county file, and counts the
+// county records for the programs that walk that file later.
+void OpenMenuFiles(Context& ctx) {
+    CloseAll(ctx);
+    ctx.st.fileSelector = kContactFile;
+    OpenDataFile(ctx);
+    ctx.st.keyFileSelector = kContactFile;
+    OpenKeyFile(ctx);
+    ctx.st.fileSelector = kCountyFile;
+    OpenDataFile(ctx);
+    CountRecords(ctx);
 }
 
 void ShowMenu(Context& ctx) {
@@ -85,6 +100,7 @@ void StartRow(Context& ctx, const MenuRow& row) {
     ClearScreen(ctx);
     Print(ctx, "73's from ");
     PrintHighlighted(ctx, " XQ0Z's Logbook ");
+    CloseAll(ctx);
     EndRun(0);
 }
 
@@ -93,6 +109,8 @@ void StartRow(Context& ctx, const MenuRow& row) {
 void KwhubMain(const ProgramStart& start) {
     Context ctx(start);
     if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+    // Data on drive A: are left alone, so the menu runs without the data diskette in the drive.
+    if (ctx.st.dataPath != "A:") OpenMenuFiles(ctx);
     for (;;) {
         ShowMenu(ctx);
         ShowPrompt(ctx);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "startup/start_values.hpp"
@@ -19,6 +21,11 @@ constexpr int kHighFg = 14, kHighBg = 1, kNormalFg = 3, kNormalBg = 4;
 // Row r (1-based) of a screen recorded at a key wait.
 std::string RowOf(const std::string& screen, int row) {
     return screen.substr((row - 1) * 81, 80);
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string Padded(const std::string& text) {
@@ -141,6 +148,8 @@ TEST_F(Kwhub, AChoiceHandsControlToItsProgramWithTheRowsNumbers) {
         expected.secondNumber = 0;
         expected.thirdNumber = 0;
         expected.sortMode = c.sortMode;
+        expected.fileSelector = 4;  // as the opening of the county file left it
+        expected.keyFileSelector = 1;
         EXPECT_TRUE(run.Probed(c.program) == expected) << c.keys;
 
         EXPECT_EQ(run.Row(23), std::string(80, ' ')) << c.keys;
@@ -256,6 +265,44 @@ TEST_F(Kwhub, ProgramsOutsideTheSuiteGiveTheNoticeAndTheMenuAgain) {
     EXPECT_TRUE(harness.InColours(25, 1, static_cast<int>(enter) - 1, kNormalFg, kNormalBg));
     EXPECT_TRUE(harness.InColours(25, static_cast<int>(enter), 7, kHighFg, kHighBg));
     EXPECT_TRUE(harness.InColours(25, static_cast<int>(enter) + 7, 2, kNormalFg, kNormalBg));
+}
+
+TEST_F(Kwhub, OpensTheThreeFilesUnlessTheDataAreOnDriveA) {
+    const std::vector<std::string> created = {"HCONTACT.DAT", "HCONTACT.KEY", "hmcounty.DAT"};
+    struct Case {
+        const char* dataPath;
+        char drive;  // where the files are to be; 0: the current folder
+        bool opened;
+    } cases[] = {{"", 0, true}, {"B:", 'B', true}, {"A:", 'A', false}};
+    for (const Case& c : cases) {
+        SuiteHarness run;
+        fs::path data = c.drive ? run.MapDrive(c.drive) : run.folder.Path();
+        sent.dataPath = c.dataPath;
+        run.keys.Press("{Esc}");
+        EXPECT_EQ(RunMenu(run, sent), 0) << c.dataPath;
+        for (const std::string& name : created) {
+            EXPECT_EQ(fs::exists(data / name), c.opened) << c.dataPath << " " << name;
+        }
+        std::size_t files = 0;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(run.folder.Path()))
+            files += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(files, c.opened ? created.size() : 0) << c.dataPath << ": nothing else";
+    }
+}
+
+TEST_F(Kwhub, CountsTheCountyRecordsAndKeepsTheFilesAsTheyWere) {
+    const std::string contacts(255 * 2, 'c'), keys(13 * 2, 'k'), counties(81 * 3 + 40, 'h');
+    std::ofstream(harness.folder.Path() / "HCONTACT.DAT", std::ios::binary) << contacts;
+    std::ofstream(harness.folder.Path() / "HCONTACT.KEY", std::ios::binary) << keys;
+    std::ofstream(harness.folder.Path() / "hmcounty.DAT", std::ios::binary) << counties;
+    harness.Probe("kwrank0");
+    Run("SF");
+    const SharedState& handed = harness.Probed("kwrank0");
+    EXPECT_EQ(handed.recordCount[4], 3) << "whole county records only";
+    EXPECT_EQ(handed.recordCount[1], 0) << "the contact file is not counted";
+    EXPECT_EQ(ReadFile(harness.folder.Path() / "HCONTACT.DAT"), contacts);
+    EXPECT_EQ(ReadFile(harness.folder.Path() / "HCONTACT.KEY"), keys);
+    EXPECT_EQ(ReadFile(harness.folder.Path() / "hmcounty.DAT"), counties);
 }
 
 TEST_F(Kwhub, StartedOnItsOwnItStartsKwstartAfreshAndShowsNothing) {
