@@ -7,6 +7,7 @@
 #include "platform/clock.hpp"
 #include "platform/number_text.hpp"
 #include "shared/binary_fields.hpp"
+#include "shared/data_files.hpp"
 #include "shared/field_editor.hpp"
 #include "shared/screen.hpp"
 
@@ -25,29 +26,6 @@ std::string Mid(const std::string& text, std::size_t from, std::size_t count) {
 
 double NumberAt(const std::string& text, std::size_t from, std::size_t count) {
     return ReadNumber(Mid(text, from, count));
-}
-
-// The width characters of the record from the 1-based position; blanks where the field
-// reaches outside the record.
-std::string FieldBytes(const std::string& record, int position, int width) {
-    std::string bytes;
-    for (int i = 0; i < width; ++i) {
-        long at = static_cast<long>(position) - 1 + i;
-        bool inside = at >= 0 && at < static_cast<long>(record.size());
-        bytes.push_back(inside ? record[static_cast<std::size_t>(at)] : ' ');
-    }
-    return bytes;
-}
-
-// Puts bytes into the record work string from the 1-based position, as far as the record
-// reaches; the string is 255 characters before and after.
-void PutFieldBytes(std::string& record, int position, std::string_view bytes) {
-    if (record.size() < kRecordWorkLength) record.resize(kRecordWorkLength, ' ');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        long at = static_cast<long>(position) - 1 + static_cast<long>(i);
-        if (at >= 0 && at < static_cast<long>(record.size()))
-            record[static_cast<std::size_t>(at)] = bytes[i];
-    }
 }
 
 // The shortest decimal digits that read back as the value, in fixed notation ("0.5", "25").
@@ -161,17 +139,16 @@ void ReadField(Context& ctx) {
     const std::string& record = ctx.st.recordWork;
     switch (field.type) {
         case 1:
-            ctx.workText =
-                ValueText<double>(DecodeInteger16(FieldBytes(record, field.position, 2)));
+            ctx.workText = ValueText<double>(DecodeInteger16(FieldText(record, field.position, 2)));
             break;
         case 2:
-            ctx.workText = ValueText(DecodeMbfSingle(FieldBytes(record, field.position, 4)));
+            ctx.workText = ValueText(DecodeMbfSingle(FieldText(record, field.position, 4)));
             break;
         case 3:
-            ctx.workText = ValueText(DecodeMbfDouble(FieldBytes(record, field.position, 8)));
+            ctx.workText = ValueText(DecodeMbfDouble(FieldText(record, field.position, 8)));
             break;
         default:
-            ctx.workText = FieldBytes(record, field.position, std::max<int>(field.length, 0));
+            ctx.workText = FieldText(record, field.position, field.length);
     }
 }
 
@@ -194,7 +171,7 @@ void WriteField(Context& ctx) {
         default:
             bytes = FittedText(ctx.workText, field.length);
     }
-    PutFieldBytes(ctx.st.recordWork, field.position, bytes);
+    PutField(ctx.st.recordWork, field.position, static_cast<int>(bytes.size()), bytes);
 }
 
 void ShowField(Context& ctx) {
@@ -227,7 +204,9 @@ void CheckField(Context& ctx) {
 void CheckDate(Context& ctx) {
     std::string& text = ctx.workText;
     ctx.checkResult = 2;
-    if (std::find(kDateWords.begin(), kDateWords.end(), text) != kDateWords.end()) {
+    // A date word stands as the editor put it into a field of any length.
+    const std::string word = FittedText(text, 8);
+    if (std::find(kDateWords.begin(), kDateWords.end(), word) != kDateWords.end()) {
         ctx.checkResult = 1;
         return;
     }

@@ -49,12 +49,14 @@ void CheckField(Context& ctx);
 // the date words unchanged. Also taken: "/" or "." as both separators, six digits without
 // separators, and a one-digit month or day (1/5/88 becomes 01-05-88).
 void CheckDate(Context& ctx);
-// Month and year, stored as 12-88 (type 7).
+// Month and year, stored as 12-88 (type 7). These three date checks judge the text without the
+// blanks after it, so that 1/88 typed into a field of five is taken.
 void CheckMonthYear(Context& ctx);
-// Month and day, stored as 12-25 (type 9); February 29 only in a year of this century that is
-// divisible by 4, judged by today's date.
+// Month and day, stored as 12-25 (type 9); February 29 is taken only when the last two digits
+// of today's year are divisible by 4.
 void CheckMonthDay(Context& ctx);
-// A date of six digits without separators, stored as 122588 (type 8).
+// A date of six digits without separators, stored as 122588 (type 8); five or four digits
+// stand for a one-digit month, or month and day (1588 is 010588).
 void CheckDateDigits(Context& ctx);
 // A decimal number as text aligned on its point, filled with "0" (type 10) or blanks (type 11)
 // in front; rejected when digits would be lost or the text is not a number.

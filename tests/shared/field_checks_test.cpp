@@ -64,7 +64,6 @@ TEST_F(FieldChecks, DatesAreCheckedAndStoredWithDashes) {
               {"NEVER   ", 1, "NEVER   "},
               {"UNKNOWN ", 1, "UNKNOWN "},
               {"PRESENT ", 1, "PRESENT "},
-              {"DNA", kRejected, ""},
               {"12-2    ", kRejected, ""},
               {"1/5     ", kRejected, ""},
               {"        ", kRejected, ""},
@@ -74,6 +73,8 @@ TEST_F(FieldChecks, DatesAreCheckedAndStoredWithDashes) {
               {"12-5 -88", kRejected, ""},
               {"1--5--88", kRejected, ""},
           });
+    Check(6, 10, 0, {{"NEVER     ", 1, "NEVER     "}, {"1/5/88    ", 1, "01-05-88"}});
+    Check(6, 3, 0, {{"DNA", 1, "DNA"}, {"UNK", kRejected, ""}});
 }
 
 TEST_F(FieldChecks, MonthYearMonthDayAndSixDigitDates) {

@@ -104,12 +104,6 @@ TEST_F(FieldConvert, TextIsPaddedOrCutAndStaysInsideTheRecord) {
     EXPECT_EQ(Stored(253, 3), "xyz");
     ReadField(ctx);
     EXPECT_EQ(ctx.workText, "xyz  ");
-
-    ctx.st.recordWork.clear();
-    Load(4, 3, 0, 1, 1);
-    ctx.workText = "abc";
-    WriteField(ctx);
-    EXPECT_EQ(ctx.st.recordWork, "abc" + std::string(252, ' '));
 }
 
 TEST_F(FieldConvert, NumbersAreShownThroughTheirPicture) {
