@@ -41,6 +41,24 @@ char32_t Cp437ToUnicode(std::uint8_t byte) {
     return kHigh[byte - 127];
 }
 
+std::string Cp437ToUtf8(std::string_view text) {
+    std::string utf8;
+    for (char byte : text) {
+        char32_t c = Cp437ToUnicode(static_cast<std::uint8_t>(byte));
+        if (c < 0x80) {
+            utf8.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return utf8;
+}
+
 int UnicodeToCp437(char32_t codePoint) {
     if (codePoint >= 32 && codePoint < 127) return static_cast<int>(codePoint);
     for (int byte = 1; byte < 256; ++byte) {

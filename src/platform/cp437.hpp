@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace kestrel {
 
 // The glyph of a byte of the PC character set (code page 437) as a Unicode code point.
 char32_t Cp437ToUnicode(std::uint8_t byte);
+
+// Text of the PC character set as UTF-8.
+std::string Cp437ToUtf8(std::string_view text);
 
 // The byte of the PC character set that shows a Unicode code point, or -1.
 int UnicodeToCp437(char32_t codePoint);

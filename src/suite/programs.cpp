@@ -1,15 +1,36 @@
 #include "suite/programs.hpp"
 
 #include <iostream>
+#include <utility>
 
 #include "menu/kwhub.hpp"
 #include "platform/clock.hpp"
+#include "platform/cp437.hpp"
 #include "platform/drives.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/printer.hpp"
 #include "startup/kwstart.hpp"
 
 namespace kestrel {
+
+namespace {
+
+// What the screen held when the run ended, down to its last line with text: printed after the
+// terminal is restored, so that the last words of a run (the menu's goodbye, an error report)
+// stay on the operator's terminal as they would after a program of a text screen ends.
+std::string FinalScreenText(const TextScreen& screen) {
+    std::string text;
+    std::string pending;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        std::string line = screen.RowText(row);
+        line.erase(line.find_last_not_of(std::string(" \0", 2)) + 1);
+        pending += Cp437ToUtf8(line) + "\n";
+        if (!line.empty()) text += std::exchange(pending, "");
+    }
+    return text;
+}
+
+}  // namespace
 
 void RegisterPrograms(Suite& suite) {
     suite.Register("kwhub", KwhubMain);
@@ -23,12 +44,15 @@ int RunOnTerminal(std::string_view first) {
         Drives drives(config);
         SystemClock clock;
         int status = 0;
+        std::string finalScreen;
         {
             NcursesTerminal terminal;
             Suite suite(Platform{terminal, clock, drives, *printer});
             RegisterPrograms(suite);
             status = suite.Run(first);
+            finalScreen = FinalScreenText(suite.Screen());
         }
+        std::cout << finalScreen << std::flush;
         return status;
     } catch (const NcursesTerminal::TooSmall& small) {
         std::cerr << small.what() << "\n";
