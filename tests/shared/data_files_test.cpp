@@ -15,6 +15,8 @@ using testing::Contact;
 
 class DataFiles : public testing::RoutineTest {
 protected:
+    DataFiles() : RoutineTest("B") {}
+
     void Open(int selector) {
         ctx.st.fileSelector = static_cast<std::int16_t>(selector);
         OpenDataFile(ctx);
@@ -47,8 +49,8 @@ TEST_F(DataFiles, CountsWholeRecordsAndKeepsACountAlreadySet) {
 }
 
 TEST_F(DataFiles, OpensEachDataFileByItsSelectorUnderTheDataPath) {
-    std::filesystem::path driveB = harness.MapDrive('B');
-    Context onB(harness.Start());
+    std::filesystem::path driveB = harness.folder.Path() / "drive-B";
+    Context& onB = ctx;
     onB.st.dataPath = "B:";
     struct Case {
         int selector;

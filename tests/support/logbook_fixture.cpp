@@ -30,7 +30,18 @@ void Hang(std::vector<KeyRow>& rows, const std::vector<int>& order, int low, int
 
 }  // namespace
 
-RoutineTest::RoutineTest() : ctx(harness.Start()), files(harness.folder.Path()) {
+namespace {
+
+SuiteHarness& WithDrives(SuiteHarness& harness, std::string_view letters) {
+    for (char letter : letters)
+        harness.MapDrive(letter);
+    return harness;
+}
+
+}  // namespace
+
+RoutineTest::RoutineTest(std::string_view mappedDrives)
+    : ctx(WithDrives(harness, mappedDrives).Start()), files(harness.folder.Path()) {
     SetStartValues(ctx.st);
 }
 

@@ -81,10 +81,11 @@ private:
 };
 
 // A program's context on the scripted suite with kwstart's start values, and the fixture of
-// its logbook folder: for tests that call the routine library directly.
+// its logbook folder: for tests that call the routine library directly. The drive letters of
+// mappedDrives get folders of their own (SuiteHarness::MapDrive) before the context is made.
 class RoutineTest : public ::testing::Test {
 protected:
-    RoutineTest();
+    explicit RoutineTest(std::string_view mappedDrives = "");
 
     SuiteHarness harness;
     Context ctx;
