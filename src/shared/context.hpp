@@ -7,6 +7,7 @@
 #include "platform/suite.hpp"
 #include "platform/text_screen.hpp"
 #include "shared/data_files.hpp"
+#include "shared/disk_swap.hpp"
 #include "shared/form.hpp"
 #include "shared/key_index.hpp"
 #include "shared/screen_layout.hpp"
@@ -35,6 +36,7 @@ struct Context {
     FieldTable layout;  // the screen layout of this program's form
     DataFiles files;    // open record files and their record buffers, by file number
     KeyWork keys;       // the key routines' key and results
+    SwapState swap;     // which diskette the disk-swap prompt asks for
     FormState form;     // the form's current field, walk range, checks-off flag and hooks
 };
 
