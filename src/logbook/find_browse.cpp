@@ -1,0 +1,238 @@
+#include "logbook/find_browse.hpp"
+
+#include <algorithm>
+
+#include "platform/number_text.hpp"
+#include "shared/data_files.hpp"
+#include "shared/form.hpp"
+#include "shared/key_index.hpp"
+#include "shared/screen.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kCallField = 1;
+
+double& Current(Context& ctx) {
+    return ctx.st.currentRecord[kContactFile];
+}
+double Count(const Context& ctx) {
+    return ctx.st.recordCount[kContactFile];
+}
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+// The entry of the key index after (before) record, or 0.
+int Step(Context& ctx, double record, bool forward) {
+    if (forward) {
+        IndexNext(ctx, record);
+    } else {
+        IndexPrevious(ctx, record);
+    }
+    return ctx.keys.resultNode;
+}
+
+// The key of contact record r.
+std::string KeyOf(Context& ctx, int record) {
+    ReadRecord(ctx, kContactFile, record);
+    return FieldText(RecordBuffer(ctx, kContactFile), kContactKeyPosition, kContactKeyLength);
+}
+
+// Whether contact record r holds the search value somewhere inside the selected field,
+// regardless of case.
+bool Matches(Context& ctx, int record) {
+    const FieldEntry& field = ctx.layout[static_cast<std::size_t>(ctx.st.browseField)];
+    int slack = field.length - ctx.st.browseLength;
+    if (slack < 0) return false;
+    ReadRecord(ctx, kContactFile, record);
+    std::string folded = FoldUpperText(RecordBuffer(ctx, kContactFile));
+    std::string stretch = FieldText(folded, field.position, field.length);
+    return stretch.find(ctx.st.browseValue) != std::string::npos;
+}
+
+void ShowEndNotice(Context& ctx, bool forward) {
+    Bell(ctx);
+    ClearLine(ctx, 25);
+    Print(ctx, std::string(25, ' '));
+    Print(ctx, forward ? "LAST in file" : "FIRST in file");
+    ShowPressEnter(ctx);
+    WaitKey(ctx);
+}
+
+bool BrowseIsOn(const Context& ctx) {
+    return !ctx.st.browseValue.empty() && ctx.st.browseField >= 1 &&
+           ctx.st.browseField <= kMaxLayoutFields;
+}
+
+double Browse(Context& ctx, bool forward) {
+    if (!BrowseIsOn(ctx)) return Current(ctx);
+    double result = Current(ctx);
+    int record = static_cast<int>(result);
+    // A sound index visits each record once; more steps than records mean its links go round
+    // in a circle, and the search ends as at the end of the file.
+    double steps = std::max(Count(ctx), 1.0) + 1;
+    for (;;) {
+        record = Step(ctx, record, forward);
+        if (record == 0 || --steps < 0) {
+            ShowEndNotice(ctx, forward);
+            break;
+        }
+        if (PollKey(ctx) && ctx.keyIn == ctx.st.escKey) break;
+        if (Matches(ctx, record)) {
+            result = record;
+            break;
+        }
+    }
+    Current(ctx) = result;
+    return result;
+}
+
+// The one-field prompt of the get command, in entry 0 of the layout.
+FieldEntry EntryNumberPrompt() {
+    FieldEntry prompt;
+    prompt.label = "Enter Desired ENTRY # ";
+    prompt.labelLength = static_cast<std::int16_t>(prompt.label.size());
+    prompt.row = 25;
+    prompt.column = static_cast<std::int16_t>(40 - prompt.labelLength - 3);
+    prompt.position = 0;
+    prompt.type = 11;
+    prompt.length = 5;
+    prompt.decimals = 0;
+    prompt.alignRight = 0;
+    prompt.labelShown = 1;
+    prompt.editable = 1;
+    return prompt;
+}
+
+// Walks the browsable fields from field 1 until one is given a value; 0 when none is.
+int SelectBrowseField(Context& ctx) {
+    int field = kCallField;
+    std::string lastKey = ctx.st.downKey;
+    int fieldCount = ctx.st.fieldCount;
+    while (field <= fieldCount) {
+        if (field < 1) {
+            field = 1;
+            lastKey = ctx.st.downKey;
+        }
+        if (ctx.layout[static_cast<std::size_t>(field)].browse != 1) {
+            field += lastKey == ctx.st.upKey ? -1 : 1;
+            continue;
+        }
+        ctx.keyIn = lastKey;
+        EditOneField(ctx, field);
+        lastKey = ctx.keyIn;
+        if (lastKey == ctx.st.escKey) return 0;
+        if (lastKey == ctx.st.upKey) {
+            --field;
+        } else if (lastKey == ctx.st.downKey || IsBlank(ctx.workText)) {
+            ++field;
+        } else {
+            return field;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+double NextByNumber(Context& ctx) {
+    return Current(ctx) < Count(ctx) ? Current(ctx) + 1 : Current(ctx);
+}
+
+double PreviousByNumber(Context& ctx) {
+    return Current(ctx) > 1 ? Current(ctx) - 1 : Current(ctx);
+}
+
+double NextByKey(Context& ctx) {
+    return Step(ctx, Current(ctx), true);
+}
+
+double PreviousByKey(Context& ctx) {
+    return Step(ctx, Current(ctx), false);
+}
+
+double FindByCall(Context& ctx) {
+    double shown = Current(ctx);
+    ctx.st.modeLetter = "S";
+    DrawFormLabels(ctx);
+    ReadRecord(ctx, kContactFile, 1);
+    ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
+    EditOneField(ctx, kCallField);
+    if (ctx.keyIn == ctx.st.escKey) return shown;
+    std::string key = FieldText(ctx.st.recordWork, kContactKeyPosition, kContactKeyLength);
+    if (IsBlank(key)) return shown;
+    IndexSearch(ctx, key, kContactFile);
+    if (ctx.keys.found == 1) return ctx.keys.resultNode;
+    int visited = ctx.keys.lastVisited;
+    if (visited == 0) return shown;
+    std::string wanted = TrimKey(key);
+    if (KeyOf(ctx, visited).substr(0, wanted.size()) < wanted) {
+        int next = Step(ctx, visited, true);
+        if (next != 0) return next;
+    }
+    return visited;
+}
+
+double GetByEntry(Context& ctx) {
+    ClearLine(ctx, 25);
+    ctx.layout[0] = EntryNumberPrompt();
+    DrawFieldLabel(ctx, 0);
+    LoadField(ctx, 0);
+    ctx.workText = "0";
+    EditLoadedField(ctx);
+    if (ctx.keyIn == ctx.st.escKey) return Current(ctx);
+    double entry = std::min(ReadNumber(ctx.workText), Count(ctx) - 1);
+    double record = entry + 1;
+    return record >= 1 && record <= Count(ctx) ? record : Current(ctx);
+}
+
+double BrowseSelect(Context& ctx) {
+    ShowBrowseLine(ctx);
+    DrawFormLabels(ctx);
+    ctx.st.modeLetter = "B";
+    ctx.form.checksOff = "Y";
+    ctx.st.recordWork = std::string(kRecordWorkLength, ' ');
+    ShowQuestionHints(ctx);
+    int field = SelectBrowseField(ctx);
+    ctx.st.browseField = static_cast<std::int16_t>(field);
+    ctx.st.browseValue.clear();
+    if (field != 0) {
+        std::string value = ctx.workText;
+        value.erase(value.find_last_not_of(' ') + 1);
+        int length = ctx.layout[static_cast<std::size_t>(field)].length;
+        if (!value.empty() && value[0] == '?') value.assign(static_cast<std::size_t>(length), ' ');
+        ctx.st.browseValue = FoldUpperText(value);
+    }
+    ctx.st.browseLength = static_cast<std::int16_t>(ctx.st.browseValue.size());
+    ShowBrowseLine(ctx);
+    ctx.form.checksOff = "N";
+    if (field == 0) return Current(ctx);
+    Current(ctx) = 1;
+    return BrowseForward(ctx);
+}
+
+double BrowseForward(Context& ctx) {
+    return Browse(ctx, true);
+}
+
+double BrowseBackward(Context& ctx) {
+    return Browse(ctx, false);
+}
+
+void ShowBrowseLine(Context& ctx) {
+    ClearLine(ctx, 23);
+    if (!BrowseIsOn(ctx)) return;
+    const FieldEntry& field = ctx.layout[static_cast<std::size_t>(ctx.st.browseField)];
+    int blanks = (74 - (field.labelLength + ctx.st.browseLength + 15)) / 2;
+    std::string line = std::string(static_cast<std::size_t>(std::max(blanks, 0)), ' ') +
+                       "Looking for " + field.label + " : ";
+    PrintClipped(ctx, 23, 1, line);
+    UseHighlight(ctx);
+    PrintClipped(ctx, 23, static_cast<int>(line.size()) + 1, " " + ctx.st.browseValue + " ");
+    UseNormal(ctx);
+}
+
+}  // namespace kestrel
