@@ -77,6 +77,7 @@ void CountRecords(Context& ctx) {
 
 void ReadRecord(Context& ctx, int fileNumber, double record) {
     OpenFile& open = Slot(ctx, fileNumber);
+    ++ctx.files.recordsRead;
     auto number = WholeNumber(record, 1, open.highestRecord);
     if (!number) {
         open.buffer.assign(open.file.RecordLength(), '\0');
@@ -92,6 +93,7 @@ void WriteRecord(Context& ctx, int fileNumber, double record) {
         throw FileError(open.file.Path(), "cannot write record " + NumberText(record) + " of", 0);
     }
     open.file.Write(*number, open.buffer);
+    ++ctx.files.recordsWritten;
 }
 
 std::string& RecordBuffer(Context& ctx, int fileNumber) {

@@ -48,9 +48,12 @@ struct OpenFile {
     std::uint64_t highestRecord = 0;
 };
 
-// The record files a program has open, by file number 0 to 15.
+// The record files a program has open, by file number 0 to 15, and how many records went
+// through their buffers (for the benchmarks).
 struct DataFiles {
     std::array<OpenFile, kFileSlots> slot;
+    std::uint64_t recordsRead = 0;
+    std::uint64_t recordsWritten = 0;
 };
 
 // Name and record length of the data file of file number 1, 2 or 4.

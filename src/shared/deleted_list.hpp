@@ -31,8 +31,9 @@ bool TakeRecordNumber(Context& ctx, double highest);
 bool PushRecordNumber(Context& ctx);
 // kwdesk's start-up check: a list that knows of fewer records than the data file holds is
 // deleted and recreated from the file's count, and an index rebuild is requested (action
-// code 412) with the notice "New Deleted Entry Pointer File .... " on line 25. Leaves the
-// record-count slot at the list's count and the list open.
+// code 412) with the notice "New Deleted Entry Pointer File .... " on line 25. With records
+// in the data file, leaves the record-count slot at the list's count and the list open; with
+// none, the slot at 0.
 void CheckDeletedList(Context& ctx);
 
 }  // namespace kestrel

@@ -116,10 +116,12 @@ void LogbookFixture::WriteKeyFile(const std::vector<KeyRow>& rows, std::string_v
 void LogbookFixture::WriteBalancedIndex() const {
     std::string contacts = Read("HCONTACT.DAT");
     std::vector<std::pair<std::string, int>> keyed;
-    for (int r = 2; static_cast<std::size_t>(r) * kContactRecordLength <= contacts.size(); ++r) {
-        std::string record = Record("HCONTACT.DAT", kContactRecordLength, r);
+    for (std::size_t at = kContactRecordLength; at + kContactRecordLength <= contacts.size();
+         at += kContactRecordLength) {
+        std::string_view record(contacts.data() + at, kContactRecordLength);
         if (IsEmptyRecord(kContactFile, record)) continue;
-        keyed.emplace_back(FieldText(record, kContactKeyPosition, kContactKeyLength), r);
+        keyed.emplace_back(FieldText(record, kContactKeyPosition, kContactKeyLength),
+                           static_cast<int>(at / kContactRecordLength) + 1);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
