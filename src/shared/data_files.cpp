@@ -47,8 +47,8 @@ std::optional<DataFileKind> DataFileOf(int fileNumber) {
 
 void OpenRecordFile(Context& ctx, int fileNumber, std::string_view name, std::size_t recordLength,
                     std::uint64_t highestRecord) {
+    CloseFile(ctx, fileNumber);
     OpenFile& open = Slot(ctx, fileNumber);
-    open.file.Close();
     std::string fullName = ctx.st.dataPath + std::string(name);
     open.file = RecordFile::Open(ctx.platform.drives.DataFile(fullName), recordLength);
     open.buffer.assign(recordLength, '\0');
@@ -115,12 +115,22 @@ void SyncFile(Context& ctx, int fileNumber) {
 }
 
 void CloseFile(Context& ctx, int fileNumber) {
-    Slot(ctx, fileNumber).file.Close();
+    RecordFile& file = Slot(ctx, fileNumber).file;
+    if (!file.IsOpen()) return;
+    RecordFile closing = std::move(file);
+    closing.Sync();
 }
 
 void CloseAll(Context& ctx) {
-    for (OpenFile& open : ctx.files.slot)
-        open.file.Close();
+    std::optional<FileError> failed;
+    for (int number = 0; number < kFileSlots; ++number) {
+        try {
+            CloseFile(ctx, number);
+        } catch (const FileError& error) {
+            if (!failed) failed = error;
+        }
+    }
+    if (failed) throw *failed;
 }
 
 void DeleteRecordFile(Context& ctx, int fileNumber) {

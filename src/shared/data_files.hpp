@@ -66,8 +66,8 @@ std::optional<DataFileKind> DataFileOf(int fileNumber);
 // Closes the file number of the file selector and opens its data file under the data path,
 // creating it empty when missing. Selectors other than 1, 2 and 4 open nothing.
 void OpenDataFile(Context& ctx);
-// Closes fileNumber and opens data path + name there for records of recordLength, of which at
-// most highestRecord can be addressed (0: as many as fit in kMaxFileBytes).
+// Closes fileNumber (see CloseFile) and opens data path + name there for records of recordLength,
+// of which at most highestRecord can be addressed (0: as many as fit in kMaxFileBytes).
 void OpenRecordFile(Context& ctx, int fileNumber, std::string_view name, std::size_t recordLength,
                     std::uint64_t highestRecord = 0);
 // Record-count slot of the file selector := whole records by the file length, unless the slot
@@ -85,6 +85,8 @@ std::uint64_t FileLength(const Context& ctx, int fileNumber);
 bool IsFileOpen(const Context& ctx, int fileNumber);
 // Forces what was written to fileNumber out to stable storage.
 void SyncFile(Context& ctx, int fileNumber);
+// Closing forces the file's writes out first; the file is closed even when that fails, which
+// raises FileError. CloseAll closes every file and raises the first failure.
 void CloseFile(Context& ctx, int fileNumber);
 void CloseAll(Context& ctx);
 // Closes fileNumber and removes the file it had open.

@@ -1,5 +1,6 @@
 #include "shared/deleted_list.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shared/binary_fields.hpp"
@@ -35,11 +36,6 @@ void WriteValue(Context& ctx, double record, double value) {
     WriteRecord(ctx, kDeletedList, record);
 }
 
-void Finish(Context& ctx) {
-    SyncFile(ctx, kDeletedList);
-    CloseFile(ctx, kDeletedList);
-}
-
 double ListRecords(const Context& ctx) {
     return static_cast<double>(FileLength(ctx, kDeletedList) / kDeletedListRecordLength);
 }
@@ -49,12 +45,12 @@ double ValidCount(const Context& ctx, double count) {
     return WholeNumber(count, 0, static_cast<std::uint64_t>(HighestDataRecord(ctx))) ? count : 0.0;
 }
 
-// T as it can be used: a whole number from 2 to the list's last record. A garbage top is
-// mended in the file, so the list is sound again from here on.
-double UsableTop(Context& ctx) {
+// T as it can be used: a whole number from 2 to the list's last record and to highest. A
+// garbage top is mended in the file, so the list is sound again from here on.
+double UsableTop(Context& ctx, double highest) {
     double stored = ReadValue(ctx, kTopRecord);
     double top = std::isfinite(stored) ? std::floor(stored) : kEmptyTop;
-    top = std::fmax(kEmptyTop, std::fmin(top, ListRecords(ctx)));
+    top = std::fmax(kEmptyTop, std::min({top, ListRecords(ctx), highest}));
     if (top != stored) WriteValue(ctx, kTopRecord, top);
     return top;
 }
@@ -81,7 +77,7 @@ void ResetDeletedList(Context& ctx) {
     OpenDeletedList(ctx);
     WriteValue(ctx, kCountRecord, ValidCount(ctx, ctx.st.recordCount[Selector(ctx)]));
     WriteValue(ctx, kTopRecord, kEmptyTop);
-    Finish(ctx);
+    CloseFile(ctx, kDeletedList);
 }
 
 void LoadDeletedList(Context& ctx) {
@@ -106,7 +102,8 @@ bool TakeRecordNumber(Context& ctx, double highest) {
     }
     double limit = std::fmin(count, highest);
     double number = 0;
-    for (double top = UsableTop(ctx); top >= 3 && number == 0;) {
+    // Records 2..N fill at most records 3..N + 1 of the list.
+    for (double top = UsableTop(ctx, count + 1); top >= 3 && number == 0;) {
         --top;
         WriteValue(ctx, kTopRecord, top);
         double entry = ReadValue(ctx, top + 1);
@@ -114,7 +111,7 @@ bool TakeRecordNumber(Context& ctx, double highest) {
     }
     if (number == 0) {
         if (!(count + 1 <= highest)) {
-            Finish(ctx);
+            CloseFile(ctx, kDeletedList);
             return false;
         }
         number = ++count;
@@ -122,7 +119,7 @@ bool TakeRecordNumber(Context& ctx, double highest) {
     }
     ctx.st.currentRecord[Selector(ctx)] = number;
     ctx.st.recordCount[Selector(ctx)] = count;
-    Finish(ctx);
+    CloseFile(ctx, kDeletedList);
     return true;
 }
 
@@ -130,10 +127,10 @@ bool PushRecordNumber(Context& ctx) {
     double number = ctx.st.currentRecord[Selector(ctx)];
     if (!WholeNumber(number, 2, static_cast<std::uint64_t>(HighestDataRecord(ctx)))) return false;
     OpenDeletedList(ctx);
-    double top = UsableTop(ctx) + 1;
+    double top = UsableTop(ctx, ListRecords(ctx)) + 1;
     WriteValue(ctx, kTopRecord, top);
     WriteValue(ctx, top, number);
-    Finish(ctx);
+    CloseFile(ctx, kDeletedList);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "shared/disk_swap.hpp"
 
+#include "platform/file_error.hpp"
 #include "shared/context.hpp"
 #include "shared/data_files.hpp"
 #include "shared/screen.hpp"
@@ -34,7 +35,11 @@ void DiskSwapPrompt(Context& ctx) {
 void ErrorTrap(Context& ctx, int place) {
     ctx.screen.NewLine();
     Print(ctx, "ERL = " + std::to_string(place));
-    CloseAll(ctx);
+    try {
+        CloseAll(ctx);
+    } catch (const FileError&) {
+        // Every file is closed all the same; the place number is the report that matters.
+    }
     EndRun(kErrorTrapStatus);
 }
 

@@ -103,15 +103,20 @@ TEST_F(DataFiles, RecordNumbersThatNameNoRecordReadNothingAndWriteNothing) {
     EXPECT_EQ(files.Read("HCONTACT.DAT"), before);
 }
 
-TEST_F(DataFiles, ReopeningClosesTheEarlierHandleAndCloseAllClosesEveryFile) {
+TEST_F(DataFiles, ClosingOrReopeningAFileForcesItsWritesOut) {
     Open(kContactFile);
     Open(kSetupFile);
+    std::uint64_t syncs = RecordFile::Counters().syncs;
     Open(kContactFile);
     EXPECT_TRUE(IsFileOpen(ctx, kContactFile));
+    EXPECT_EQ(RecordFile::Counters().syncs, syncs + 1) << "the earlier handle";
     CloseFile(ctx, kContactFile);
     EXPECT_FALSE(IsFileOpen(ctx, kContactFile));
+    CloseFile(ctx, kContactFile);
+    EXPECT_EQ(RecordFile::Counters().syncs, syncs + 2) << "a closed file needs nothing";
     CloseAll(ctx);
     EXPECT_FALSE(IsFileOpen(ctx, kSetupFile));
+    EXPECT_EQ(RecordFile::Counters().syncs, syncs + 3);
     EXPECT_EQ(FileLength(ctx, kSetupFile), 0u);
 }
 
