@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shared/disk_swap.hpp"
+
 namespace kestrel {
 
 // kwdesk's own state besides the shared block; it lasts while kwdesk runs.
@@ -11,6 +13,7 @@ struct Logbook {
     int callField = 1;            // the layout field of Station Worked
     std::string lastCall;         // Station Worked of the contact added last
     bool errorTrapArmed = false;  // from the first label on, unhandled errors end in ErrorTrap
+    int errorPlace = error_place::kStartUp;  // where kwdesk is at work, for the error trap
 };
 
 }  // namespace kestrel

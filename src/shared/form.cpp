@@ -119,6 +119,7 @@ void EditLoadedField(Context& ctx) {
         EditField(ctx, {loaded.row, FieldValueColumn(loaded), loaded.length, loaded.type,
                         loaded.decimals});
         UseNormal(ctx);
+        ctx.form.entered = ctx.workText;
         if (ctx.keyIn == ctx.st.escKey) {
             ctx.workText = old;
             break;

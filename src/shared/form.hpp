@@ -27,6 +27,7 @@ struct FormState {
     int first = 1;       // walk range: the fields ShowFields shows and WalkFields walks
     int last = 0;
     std::string checksOff;  // "Y": edited text is taken without any check
+    std::string entered;    // the text as the editor returned it, before any check rewrote it
     FieldHook fieldRules;
     FieldHook afterFieldShown;
 };

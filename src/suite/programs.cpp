@@ -3,6 +3,7 @@
 #include <iostream>
 #include <utility>
 
+#include "logbook/kwdesk.hpp"
 #include "menu/kwhub.hpp"
 #include "platform/clock.hpp"
 #include "platform/cp437.hpp"
@@ -33,6 +34,7 @@ std::string FinalScreenText(const TextScreen& screen) {
 }  // namespace
 
 void RegisterPrograms(Suite& suite) {
+    suite.Register("kwdesk", KwdeskMain);
     suite.Register("kwhub", KwhubMain);
     suite.Register("kwstart", KwstartMain);
 }

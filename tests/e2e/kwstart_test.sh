@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# kwstart in a real 80x25 terminal: the opening screen, the help screens, the terminal restored
-# afterwards, no CPU used while waiting, and a clear refusal of a smaller terminal.
+# kwstart in a real 80x25 terminal: the opening screen, the help screens, the logbook after them,
+# the terminal restored afterwards, no CPU used while waiting, and a clear refusal of a smaller terminal.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start 80 25
@@ -30,7 +30,12 @@ e2e_wait_for "to view help screens"
 e2e_type Enter
 e2e_wait_for "CQ ENTRY MENU OPTIONS"
 e2e_type Escape
-e2e_wait_for "Cannot start kwdesk: it is not part of Kestrel."
+e2e_wait_for "Owner Info has"
+e2e_type Enter
+e2e_wait_for "Station Worked"
+# A new logbook asks for its index on leaving; the index programs are not part of Kestrel yet.
+e2e_type Escape
+e2e_wait_for "Cannot start kwrank5: it is not part of Kestrel."
 e2e_type Enter
 e2e_wait_for "exit=1"
 e2e_expect_terminal_restored

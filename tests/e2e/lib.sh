@@ -33,7 +33,7 @@ e2e_start() {
     E2E_SESSIONS=$((E2E_SESSIONS + 1))
     E2E_SOCKET="kestrel-e2e-$$-$E2E_SESSIONS"
     tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s e2e -x "$1" -y "$2" \
-        "cd '$E2E_DIR' && env -i PATH=/usr/bin:/bin HOME='$E2E_DIR' TERM=tmux-256color LANG=C.UTF-8 PS1='$ ' ASAN_OPTIONS='$ASAN_OPTIONS' bash --norc --noprofile -i"
+        "cd '$E2E_DIR' && env -i PATH=/usr/bin:/bin HOME='$E2E_DIR' HISTFILE= TERM=tmux-256color LANG=C.UTF-8 PS1='$ ' ASAN_OPTIONS='$ASAN_OPTIONS' bash --norc --noprofile -i"
     tmux -L "$E2E_SOCKET" set-option -g status off >/dev/null
     tmux -L "$E2E_SOCKET" resize-window -t e2e -x "$1" -y "$2" >/dev/null 2>&1 || true
     e2e_wait_for '$'

@@ -1,0 +1,123 @@
+#include "logbook/all_or_nothing.hpp"
+
+#include "platform/file_error.hpp"
+#include "shared/data_files.hpp"
+#include "shared/deleted_list.hpp"
+#include "shared/key_index.hpp"
+#include "shared/screen.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kRebuildAndReturn = 412;
+
+bool HoldsRecord(const Context& ctx, double record) {
+    return static_cast<double>(FileLength(ctx, kContactFile)) >=
+           record * static_cast<double>(kContactRecordLength);
+}
+
+}  // namespace
+
+double HighestIndexedRecord() {
+    return kKeyFileFormat.HighestLink();
+}
+
+void Rollback::KeepContact(double record) {
+    ReadRecord(ctx_, kContactFile, HoldsRecord(ctx_, record) ? record : 1);
+    std::string bytes = RecordBuffer(ctx_, kContactFile);
+    undo_.push_back([this, record, bytes] {
+        if (!HoldsRecord(ctx_, record)) return true;
+        ReadRecord(ctx_, kContactFile, record);
+        if (RecordBuffer(ctx_, kContactFile) == bytes) return true;
+        RecordBuffer(ctx_, kContactFile) = bytes;
+        WriteRecord(ctx_, kContactFile, record);
+        SyncFile(ctx_, kContactFile);
+        return true;
+    });
+}
+
+void Rollback::KeepDeletedList() {
+    OpenDeletedList(ctx_);
+    ReadRecord(ctx_, kDeletedList, 1);
+    std::string count = RecordBuffer(ctx_, kDeletedList);
+    ReadRecord(ctx_, kDeletedList, 2);
+    std::string top = RecordBuffer(ctx_, kDeletedList);
+    CloseFile(ctx_, kDeletedList);
+    double countSlot = ctx_.st.recordCount[kContactFile];
+    double currentSlot = ctx_.st.currentRecord[kContactFile];
+    undo_.push_back([this, count, top, countSlot, currentSlot] {
+        ctx_.st.recordCount[kContactFile] = countSlot;
+        ctx_.st.currentRecord[kContactFile] = currentSlot;
+        OpenDeletedList(ctx_);
+        RecordBuffer(ctx_, kDeletedList) = count;
+        WriteRecord(ctx_, kDeletedList, 1);
+        RecordBuffer(ctx_, kDeletedList) = top;
+        WriteRecord(ctx_, kDeletedList, 2);
+        SyncFile(ctx_, kDeletedList);
+        CloseFile(ctx_, kDeletedList);
+        return true;
+    });
+}
+
+void Rollback::LinkAgain(double record, std::string key) {
+    undo_.push_back([this, record, key] {
+        double& current = ctx_.st.currentRecord[kContactFile];
+        double kept = current;
+        current = record;
+        IndexInsert(ctx_, key);
+        current = kept;
+        return ctx_.keys.status == IndexStatus::Ok;
+    });
+}
+
+bool Rollback::Index(const std::function<void()>& operation) {
+    indexInDoubt_ = true;
+    operation();
+    if (ctx_.keys.status != IndexStatus::Ok) return false;
+    indexInDoubt_ = false;
+    return true;
+}
+
+void Rollback::Fail(std::string_view reason) {
+    bool complete = true;
+    for (auto step = undo_.rbegin(); step != undo_.rend(); ++step) {
+        try {
+            complete = (*step)() && complete;
+        } catch (const FileError&) {
+            complete = false;
+        }
+    }
+    undo_.clear();
+    bool rebuild = indexInDoubt_ || !complete;
+    if (rebuild) ctx_.st.actionCode = kRebuildAndReturn;
+
+    Bell(ctx_);
+    std::string because = FoldUpperText(reason.substr(0, 1)) + std::string(reason.substr(1));
+    ClearLine(ctx_, 23);
+    PrintClipped(ctx_, 23, 1, because.substr(0, 79));
+    ClearLine(ctx_, 24);
+    if (!complete) {
+        Print(ctx_, "Not all could be put back: the index is rebuilt when you leave the logbook.");
+    } else if (rebuild) {
+        Print(ctx_, "The index is rebuilt when you leave the logbook.");
+    }
+    ClearLine(ctx_, 25);
+    Print(ctx_, "The contact is ");
+    PrintHighlighted(ctx_, " NOT ");
+    Print(ctx_, " " + notDone_);
+    ShowPressEnter(ctx_);
+    WaitKey(ctx_);
+    ClearLine(ctx_, 23);
+    ClearLine(ctx_, 24);
+}
+
+void ShowNotice(Context& ctx, std::string_view text) {
+    ClearLine(ctx, 25);
+    Bell(ctx);
+    Print(ctx, text);
+    ShowPressEnter(ctx);
+    WaitKey(ctx);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,240 @@
+#include "logbook/entry_form.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "logbook/call_key.hpp"
+#include "logbook/state_table.hpp"
+#include "platform/number_text.hpp"
+#include "shared/data_files.hpp"
+#include "shared/field_convert.hpp"
+#include "shared/field_editor.hpp"
+#include "shared/key_index.hpp"
+#include "shared/screen.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kHighestReport = 599;
+constexpr int kHighestTime = 2400;
+
+// The last contact's lines of the dupe check.
+constexpr int kLastDateRow = 6;
+constexpr int kLastNoteRow = 18;
+
+// What the dupe check takes over from the last contact: the 10-10 number, name, address,
+// state, city line, country and the text after it.
+constexpr std::pair<int, int> kTakenOver[] = {{111, 7}, {132, 92}, {224, 30}};
+constexpr int kQslMarksPosition = 254;
+constexpr int kNotePosition = 54;
+constexpr int kNoteLength = 55;
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// A field's additions stand right behind its value.
+void PrintBehindValue(Context& ctx, std::string_view text) {
+    const FieldEntry& field = ctx.form.current;
+    PrintClipped(ctx, field.row, FieldValueColumn(field) + field.length, text);
+}
+
+void ShowStateName(Context& ctx, std::string_view code) {
+    int row = FindStateRow(code);
+    PrintBehindValue(ctx, "   " + StateName20(row));
+    ctx.checkResult = IsEndRow(row) ? 2 : 1;
+}
+
+void ShowQslWord(Context& ctx, char mark) {
+    std::string_view word = mark == 'Y'   ? "Yes  "
+                            : mark == 'N' ? "No   "
+                            : mark == 'D' ? "Dupe "
+                                          : "";
+    PrintBehindValue(ctx, "  " + std::string(word.empty() ? "Oops!" : word));
+    ctx.checkResult = word.empty() ? 2 : 1;
+}
+
+// The time of day as four digits, hours and minutes.
+std::string ClockTime(const Context& ctx) {
+    TimeOfDay now = ctx.platform.clock.Now();
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d%02d", now.hour % 100, now.minute % 100);
+    return text;
+}
+
+void CallRule(Context& ctx) {
+    const std::string& mode = ctx.st.modeLetter;
+    if (IsBlank(ctx.workText)) {
+        if (mode != "S") ctx.checkResult = 2;
+        return;
+    }
+    const FieldEntry& field = ctx.form.current;
+    // While adding, a call that was already checked is not checked again: going back to it
+    // (after N, or with the Up arrow) keeps what the operator typed over the values it gave.
+    bool checked = mode == "A" && FieldText(ctx.st.recordWork, field.position, field.length) ==
+                                      FittedText(ctx.workText, field.length);
+    PutField(ctx.st.recordWork, field.position, field.length, ctx.workText);
+    BuildCallKey(ctx.st.recordWork, mode);
+    if (!checked && (mode == "A" || mode == "S" || ctx.st.currentRecord[kContactFile] == 1)) {
+        DupeCheck(ctx);
+        LoadField(ctx, contact_field::kCall);
+        ReadField(ctx);
+    }
+}
+
+void TimeRule(Context& ctx) {
+    if (ctx.keyIn == ctx.st.upKey || ctx.keyIn == ctx.st.downKey) return;
+    if (IsBlank(ctx.form.entered) && ctx.st.modeLetter == "A") ctx.workText = ClockTime(ctx);
+    double time = ReadNumber(ctx.workText);
+    if (time < 0 || time == 9999) {
+        ctx.workText = ClockTime(ctx);
+        time = ReadNumber(ctx.workText);
+    }
+    if (time > kHighestTime) {
+        ctx.checkResult = 2;
+        return;
+    }
+    if (ReadNumber(FieldText(ctx.workText, 3, 2)) >= 60) PutField(ctx.workText, 3, 2, "59");
+}
+
+// The greatest date value among the contacts that share the index key, stepping from one of
+// them to the first and then through all; the later one in key order on equal dates. 1 (the
+// default record) when the key is not in the index. A damaged index ends the walk.
+double LastContactWith(Context& ctx, std::string_view key) {
+    IndexSearch(ctx, key, kContactFile);
+    if (ctx.keys.found != 1) return 1;
+    // No walk of a sound index visits more entries than the file holds.
+    const double steps = ctx.st.recordCount[kContactFile] + 1;
+    auto sameKey = [&](double record) {
+        if (record < 2 || ctx.keys.status != IndexStatus::Ok) return false;
+        ReadRecord(ctx, kContactFile, record);
+        return FieldText(RecordBuffer(ctx, kContactFile), kContactKeyPosition, kContactKeyLength) ==
+               key;
+    };
+    double first = ctx.keys.resultNode;
+    for (double n = 0; n < steps; ++n) {
+        IndexPrevious(ctx, first);
+        if (!sameKey(ctx.keys.resultNode)) break;
+        first = ctx.keys.resultNode;
+    }
+    const CivilDate today = ctx.platform.clock.Today();
+    double last = 1;
+    double newest = -std::numeric_limits<double>::infinity();
+    double record = first;
+    for (double n = 0; n < steps && sameKey(record); ++n) {
+        double value = ContactDateValue(FieldText(RecordBuffer(ctx, kContactFile), 1, 8), today);
+        if (value >= newest) {
+            newest = value;
+            last = record;
+        }
+        IndexNext(ctx, record);
+        record = ctx.keys.resultNode;
+    }
+    return last;
+}
+
+void BlankLastContactLines(Context& ctx) {
+    PrintAt(ctx, kLastDateRow, 2, std::string(28, ' '));
+    PrintAt(ctx, kLastNoteRow, 1, std::string(79, ' '));
+}
+
+void TakeOverLastContact(Context& ctx) {
+    std::string& work = ctx.st.recordWork;
+    double last = LastContactWith(ctx, FieldText(work, kContactKeyPosition, kContactKeyLength));
+    ReadRecord(ctx, kContactFile, last);
+    const std::string found = RecordBuffer(ctx, kContactFile);
+    if (last == 1) {
+        BlankLastContactLines(ctx);
+    } else {
+        PrintAt(ctx, kLastDateRow, 2, "Last QSO Date : " + FieldText(found, 1, 8));
+        PrintAt(ctx, kLastNoteRow, 2,
+                "Last QSO Note : " + FieldText(found, kNotePosition, kNoteLength));
+    }
+    for (auto [position, length] : kTakenOver)
+        PutField(work, position, length, FieldText(found, position, length));
+    PutField(work, kQslMarksPosition, 2, last == 1 ? "NN" : "DD");
+    ShowFields(ctx);
+}
+
+}  // namespace
+
+void UseContactForm(Context& ctx, Logbook& logbook) {
+    auto inEntryForm = [&logbook](void (*hook)(Context&, int)) {
+        return [&logbook, hook](Context& c, int field) {
+            // Not restored when the hook fails: the error trap then names the entry form.
+            int outer = logbook.errorPlace;
+            logbook.errorPlace = error_place::kEntryForm;
+            hook(c, field);
+            logbook.errorPlace = outer;
+        };
+    };
+    ctx.form.fieldRules = inEntryForm(ContactFieldRules);
+    ctx.form.afterFieldShown = inEntryForm(ContactAfterFieldShown);
+}
+
+void ContactFieldRules(Context& ctx, int field) {
+    using namespace contact_field;
+    switch (field) {
+        case kCall:
+            CallRule(ctx);
+            break;
+        case kTimeOn:
+        case kTimeOff:
+            TimeRule(ctx);
+            break;
+        case kReportSent:
+        case kReportReceived:
+            if (ReadNumber(ctx.workText) > kHighestReport) ctx.checkResult = 2;
+            break;
+        case kState:
+            ShowStateName(ctx, FieldText(ctx.workText, 1, 2));
+            break;
+        case kQslSent:
+        case kQslReceived:
+            ShowQslWord(ctx, FieldText(ctx.workText, 1, 1)[0]);
+            break;
+        default:
+            break;
+    }
+}
+
+void ContactAfterFieldShown(Context& ctx, int field) {
+    using namespace contact_field;
+    const std::string stored = FieldText(ctx.st.recordWork, ctx.form.current.position, 2);
+    switch (field) {
+        case kState:
+            ShowStateName(ctx, stored);
+            break;
+        case kQslSent:
+        case kQslReceived:
+            ShowQslWord(ctx, stored[0]);
+            break;
+        default:
+            break;
+    }
+}
+
+void DupeCheck(Context& ctx) {
+    double& current = ctx.st.currentRecord[kContactFile];
+    const double kept = current;
+    if (ctx.st.modeLetter == "A") {
+        TakeOverLastContact(ctx);
+    } else {
+        BlankLastContactLines(ctx);
+    }
+    current = kept;
+    ReadRecord(ctx, kContactFile, current);
+}
+
+double ContactDateValue(std::string_view date, const CivilDate& today) {
+    std::string digits = FieldText(date, 7, 2) + FieldText(date, 1, 2) + FieldText(date, 4, 2);
+    if (!std::all_of(digits.begin(), digits.end(), IsDigitChar)) return ReadNumber(digits);
+    int twoDigits = (digits[0] - '0') * 10 + (digits[1] - '0');
+    int year = today.year - today.year % 100 + twoDigits;
+    if (year > today.year) year -= 100;
+    return year * 10000.0 + ReadNumber(digits.substr(2));
+}
+
+}  // namespace kestrel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string_view>
+
+#include "logbook/logbook.hpp"
+#include "platform/clock.hpp"
+#include "shared/context.hpp"
+
+// The contact form's own rules on top of the shared form machinery: the call sign builds the
+// call-district key and, while adding, finds the last contact with the same station; the times
+// fill themselves from the clock; reports go up to 599; the state must be a known state; the
+// QSL fields hold Y, N or D.
+namespace kestrel {
+
+// Fields of the contact layout with rules of their own.
+namespace contact_field {
+inline constexpr int kCall = 1;
+inline constexpr int kTimeOn = 6;
+inline constexpr int kReportSent = 7;
+inline constexpr int kReportReceived = 8;
+inline constexpr int kState = 14;
+inline constexpr int kTimeOff = 16;
+inline constexpr int kQslSent = 17;
+inline constexpr int kQslReceived = 18;
+}  // namespace contact_field
+
+// Puts the contact form's rules in force as the form's hooks. While a hook runs, the error trap
+// names the entry form.
+void UseContactForm(Context& ctx, Logbook& logbook);
+
+// The rules of an edited value (the form has set CheckResult to 1; a rule rejects with 2).
+void ContactFieldRules(Context& ctx, int field);
+// The state name or QSL word behind a shown value; CheckResult := 2 when there is none.
+void ContactAfterFieldShown(Context& ctx, int field);
+
+// While adding: the last contact with the station of the record work string, found through the
+// index, gives its name, address, 10-10 number and country, and "DD" as the QSL marks; no
+// earlier contact gives the default record's values and "NN". The last contact's date and note
+// are shown on rows 6 and 18. In other modes only those two rows are blanked.
+void DupeCheck(Context& ctx);
+
+// A contact date (MM-DD-YY) as a number that orders contacts by date: the year is the latest
+// one ending in the two digits that is not after today, so contacts on either side of a
+// century turn keep their order. A date word or a damaged date orders before every date.
+double ContactDateValue(std::string_view date, const CivilDate& today);
+
+}  // namespace kestrel

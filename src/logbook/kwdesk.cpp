@@ -1,0 +1,147 @@
+#include "logbook/kwdesk.hpp"
+
+#include <chrono>
+#include <cmath>
+
+#include "logbook/command_loop.hpp"
+#include "logbook/entry_form.hpp"
+#include "logbook/logbook.hpp"
+#include "platform/file_error.hpp"
+#include "platform/number_text.hpp"
+#include "shared/data_files.hpp"
+#include "shared/disk_swap.hpp"
+#include "shared/screen.hpp"
+#include "shared/screen_layout.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr std::chrono::milliseconds kTitlePause{300};
+constexpr int kOwnerCallField = 20;  // the heading of the contact layout that names the owner
+
+constexpr int kTotals = 513;
+constexpr int kHelp = 216;
+constexpr int kRebuildForNewLogbook = 411;
+constexpr int kRebuildAndReturn = 412;
+
+// The set-up record kwdesk works with while none has been saved: the label settings and the
+// colours at their start values, everything else blank.
+std::string SetupStartRecord() {
+    std::string record(kRecordWorkLength, ' ');
+    for (auto [position, text] : {std::pair{112, " 8"},
+                                  {114, " 33"},
+                                  {117, " 1"},
+                                  {119, "  5"},
+                                  {9, " 0"},
+                                  {11, " 7"},
+                                  {13, " 7"},
+                                  {15, " 0"},
+                                  {17, " 0"}}) {
+        PutField(record, position, static_cast<int>(std::string_view(text).size()), text);
+    }
+    return record;
+}
+
+// The shared copy of set-up record 1, or the start values with a notice when the owner has
+// not been set up; nothing is written.
+void ReadSetupRecord(Context& ctx) {
+    ctx.st.fileSelector = kSetupFile;
+    OpenDataFile(ctx);
+    if (FileLength(ctx, kSetupFile) >= kRecordWorkLength) {
+        ReadRecord(ctx, kSetupFile, 1);
+        ctx.st.setupCopy = RecordBuffer(ctx, kSetupFile);
+        return;
+    }
+    ctx.st.recordWork = SetupStartRecord();
+    Bell(ctx);
+    ClearLine(ctx, 25);
+    Print(ctx, "Owner Info has ");
+    PrintHighlighted(ctx, " NOT ");
+    Print(ctx, " been setup, (press ");
+    PrintHighlighted(ctx, " SU ");
+    Print(ctx, " at Main Menu)");
+    ShowPressEnter(ctx);
+    WaitKey(ctx);
+    ctx.st.setupCopy = ctx.st.recordWork;
+}
+
+// The colours of the set-up record; a pair that would hide its text gives the fixed colours.
+void TakeColours(Context& ctx) {
+    auto colour = [&ctx](int position) {
+        double value = ReadNumber(FieldText(ctx.st.setupCopy, position, 2));
+        return static_cast<std::int16_t>(std::lround(value));
+    };
+    SharedState& st = ctx.st;
+    st.highlightFg = colour(9);
+    st.highlightBg = colour(11);
+    st.normalFg = colour(13);
+    st.normalBg = colour(15);
+    st.border = colour(17);
+    ClearScreen(ctx);
+    if (st.highlightFg == st.highlightBg || st.normalFg == st.normalBg) {
+        st.highlightFg = 0;
+        st.highlightBg = 7;
+        st.normalFg = 7;
+        st.normalBg = 0;
+        st.border = 0;
+        ClearScreen(ctx);
+    }
+    CloseFile(ctx, kSetupFile);
+    ctx.st.fileSelector = kContactFile;
+}
+
+void StartUp(Context& ctx, Logbook& logbook) {
+    ctx.st.fileSelector = kContactFile;
+    LoadLayout(ctx);
+    DiskSwapPrompt(ctx);
+    ReadSetupRecord(ctx);
+    TakeColours(ctx);
+    ctx.layout[kOwnerCallField].label = FieldText(ctx.st.setupCopy, 27, 6);
+    ClearScreen(ctx);
+    Print(ctx, "CQ CQ DE ");
+    PrintHighlighted(ctx, " XQ0Z's Logbook ");
+    Pause(ctx, kTitlePause);
+    // Control came back from a program kwdesk called: the record and the flag it left.
+    if (ctx.st.actionCode != 0) {
+        logbook.newLogbook = ctx.st.handOffText;
+        logbook.recordToShow = ctx.st.savedRecord;
+        ctx.st.actionCode = 0;
+    }
+    UseContactForm(ctx, logbook);
+}
+
+[[noreturn]] void Leave(Context& ctx, const Logbook& logbook) {
+    DiskSwapPrompt(ctx);
+    ShowOk(ctx);
+    SharedState& st = ctx.st;
+    st.handOffText = logbook.newLogbook;
+    st.savedRecord = st.currentRecord[kContactFile];
+    if (st.actionCode == kTotals) HandOver(st, "kwtally");
+    if (st.actionCode == kHelp) HandOver(st, "kwstart");
+    if (logbook.newLogbook == "Y") {
+        st.actionCode = kRebuildForNewLogbook;
+        HandOver(st, "kwrank5");
+    }
+    if (st.actionCode == kRebuildAndReturn) HandOver(st, "kwrank5");
+    HandOver(st, "kwhub");
+}
+
+}  // namespace
+
+void KwdeskMain(const ProgramStart& start) {
+    Context ctx(start);
+    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+    Logbook logbook;
+    try {
+        StartUp(ctx, logbook);
+        RunCommandLoop(ctx, logbook);
+        Leave(ctx, logbook);
+    } catch (const FileError&) {
+        // Until the first label the run ends with the runner's report of the file.
+        if (!logbook.errorTrapArmed) throw;
+        ErrorTrap(ctx, logbook.errorPlace);
+    }
+}
+
+}  // namespace kestrel

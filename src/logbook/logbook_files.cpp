@@ -1,0 +1,94 @@
+#include "logbook/logbook_files.hpp"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/clock.hpp"
+#include "shared/data_files.hpp"
+#include "shared/deleted_list.hpp"
+#include "shared/key_index.hpp"
+#include "shared/screen.hpp"
+#include "shared/screen_layout.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kRebuildAndReturn = 412;
+constexpr std::chrono::milliseconds kNoticePause{1500};
+
+double& RecordCount(Context& ctx) {
+    return ctx.st.recordCount[kContactFile];
+}
+
+bool HoldsRecords(const Context& ctx) {
+    return FileLength(ctx, kContactFile) >= kContactRecordLength;
+}
+
+void WriteKeyHeader(Context& ctx) {
+    RecordBuffer(ctx, kKeyFile).assign(kKeyFileFormat.RecordLength(), '\0');
+    WriteRecord(ctx, kKeyFile, 1);
+    SyncFile(ctx, kKeyFile);
+}
+
+// A new contact file: the default record from the layout's start values, and a key file and
+// list that know of nothing else, whatever files an earlier logbook left beside it.
+void StartNewContactFile(Context& ctx) {
+    ctx.st.recordWork.assign(kRecordWorkLength, ' ');
+    StartValues(ctx, 1, ctx.st.fieldCount);
+    RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
+    WriteRecord(ctx, kContactFile, 1);
+    SyncFile(ctx, kContactFile);
+    RecordCount(ctx) = 1;
+    ResetDeletedList(ctx);
+    DeleteRecordFile(ctx, kKeyFile);
+    OpenKeyFile(ctx);
+    WriteKeyHeader(ctx);
+}
+
+}  // namespace
+
+bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
+    logbook.callField = 1;
+    ctx.st.fileSelector = kContactFile;
+    ctx.st.keyFileSelector = kContactFile;
+    OpenKeyFile(ctx);
+    // A key file without a whole header record holds no index.
+    if (FileLength(ctx, kKeyFile) < kKeyFileFormat.RecordLength()) {
+        WriteKeyHeader(ctx);
+        ctx.st.actionCode = kRebuildAndReturn;
+    }
+    OpenDataFile(ctx);
+    if (HoldsRecords(ctx)) CheckDeletedList(ctx);
+    RecordCount(ctx) = 0;
+    OpenDataFile(ctx);
+    if (HoldsRecords(ctx)) {
+        CountRecords(ctx);
+    } else {
+        StartNewContactFile(ctx);
+    }
+    LoadDeletedList(ctx);
+    if (RecordCount(ctx) >= 2 && ctx.st.actionCode == kRebuildAndReturn) {
+        // Long enough to read what line 25 tells of the files before the rebuild starts.
+        Pause(ctx, kNoticePause);
+        return false;
+    }
+    if (ctx.st.actionCode == kRebuildAndReturn) ctx.st.actionCode = 0;
+    if (RecordCount(ctx) < 2) logbook.newLogbook.assign(1, 'Y');
+    return true;
+}
+
+void DateDefaultRecord(Context& ctx, const Logbook& logbook) {
+    ReadRecord(ctx, kContactFile, 1);
+    ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
+    CivilDate today = ctx.platform.clock.Today();
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d-%02d-%02d", today.month % 100, today.day % 100,
+                  today.year % 100);
+    PutField(ctx.st.recordWork, 1, 8, date);
+    if (logbook.newLogbook == "Y") PutField(ctx.st.recordWork, 254, 2, "NN");
+    RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
+    WriteRecord(ctx, kContactFile, 1);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "logbook/logbook.hpp"
+#include "shared/context.hpp"
+
+// The logbook's files as kwdesk finds them when it is handed control: the contact file with its
+// default record, the key file and the deleted-entry list, checked and repaired.
+namespace kestrel {
+
+// Opens the contact file, its key file and its deleted-entry list and mends what it finds: an
+// empty key file gets its header and asks for an index rebuild (action code 412), a list
+// behind the contact file is replaced (412), an empty contact file gets the default record and
+// fresh companions. Sets the new-logbook flag when there are no contacts yet. False when the
+// index must be rebuilt before the contacts can be used.
+bool OpenLogbookFiles(Context& ctx, Logbook& logbook);
+
+// Today's date into the default record, and "NN" as its QSL marks in a new logbook.
+void DateDefaultRecord(Context& ctx, const Logbook& logbook);
+
+}  // namespace kestrel

@@ -1,0 +1,37 @@
+#include "logbook/record_display.hpp"
+
+#include <string>
+
+#include "shared/data_files.hpp"
+#include "shared/form.hpp"
+#include "shared/screen.hpp"
+
+namespace kestrel {
+
+void ShowRecord(Context& ctx, double record) {
+    double& current = ctx.st.currentRecord[kContactFile];
+    const double count = ctx.st.recordCount[kContactFile];
+    current = record == 0 ? 1 : record;
+    if (!WholeNumber(current, 1, static_cast<std::uint64_t>(count))) current = count;
+    ReadRecord(ctx, kContactFile, current);
+    ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
+    ctx.form.first = 1;
+    ctx.form.last = ctx.st.fieldCount;
+    ShowFields(ctx);
+    MoveCursor(ctx, 1, 35);
+    if (current == 1) {
+        PrintHighlighted(ctx, " DEFAULT ");
+    } else {
+        Print(ctx, std::string(9, ' '));
+    }
+    ShowEntryNumber(ctx);
+}
+
+void ShowEntryNumber(Context& ctx) {
+    auto record = static_cast<long long>(ctx.st.currentRecord[kContactFile]);
+    std::string entry = std::to_string(record - 1);
+    if (entry.size() < 5) entry.insert(0, 5 - entry.size(), ' ');
+    PrintAt(ctx, 1, 47, entry);
+}
+
+}  // namespace kestrel

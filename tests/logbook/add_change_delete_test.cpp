@@ -1,0 +1,245 @@
+#include "logbook/add_change_delete.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "desk_harness.hpp"
+#include "shared/data_files.hpp"
+
+namespace kestrel {
+namespace {
+
+using testing::Contact;
+using testing::DeskTest;
+using testing::FileSizeLimit;
+using testing::InKeyOrder;
+using testing::KeyRow;
+
+// Adds W8XYZ and takes what the form offers.
+const std::string kAddW8xyz = "AW8XYZ{Enter}{Esc}Y";
+
+// Three contacts in three districts, records 2 to 4.
+const std::vector<Contact> kThreeDistricts = {
+    {.call = "W1AAA"}, {.call = "W5BBB", .date = "02-03-89"}, {.call = "W9CCC"}};
+
+class AddChangeDelete : public DeskTest {
+protected:
+    std::string Record(int record) const { return files.Record("HCONTACT.DAT", 255, record); }
+    std::vector<int> KeyOrder() const { return InKeyOrder(files.KeyRows()); }
+};
+
+TEST_F(AddChangeDelete, AnAddSeriesSavesTheLaterValuesAndDatesTheDefaultRecord) {
+    WriteLogbook({{.call = "K1ABC", .date = "01-02-89"}});
+    Run("AW8XYZ{Enter}{CtrlEnd}031589{Enter}{Esc}N"
+        "{Enter}{CtrlEnd}031689{Enter}{Esc}Y"
+        "{Esc}{Esc}");
+
+    EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 3u * 255) << "one record written";
+    EXPECT_EQ(FieldText(Record(3), 27, 14), "W8XYZ         ");
+    EXPECT_EQ(FieldText(Record(3), 1, 8), "03-16-89");
+    EXPECT_EQ(FieldText(Record(3), 124, 8), "  8XYZ W");
+    EXPECT_EQ(FieldText(Record(3), 254, 2), "NN") << "a station never worked";
+    EXPECT_EQ(FieldText(Record(1), 1, 8), "03-16-89");
+    EXPECT_EQ(KeyOrder(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{3, 2}));
+
+    // The next add of the series: what was saved, and the default record's new date.
+    EXPECT_EQ(RowAtEnd(1, 3).substr(6, 25), "Last QSO : W8XYZ         ");
+    EXPECT_EQ(RowAtEnd(1, 1).substr(46, 5), "    2");
+    EXPECT_EQ(RowAtEnd(1, 4).substr(44, 8), "03-16-89");
+    // Esc at its Station Worked ended the series and blanked the lines of the last contact.
+    EXPECT_EQ(RowAtEnd(0, 3), std::string(80, ' '));
+    EXPECT_EQ(RowAtEnd(0, 4).substr(18, 5), "W8XYZ") << "the contact added last is shown";
+    EXPECT_EQ(HandedTo(), "kwhub");
+}
+
+TEST_F(AddChangeDelete, GoingBackToAnUnchangedCallKeepsWhatWasTypedOverTheLastContact) {
+    WriteLogbook({{.call = "W8XYZ", .date = "03-01-88", .name = "JOHN"}});
+    std::string pastDateToMode;
+    for (int field = 0; field < 7; ++field)
+        pastDateToMode += "{Enter}";
+    Run("AW8XYZ{Enter}" + pastDateToMode + "{CtrlEnd}JACK{Enter}{Esc}N{Enter}{Esc}Y{Esc}{Esc}");
+    EXPECT_EQ(FieldText(Record(3), 132, 5), "JACK ");
+    EXPECT_EQ(FieldText(Record(3), 254, 2), "DD");
+}
+
+TEST_F(AddChangeDelete, AnAddLeftWithEscWritesNothing) {
+    for (const char* keys : {"A{Esc}{Esc}", "AW8XYZ{Enter}{Esc}{Esc}{Esc}",
+                             "AW8XYZ{Enter}{Down}{Down}{Esc}N{Esc}{Esc}"}) {
+        WriteLogbook({{.call = "K1ABC"}});
+        std::vector<std::string> before = Snapshot();
+        Run(keys);
+        EXPECT_EQ(Snapshot(), before) << keys;
+        EXPECT_EQ(RowAtEnd(0, 3), std::string(80, ' ')) << keys;
+    }
+}
+
+TEST_F(AddChangeDelete, DeleteEmptiesTheRecordAndTheNextAddReusesAndRelinksIt) {
+    WriteLogbook(kThreeDistricts);
+    RunShowing(3, "DYC{Esc}");
+    EXPECT_EQ(RowAtEnd(2, 25).substr(0, 55),
+              "Delete ABOVE Record, Are You Sure   Y  /  N  /  ESC   (");
+    EXPECT_EQ(Record(3), Record(1));
+    EXPECT_EQ(KeyOrder(), (std::vector<int>{2, 4}));
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{4, 3, 3}));
+    EXPECT_EQ(RowAtEnd(0, 4).substr(18, 14), std::string(14, ' '));
+    EXPECT_EQ(RowAtEnd(0, 1).substr(46, 5), "    2") << "the deleted record is shown";
+
+    Run("AW5NEW{Enter}{Esc}Y{Esc}{Esc}");
+    EXPECT_EQ(FieldText(Record(3), 27, 5), "W5NEW");
+    EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 4u * 255);
+    EXPECT_EQ(KeyOrder(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(files.ListValues()[1], 2) << "the list is empty again";
+}
+
+TEST_F(AddChangeDelete, DeleteIsRefusedForTheDefaultRecordADeletedOneAndAnythingButY) {
+    struct Case {
+        double record;
+        const char* keys;
+    } cases[] = {{1, "D{Esc}"}, {3, "D{Esc}"}, {2, "DN{Esc}"}, {2, "D{Esc}{Esc}"}};
+    for (const Case& c : cases) {
+        WriteLogbook({{.call = "W1AAA"}, {}}, {3});
+        std::vector<std::string> before = Snapshot();
+        RunShowing(c.record, c.keys);
+        EXPECT_EQ(Snapshot(), before) << c.record << " " << c.keys;
+    }
+}
+
+TEST_F(AddChangeDelete, ACallOfAnotherDistrictMovesTheContactInKeyOrder) {
+    WriteLogbook(kThreeDistricts);
+    RunShowing(2, "C{CtrlEnd}W7AAA{Enter}{Esc}Y{Esc}");
+    EXPECT_EQ(FieldText(Record(2), 124, 8), "  7AAA W");
+    EXPECT_EQ(KeyOrder(), (std::vector<int>{3, 2, 4}));
+    EXPECT_EQ(RowAtEnd(0, 4).substr(18, 5), "W7AAA");
+}
+
+TEST_F(AddChangeDelete, AChangeThatKeepsTheCallLeavesTheKeyFileAlone) {
+    WriteLogbook(kThreeDistricts);
+    std::string keys = files.Read("HCONTACT.KEY");
+    RunShowing(3, "C{Enter}{CtrlEnd}010289{Enter}{Esc}Y{Esc}");
+    EXPECT_EQ(FieldText(Record(3), 1, 8), "01-02-89");
+    EXPECT_EQ(FieldText(Record(3), 27, 5), "W5BBB");
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), keys);
+}
+
+TEST_F(AddChangeDelete, TheDefaultRecordIsChangedWithoutItsStationWorked) {
+    WriteLogbook(kThreeDistricts);
+    std::string keys = files.Read("HCONTACT.KEY");
+    // Up above the first field walks again from the last, the note.
+    Run("C{Up}HELLO{Enter}Y{Esc}");
+    EXPECT_EQ(FieldText(Record(1), 54, 6), "HELLO ");
+    EXPECT_EQ(FieldText(Record(1), 27, 14), std::string(14, ' '));
+    EXPECT_EQ(FieldText(Record(1), 124, 8), std::string(8, ' '));
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), keys);
+}
+
+TEST_F(AddChangeDelete, ADeletedRecordIsNotChanged) {
+    WriteLogbook({{.call = "W1AAA"}, {}}, {3});
+    std::vector<std::string> before = Snapshot();
+    RunShowing(3, "C{Esc}");
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// The index links records 1 to 9999 only: the add that would need record 10000 is refused
+// before anything is written.
+TEST_F(AddChangeDelete, AnAddIsRefusedWhenTheIndexCannotHoldItsRecord) {
+    WriteLogbook({{.call = "W1AAA"}});
+    files.WriteDeletedList(9998, {});
+    Run(kAddW8xyz + "{Esc}{Esc}");
+    EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 9999u * 255);
+    EXPECT_EQ(FieldText(Record(9999), 27, 5), "W8XYZ");
+    EXPECT_EQ(KeyOrder(), (std::vector<int>{2, 9999}));
+    EXPECT_EQ(RowAtEnd(1, 1).substr(46, 5), " 9998");
+
+    std::vector<std::string> before = Snapshot();
+    Run(kAddW8xyz + "{Enter}{Esc}");
+    EXPECT_EQ(RowAtEnd(1, 25),
+              "Not saved: the logbook is full, it holds entries 1 to 9998 only, press  ENTER   ");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(HandedTo(), "kwhub");
+}
+
+TEST_F(AddChangeDelete, AContactThatCannotBeWrittenIsNotSavedAtAll) {
+    WriteLogbook({{.call = "W1AAA"}});
+    std::vector<std::string> before = Snapshot();
+    {
+        FileSizeLimit full(2 * 255);
+        Run(kAddW8xyz + "{Enter}{Esc}");
+    }
+    EXPECT_EQ(RowAtEnd(1, 23).substr(0, 42), "Cannot write HCONTACT.DAT: File too large ");
+    EXPECT_EQ(RowAtEnd(1, 24), std::string(80, ' '));
+    EXPECT_EQ(RowAtEnd(1, 25).substr(0, 42), "The contact is  NOT  saved, press  ENTER  ");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(RowAtEnd(0, 3), std::string(80, ' ')) << "no \"Last QSO\"";
+    EXPECT_EQ(Handed().actionCode, 0);
+}
+
+TEST_F(AddChangeDelete, ADeleteThatCannotBeWrittenPutsTheContactBackInTheIndex) {
+    WriteLogbook(kThreeDistricts);
+    std::string contacts = files.Read("HCONTACT.DAT");
+    {
+        FileSizeLimit full(2 * 255);
+        RunShowing(3, "DY{Enter}{Esc}");
+    }
+    EXPECT_EQ(RowAtEnd(1, 25).substr(0, 44), "The contact is  NOT  deleted, press  ENTER  ");
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), contacts);
+    EXPECT_EQ(KeyOrder(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(files.ListValues()[1], 2);
+    EXPECT_EQ(HandedTo(), "kwhub");
+}
+
+// An index that reports damage refuses to change; the command is then not done at all, and
+// the index is rebuilt when kwdesk ends.
+TEST_F(AddChangeDelete, ADamagedIndexLeavesEveryFileAsItWasAndAsksForARebuild) {
+    struct Case {
+        std::vector<KeyRow> keys;
+        const char* script;
+        const char* notDone;
+    } cases[] = {
+        // The root's right child lies past the end of the key file.
+        {{{1, 0, 2, 0, ' '}, {2, 0, 7, 1, 'R'}}, "AW8XYZ{Enter}{Esc}Y{Enter}", "saved"},
+        // Record 4 hangs from record 2, which does not hold it.
+        {{{1, 0, 2, 0, ' '}, {2, 0, 0, 1, 'R'}, {4, 0, 0, 2, 'R'}}, "DY{Enter}", "deleted"},
+        {{{1, 0, 2, 0, ' '}, {2, 0, 0, 1, 'R'}, {4, 0, 0, 2, 'R'}},
+         "C{CtrlEnd}W7CCC{Enter}{Esc}Y{Enter}",
+         "saved"},
+    };
+    for (const Case& c : cases) {
+        WriteLogbook({{.call = "W1AAA"}, {}, {.call = "W9CCC"}}, {3});
+        files.WriteKeyFile(c.keys);
+        std::vector<std::string> before = Snapshot();
+        RunShowing(4, c.script + std::string("{Esc}"));
+        EXPECT_EQ(Snapshot(), before) << c.script;
+        EXPECT_EQ(RowAtEnd(1, 23).substr(0, 36), "The index of the logbook is damaged.");
+        EXPECT_EQ(RowAtEnd(1, 24).substr(0, 48),
+                  "The index is rebuilt when you leave the logbook.");
+        std::string notice = "The contact is  NOT  " + std::string(c.notDone) + ", press";
+        EXPECT_EQ(RowAtEnd(1, 25).substr(0, notice.size()), notice) << c.script;
+        EXPECT_EQ(HandedTo(), "kwrank5") << c.script;
+        EXPECT_EQ(Handed().actionCode, 412) << c.script;
+    }
+}
+
+// A key file write that fails while the new contact is linked: the contact and the list are
+// put back, and the index is rebuilt when kwdesk ends. The root is record 41, whose key
+// record lies beyond the file size limit; the new contact reuses record 2, inside it.
+TEST_F(AddChangeDelete, AKeyFileThatCannotBeWrittenLeavesTheContactUnsaved) {
+    std::vector<Contact> contacts(39);
+    contacts.push_back({.call = "W1AAA"});
+    WriteLogbook(contacts, {2});
+    std::vector<std::string> before = Snapshot();
+    {
+        FileSizeLimit full(2 * 255);
+        Run(kAddW8xyz + "{Enter}{Esc}");
+    }
+    EXPECT_EQ(RowAtEnd(1, 23).substr(0, 30), "Cannot write HCONTACT.KEY: Fil");
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), before[0]);
+    EXPECT_EQ(files.Read("QXDELF01.DAT"), before[2]);
+    EXPECT_EQ(KeyOrder(), (std::vector<int>{41}));
+    EXPECT_EQ(Handed().actionCode, 412);
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,102 @@
+#include "desk_harness.hpp"
+
+#include <csignal>
+#include <functional>
+
+#include "startup/start_values.hpp"
+
+namespace kestrel::testing {
+
+namespace {
+
+constexpr const char* kProbes[] = {"kwhub", "kwrank5", "kwtally", "kwstart"};
+
+}  // namespace
+
+std::string OwnerRecord(const std::string& colours, const std::string& call) {
+    return RecordWith(255, {{9, colours}, {27, call}, {112, " 8 33 1  5"}});
+}
+
+std::vector<int> InKeyOrder(const std::vector<KeyRow>& rows) {
+    std::vector<int> order;
+    auto row = [&rows](int record) -> const KeyRow& {
+        return rows.at(static_cast<std::size_t>(record - 1));
+    };
+    std::function<void(int, int)> walk = [&](int record, int depth) {
+        if (record == 0 || depth > static_cast<int>(rows.size())) return;
+        walk(row(record).left, depth + 1);
+        order.push_back(record);
+        walk(row(record).right, depth + 1);
+    };
+    walk(rows.empty() ? 0 : rows.front().right, 0);
+    return order;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, savedHandler_);
+}
+
+DeskTest::DeskTest() : files(harness.folder.Path()) {
+    for (const char* probe : kProbes)
+        harness.Probe(probe);
+    SetStartValues(block);
+}
+
+void DeskTest::WriteLogbook(const std::vector<Contact>& contacts,
+                            const std::vector<double>& reusable) {
+    files.WriteContacts(contacts);
+    files.WriteBalancedIndex();
+    files.WriteDeletedList(1.0 + static_cast<double>(contacts.size()), reusable);
+    files.Write("KWOWNER.DAT", OwnerRecord());
+}
+
+int DeskTest::Run(const std::string& keys) {
+    harness.keys.Press(keys);
+    firstWait_ = harness.keys.ScreensAtWaits().size();
+    SharedState sent = block;
+    harness.suite->Register("caller", [sent](const ProgramStart& start) {
+        start.state = sent;
+        HandOver(start.state, "kwdesk");
+    });
+    int status = harness.Run("caller");
+    EXPECT_TRUE(harness.keys.Empty()) << "keys left over";
+    return status;
+}
+
+int DeskTest::RunShowing(double record, const std::string& keys) {
+    block.actionCode = 216;
+    block.savedRecord = record;
+    return Run(keys);
+}
+
+std::string DeskTest::HandedTo() const {
+    const std::vector<std::string>& started = harness.suite->Started();
+    return started.empty() ? "" : started.back();
+}
+
+std::string DeskTest::RowAtWait(std::size_t n, int row) const {
+    const std::string& screen = harness.keys.ScreensAtWaits().at(firstWait_ + n);
+    return screen.substr(static_cast<std::size_t>(row - 1) * 81, 80);
+}
+
+std::string DeskTest::RowAtEnd(std::size_t back, int row) const {
+    return RowAtWait(harness.keys.ScreensAtWaits().size() - firstWait_ - 1 - back, row);
+}
+
+std::vector<std::string> DeskTest::Snapshot() const {
+    std::vector<std::string> bytes;
+    for (const char* name : {"HCONTACT.DAT", "HCONTACT.KEY", "QXDELF01.DAT"})
+        bytes.push_back(files.Read(name));
+    return bytes;
+}
+
+}  // namespace kestrel::testing

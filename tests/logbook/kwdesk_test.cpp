@@ -1,0 +1,212 @@
+#include "logbook/kwdesk.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "desk_harness.hpp"
+#include "shared/disk_swap.hpp"
+#include "startup/start_values.hpp"
+
+namespace kestrel {
+namespace {
+
+using testing::Contact;
+using testing::DeskTest;
+using testing::KeyRow;
+using testing::OwnerRecord;
+using testing::RecordWith;
+
+std::string Padded(const std::string& text) {
+    return text + std::string(80 - text.size(), ' ');
+}
+
+const std::string kCommandBar =
+    Padded("      A  Add   C  Change   D  Delete   F  Find   G  Get        \x18   \x19   ESC ");
+const std::string kBrowseOffBar = Padded("  Q  QSL Menu   H  Help    B  Browse Selection  ");
+const std::string kBrowseOnBar =
+    Padded("  Q  QSL Menu   H  Help    B  Browse Menu   P  Browse Prev   N  Browse Next   ");
+
+class Kwdesk : public DeskTest {};
+
+TEST_F(Kwdesk, FirstStartMakesANewLogbookAndAsksForItsIndexOnLeaving) {
+    EXPECT_EQ(Run("{Enter}{Esc}"), 0);
+
+    EXPECT_EQ(RowAtWait(0, 25),
+              Padded("Owner Info has  NOT  been setup, (press  SU  at Main Menu), press  ENTER  "));
+    EXPECT_EQ(RowAtWait(1, 1).substr(34, 9), " DEFAULT ");
+    EXPECT_EQ(RowAtWait(1, 1).substr(46, 5), "    0");
+    EXPECT_EQ(RowAtWait(1, 25), kCommandBar);
+    EXPECT_EQ(RowAtWait(1, 23), kBrowseOffBar);
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), RecordWith(255, {{1, "06-01-89"}, {254, "NN"}}));
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), std::string(13, '\0'));
+    EXPECT_EQ(files.Read("QXDELF01.DAT").size(), 16u);
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{1, 2}));
+    EXPECT_EQ(files.Read("KWOWNER.DAT"), "") << "the start values are not written";
+
+    EXPECT_EQ(HandedTo(), "kwrank5");
+    EXPECT_EQ(Handed().actionCode, 411);
+    EXPECT_EQ(Handed().handOffText, "Y");
+    EXPECT_EQ(Handed().savedRecord, 1);
+    EXPECT_EQ(Row(25).substr(30, 14), " .... OK .... ");
+}
+
+TEST_F(Kwdesk, ShowsTheDefaultRecordWithTheCommandBarsAndTheOwnersColoursAndCall) {
+    WriteLogbook({{.call = "W8XYZ"}});
+    files.Write("KWOWNER.DAT", OwnerRecord("14 1 3 4 5", "N0CALL"));
+    block.browseValue = "OH";
+    Run("{Esc}");
+
+    EXPECT_EQ(RowAtWait(0, 1).substr(0, 51), "  N0CALL  Contact Logbook" + std::string(9, ' ') +
+                                                 " DEFAULT " + std::string(7, ' ') + "0");
+    EXPECT_TRUE(harness.InColours(1, 2, 8, 14, 1)) << "the owner's call is a heading";
+    EXPECT_TRUE(harness.InColours(1, 35, 9, 14, 1));
+    EXPECT_TRUE(harness.InColours(1, 11, 15, 3, 4));
+    EXPECT_EQ(RowAtWait(0, 4).substr(44, 8), "06-01-89");
+    EXPECT_EQ(RowAtWait(0, 23), kBrowseOnBar);
+    EXPECT_EQ(HandedTo(), "kwhub");
+    EXPECT_EQ(Handed().actionCode, 0);
+    EXPECT_EQ(Handed().border, 5);
+    EXPECT_EQ(Handed().handOffText, "");
+}
+
+TEST_F(Kwdesk, ColoursThatHideTheirTextGiveTheFixedColours) {
+    for (const char* colours : {" 3 3 7 0 4", " 0 7 5 5 4"}) {
+        WriteLogbook({{.call = "W8XYZ"}});
+        files.Write("KWOWNER.DAT", OwnerRecord(colours));
+        Run("{Esc}");
+        const SharedState& handed = Handed();
+        EXPECT_EQ((std::vector<int>{handed.highlightFg, handed.highlightBg, handed.normalFg,
+                                    handed.normalBg, handed.border}),
+                  (std::vector<int>{0, 7, 7, 0, 0}))
+            << colours;
+    }
+}
+
+TEST_F(Kwdesk, ContactsWithoutAKeyFileGoToTheRebuildAtOnceAndComeBackToTheSavedRecord) {
+    files.WriteContacts({{.call = "W8XYZ"}, {.call = "K2ABC"}});
+    files.WriteDeletedList(3, {});
+    files.Write("KWOWNER.DAT", OwnerRecord());
+    Run("");
+    EXPECT_EQ(HandedTo(), "kwrank5");
+    EXPECT_EQ(Handed().actionCode, 412);
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), std::string(13, '\0'));
+    EXPECT_EQ(Row(4).find("Station Worked"), std::string::npos) << "no form before the rebuild";
+
+    files.WriteBalancedIndex();
+    block = Handed();
+    block.savedRecord = 3;
+    Run("{Esc}");
+    EXPECT_EQ(RowAtWait(0, 4).substr(18, 5), "K2ABC");
+    EXPECT_EQ(RowAtWait(0, 1).substr(34, 17), std::string(16, ' ') + "2");
+    EXPECT_EQ(HandedTo(), "kwhub");
+    EXPECT_EQ(Handed().savedRecord, 3);
+}
+
+TEST_F(Kwdesk, AListBehindTheContactFileIsReplacedAndTheIndexRebuilt) {
+    WriteLogbook({{.call = "W8XYZ"}, {.call = "K2ABC"}, {}});
+    files.WriteDeletedList(2, {4});
+    Run("");
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{4, 2}));
+    EXPECT_EQ(HandedTo(), "kwrank5");
+    EXPECT_EQ(Handed().actionCode, 412);
+}
+
+TEST_F(Kwdesk, ANewContactFileGetsFreshCompanionsWhateverAnEarlierLogbookLeft) {
+    files.WriteKeyFile({{1, 0, 5, 0, ' '}, {5, 0, 0, 1, 'R'}});
+    files.WriteDeletedList(40, {7, 9});
+    files.Write("KWOWNER.DAT", OwnerRecord());
+    Run("{Esc}");
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), std::string(13, '\0'));
+    EXPECT_EQ(files.ListValues()[0], 1);
+    EXPECT_EQ(files.ListValues()[1], 2) << "no reusable numbers";
+    EXPECT_EQ(Handed().actionCode, 411);
+}
+
+TEST_F(Kwdesk, LeavesForTheProgramItsCommandOrItsFilesAskFor) {
+    struct Case {
+        const char* keys;
+        std::vector<Contact> contacts;
+        const char* program;
+        int actionCode;
+    } cases[] = {
+        {"{Esc}", {{.call = "W8XYZ"}}, "kwhub", 0},
+        {"h", {{.call = "W8XYZ"}}, "kwstart", 216},
+        {"QT", {{.call = "W8XYZ"}}, "kwtally", 513},
+        {"QT", {}, "kwtally", 513},  // the rebuild of a new logbook waits for the last exit
+        {"H", {}, "kwstart", 216},
+        {"{Esc}", {}, "kwrank5", 411},
+    };
+    for (const Case& c : cases) {
+        WriteLogbook(c.contacts);
+        block = SharedState{};
+        SetStartValues(block);
+        Run(c.keys);
+        EXPECT_EQ(HandedTo(), c.program) << c.keys;
+        EXPECT_EQ(Handed().actionCode, c.actionCode) << c.keys;
+        EXPECT_EQ(Handed().handOffText, c.contacts.empty() ? "Y" : "") << c.keys;
+    }
+}
+
+TEST_F(Kwdesk, TheNewLogbookFlagAndTheRecordSurviveAVisitToHelp) {
+    WriteLogbook({});
+    Run("H");
+    EXPECT_EQ(Handed().handOffText, "Y");
+
+    files.WriteContacts({{.call = "W8XYZ"}});
+    files.WriteBalancedIndex();
+    files.WriteDeletedList(2, {});
+    block = Handed();
+    block.savedRecord = 2;
+    Run("{Esc}");
+    EXPECT_EQ(RowAtWait(0, 4).substr(18, 5), "W8XYZ");
+    EXPECT_EQ(HandedTo(), "kwrank5");
+    EXPECT_EQ(Handed().actionCode, 411);
+}
+
+TEST_F(Kwdesk, StartedOnItsOwnItStartsKwstartAfresh) {
+    harness.Run("kwdesk");
+    EXPECT_EQ(HandedTo(), "kwstart");
+    EXPECT_TRUE(IsColdStart(Handed()));
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), "");
+}
+
+TEST_F(Kwdesk, DataAndProgramsOnDriveAAskForTheDisketteAtStartAndBeforeLeaving) {
+    std::filesystem::path driveA = harness.MapDrive('A');
+    std::filesystem::copy(testing::SuiteHarness::LayoutDirectory() / "HAMFILE.B01", driveA);
+    block.dataPath = "A:";
+    block.programPath = "A:";
+    files = testing::LogbookFixture(driveA);
+    WriteLogbook({{.call = "W8XYZ"}});
+    Run("{Enter}{Esc}{Enter}");
+    EXPECT_EQ(RowAtWait(0, 25).substr(0, 31), "Insert  DATA  diskette into Dri");
+    EXPECT_EQ(RowAtWait(2, 25).substr(0, 34), "Insert  PROGRAM  diskette into Dri");
+    EXPECT_EQ(HandedTo(), "kwhub");
+}
+
+// The error trap: until the first label a file the system refuses ends the run with the
+// runner's report; after it, with "ERL = " and the place. A file size limit makes the write
+// of record 3 fail.
+TEST_F(Kwdesk, AFileErrorEndsTheRunThroughTheErrorTrapOnceALabelWasPrinted) {
+    struct Case {
+        const char* keys;
+        int status;
+        const char* report;
+    } cases[] = {
+        {"QS{Enter}", 74, "Kestrel stopped: cannot write HCONTACT.DAT"},
+        {"QLQS", kErrorTrapStatus, "ERL = 600"},
+    };
+    for (const Case& c : cases) {
+        WriteLogbook({{.call = "W8XYZ"}, {.call = "K2ABC"}});
+        testing::FileSizeLimit limit(300);
+        EXPECT_EQ(RunShowing(3, c.keys), c.status) << c.keys;
+        std::string screen;
+        for (int row = 1; row <= 25; ++row)
+            screen += Row(row);
+        EXPECT_NE(screen.find(c.report), std::string::npos) << c.keys << "\n" << screen;
+    }
+}
+
+}  // namespace
+}  // namespace kestrel
