@@ -3,6 +3,7 @@
 #include "logbook/all_or_nothing.hpp"
 #include "logbook/record_display.hpp"
 #include "platform/file_error.hpp"
+#include "platform/number_text.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/form.hpp"
@@ -30,6 +31,15 @@ void WriteFromWork(Context& ctx, double record) {
     RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
     WriteRecord(ctx, kContactFile, record);
     SyncFile(ctx, kContactFile);
+}
+
+// A notice on line 25 that waits for a key.
+void ShowNotice(Context& ctx, std::string_view text) {
+    ClearLine(ctx, 25);
+    Bell(ctx);
+    Print(ctx, text);
+    ShowPressEnter(ctx);
+    WaitKey(ctx);
 }
 
 bool IsKeyUp(const Context& ctx) {
@@ -78,18 +88,19 @@ bool SaveNewContact(Context& ctx) {
     Rollback rollback(ctx, "saved");
     try {
         rollback.KeepDeletedList();
-        if (!TakeRecordNumber(ctx, HighestIndexedRecord())) {
-            ShowNotice(ctx, "Not saved: the logbook is full, it holds entries 1 to 9998 only");
+        // The index links records up to its highest: a record above it is refused before
+        // anything is written.
+        const double highest = kKeyFileFormat.HighestLink();
+        if (!TakeRecordNumber(ctx, highest)) {
+            ShowNotice(ctx, "Not saved: the logbook is full, it holds entries 1 to " +
+                                NumberText(highest - 1).substr(1) + " only");
             return false;
         }
         const double record = Current(ctx);
         rollback.KeepContact(record);
         WriteFromWork(ctx, record);
         const std::string key = KeyOf(ctx.st.recordWork);
-        if (!rollback.Index([&] { IndexInsert(ctx, key); })) {
-            rollback.Fail(kIndexDamaged);
-            return false;
-        }
+        if (!rollback.Index([&] { IndexInsert(ctx, key); })) return false;
     } catch (const FileError& error) {
         rollback.Fail(error.what());
         return false;
@@ -108,9 +119,9 @@ void SaveChangedContact(Context& ctx, const std::string& before) {
         const std::string key = KeyOf(ctx.st.recordWork);
         const std::string oldKey = KeyOf(before);
         if (record == 1 || ctx.st.keyFileSelector == 0 || key == oldKey) return;
-        if (!rollback.Index([&] { IndexDelete(ctx); })) return rollback.Fail(kIndexDamaged);
+        if (!rollback.Index([&] { IndexDelete(ctx); })) return;
         rollback.LinkAgain(record, oldKey);
-        if (!rollback.Index([&] { IndexInsert(ctx, key); })) return rollback.Fail(kIndexDamaged);
+        rollback.Index([&] { IndexInsert(ctx, key); });
     } catch (const FileError& error) {
         rollback.Fail(error.what());
     }
@@ -124,7 +135,7 @@ void EraseContact(Context& ctx) {
     try {
         ReadRecord(ctx, kContactFile, record);
         const std::string key = KeyOf(RecordBuffer(ctx, kContactFile));
-        if (!rollback.Index([&] { IndexDelete(ctx); })) return rollback.Fail(kIndexDamaged);
+        if (!rollback.Index([&] { IndexDelete(ctx); })) return;
         rollback.LinkAgain(record, key);
         rollback.KeepDeletedList();
         PushRecordNumber(ctx);

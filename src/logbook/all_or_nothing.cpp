@@ -1,5 +1,6 @@
 #include "logbook/all_or_nothing.hpp"
 
+#include "logbook/logbook.hpp"
 #include "platform/file_error.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
@@ -10,18 +11,12 @@ namespace kestrel {
 
 namespace {
 
-constexpr int kRebuildAndReturn = 412;
-
 bool HoldsRecord(const Context& ctx, double record) {
     return static_cast<double>(FileLength(ctx, kContactFile)) >=
            record * static_cast<double>(kContactRecordLength);
 }
 
 }  // namespace
-
-double HighestIndexedRecord() {
-    return kKeyFileFormat.HighestLink();
-}
 
 void Rollback::KeepContact(double record) {
     ReadRecord(ctx_, kContactFile, HoldsRecord(ctx_, record) ? record : 1);
@@ -74,7 +69,10 @@ void Rollback::LinkAgain(double record, std::string key) {
 bool Rollback::Index(const std::function<void()>& operation) {
     indexInDoubt_ = true;
     operation();
-    if (ctx_.keys.status != IndexStatus::Ok) return false;
+    if (ctx_.keys.status != IndexStatus::Ok) {
+        Fail("The index of the logbook is damaged.");
+        return false;
+    }
     indexInDoubt_ = false;
     return true;
 }
@@ -90,7 +88,7 @@ void Rollback::Fail(std::string_view reason) {
     }
     undo_.clear();
     bool rebuild = indexInDoubt_ || !complete;
-    if (rebuild) ctx_.st.actionCode = kRebuildAndReturn;
+    if (rebuild) ctx_.st.actionCode = desk_action::kRebuildThenLogbook;
 
     Bell(ctx_);
     std::string because = FoldUpperText(reason.substr(0, 1)) + std::string(reason.substr(1));
@@ -110,14 +108,6 @@ void Rollback::Fail(std::string_view reason) {
     WaitKey(ctx_);
     ClearLine(ctx_, 23);
     ClearLine(ctx_, 24);
-}
-
-void ShowNotice(Context& ctx, std::string_view text) {
-    ClearLine(ctx, 25);
-    Bell(ctx);
-    Print(ctx, text);
-    ShowPressEnter(ctx);
-    WaitKey(ctx);
 }
 
 }  // namespace kestrel

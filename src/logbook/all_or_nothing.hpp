@@ -11,10 +11,6 @@
 // with its index entry and its place on the deleted-entry list, or not at all.
 namespace kestrel {
 
-// The highest record the key index can link; an add that would need a record above it is
-// refused before anything is written.
-double HighestIndexedRecord();
-
 // What a command has changed so far, and how to put it back. Before each write the command
 // keeps what the write is about to change; when a later step fails, Fail puts everything back,
 // latest first, and tells the operator that nothing was done.
@@ -31,8 +27,8 @@ public:
     // Record r, just unlinked from the index, is linked again under key.
     void LinkAgain(double record, std::string key);
 
-    // Runs an index operation; false when it did not end sound. An index operation that fails,
-    // by its status or by a file error, leaves the index to a rebuild.
+    // Runs an index operation; when it does not end sound, Fail. An index operation that
+    // fails, by its status or by a file error, leaves the index to a rebuild.
     bool Index(const std::function<void()>& operation);
 
     // Puts back what was changed and tells why on lines 23 to 25, waiting for a key. When the
@@ -46,11 +42,5 @@ private:
     std::vector<std::function<bool()>> undo_;
     bool indexInDoubt_ = false;
 };
-
-// The reason a failed index operation gives.
-inline constexpr std::string_view kIndexDamaged = "The index of the logbook is damaged.";
-
-// A notice on line 25 that waits for a key.
-void ShowNotice(Context& ctx, std::string_view text);
 
 }  // namespace kestrel

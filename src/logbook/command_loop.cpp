@@ -15,8 +15,6 @@ namespace kestrel {
 
 namespace {
 
-constexpr int kHelp = 216;
-
 // The fields the browse selection offers.
 constexpr int kBrowseFields[] = {1, 2, 9, 10, 11, 12, 13, 14, 15, 17, 18, 23, 24};
 
@@ -31,6 +29,35 @@ void ShowKeys(Context& ctx, std::initializer_list<std::pair<const char*, const c
     for (auto [key, text] : keys) {
         PrintHighlighted(ctx, key);
         Print(ctx, text);
+    }
+}
+
+// The commands on line 25, and on line 23 the QSL menu, help and the browse commands, which
+// depend on whether a browse is on.
+void ShowCommandBars(Context& ctx) {
+    ClearLine(ctx, 25);
+    Print(ctx, "     ");
+    ShowKeys(ctx, {{" A ", " Add  "},
+                   {" C ", " Change  "},
+                   {" D ", " Delete  "},
+                   {" F ", " Find  "},
+                   {" G ", " Get  "}});
+    Print(ctx, "     ");
+    PrintHighlighted(ctx, " \x18 ");
+    Print(ctx, " ");
+    PrintHighlighted(ctx, " \x19 ");
+    Print(ctx, " ");
+    PrintHighlighted(ctx, ctx.st.escKeyLabel);
+
+    ClearLine(ctx, 23);
+    Print(ctx, " ");
+    ShowKeys(ctx, {{" Q ", " QSL Menu  "}, {" H ", " Help   "}});
+    if (ctx.st.browseValue.empty()) {
+        ShowKeys(ctx, {{" B ", " Browse Selection  "}});
+    } else {
+        ShowKeys(
+            ctx,
+            {{" B ", " Browse Menu  "}, {" P ", " Browse Prev  "}, {" N ", " Browse Next   "}});
     }
 }
 
@@ -67,7 +94,7 @@ bool RunCommand(Context& ctx, Logbook& logbook) {
     const std::string key = ctx.keyIn;
     if (key == ctx.st.escKey) return false;
     if (key == "H") {
-        ctx.st.actionCode = kHelp;
+        ctx.st.actionCode = desk_action::kHelp;
         return false;
     }
     if (key == "Q") {
@@ -110,33 +137,6 @@ void RunCommandLoop(Context& ctx, Logbook& logbook) {
     ShowRecord(ctx, logbook.recordToShow);
     while (RunCommand(ctx, logbook))
         ctx.st.modeLetter.clear();
-}
-
-void ShowCommandBars(Context& ctx) {
-    ClearLine(ctx, 25);
-    Print(ctx, "     ");
-    ShowKeys(ctx, {{" A ", " Add  "},
-                   {" C ", " Change  "},
-                   {" D ", " Delete  "},
-                   {" F ", " Find  "},
-                   {" G ", " Get  "}});
-    Print(ctx, "     ");
-    PrintHighlighted(ctx, " \x18 ");
-    Print(ctx, " ");
-    PrintHighlighted(ctx, " \x19 ");
-    Print(ctx, " ");
-    PrintHighlighted(ctx, ctx.st.escKeyLabel);
-
-    ClearLine(ctx, 23);
-    Print(ctx, " ");
-    ShowKeys(ctx, {{" Q ", " QSL Menu  "}, {" H ", " Help   "}});
-    if (ctx.st.browseValue.empty()) {
-        ShowKeys(ctx, {{" B ", " Browse Selection  "}});
-    } else {
-        ShowKeys(
-            ctx,
-            {{" B ", " Browse Menu  "}, {" P ", " Browse Prev  "}, {" N ", " Browse Next   "}});
-    }
 }
 
 }  // namespace kestrel

@@ -11,8 +11,4 @@ namespace kestrel {
 // before the contacts can be used.
 void RunCommandLoop(Context& ctx, Logbook& logbook);
 
-// The commands on line 25, and on line 23 the QSL menu, help and the browse commands, which
-// depend on whether a browse is on.
-void ShowCommandBars(Context& ctx);
-
 }  // namespace kestrel

@@ -20,11 +20,6 @@ namespace {
 constexpr std::chrono::milliseconds kTitlePause{300};
 constexpr int kOwnerCallField = 20;  // the heading of the contact layout that names the owner
 
-constexpr int kTotals = 513;
-constexpr int kHelp = 216;
-constexpr int kRebuildForNewLogbook = 411;
-constexpr int kRebuildAndReturn = 412;
-
 // The set-up record kwdesk works with while none has been saved: the label settings and the
 // colours at their start values, everything else blank.
 std::string SetupStartRecord() {
@@ -117,13 +112,13 @@ void StartUp(Context& ctx, Logbook& logbook) {
     SharedState& st = ctx.st;
     st.handOffText = logbook.newLogbook;
     st.savedRecord = st.currentRecord[kContactFile];
-    if (st.actionCode == kTotals) HandOver(st, "kwtally");
-    if (st.actionCode == kHelp) HandOver(st, "kwstart");
+    if (st.actionCode == desk_action::kTotals) HandOver(st, "kwtally");
+    if (st.actionCode == desk_action::kHelp) HandOver(st, "kwstart");
     if (logbook.newLogbook == "Y") {
-        st.actionCode = kRebuildForNewLogbook;
+        st.actionCode = desk_action::kRebuildThenMenu;
         HandOver(st, "kwrank5");
     }
-    if (st.actionCode == kRebuildAndReturn) HandOver(st, "kwrank5");
+    if (st.actionCode == desk_action::kRebuildThenLogbook) HandOver(st, "kwrank5");
     HandOver(st, "kwhub");
 }
 

@@ -14,7 +14,6 @@ namespace kestrel {
 
 namespace {
 
-constexpr int kRebuildAndReturn = 412;
 constexpr std::chrono::milliseconds kNoticePause{1500};
 
 double& RecordCount(Context& ctx) {
@@ -56,7 +55,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
     // A key file without a whole header record holds no index.
     if (FileLength(ctx, kKeyFile) < kKeyFileFormat.RecordLength()) {
         WriteKeyHeader(ctx);
-        ctx.st.actionCode = kRebuildAndReturn;
+        ctx.st.actionCode = desk_action::kRebuildThenLogbook;
     }
     OpenDataFile(ctx);
     if (HoldsRecords(ctx)) CheckDeletedList(ctx);
@@ -68,12 +67,12 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         StartNewContactFile(ctx);
     }
     LoadDeletedList(ctx);
-    if (RecordCount(ctx) >= 2 && ctx.st.actionCode == kRebuildAndReturn) {
+    if (RecordCount(ctx) >= 2 && ctx.st.actionCode == desk_action::kRebuildThenLogbook) {
         // Long enough to read what line 25 tells of the files before the rebuild starts.
         Pause(ctx, kNoticePause);
         return false;
     }
-    if (ctx.st.actionCode == kRebuildAndReturn) ctx.st.actionCode = 0;
+    if (ctx.st.actionCode == desk_action::kRebuildThenLogbook) ctx.st.actionCode = 0;
     if (RecordCount(ctx) < 2) logbook.newLogbook.assign(1, 'Y');
     return true;
 }

@@ -1,0 +1,88 @@
+// The logbook kwdesk on a large logbook, run as the operator meets it: handed control by
+// kwstart, it checks and repairs its files and shows the default record; an add goes from the
+// command key to the next add's form. Each benchmark reports the system calls and syncs of the
+// files per run; the cost of an add is that of BM_AddContact less that of BM_StartUp.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "platform/record_file.hpp"
+#include "startup/start_values.hpp"
+#include "support/logbook_fixture.hpp"
+#include "support/suite_harness.hpp"
+
+namespace kestrel {
+namespace {
+
+std::string Call(std::mt19937& random) {
+    static const char* const prefixes[] = {"W", "K", "N", "AA", "G", "DL", "JA", "VE", "F", "I"};
+    std::string call = prefixes[random() % 10];
+    call += static_cast<char>('0' + random() % 10);
+    for (std::uint32_t letters = 1 + random() % 3; letters > 0; --letters)
+        call += static_cast<char>('A' + random() % 26);
+    return call;
+}
+
+// A logbook of `records` records (the default record and the contacts) under a balanced
+// index, and kwdesk handed control to it; the menu it leaves for ends the run.
+class Desk {
+public:
+    explicit Desk(int records) {
+        testing::LogbookFixture files(harness.folder.Path());
+        std::vector<testing::Contact> contacts;
+        for (int r = 2; r <= records; ++r)
+            contacts.push_back({.call = Call(random)});
+        files.WriteContacts(contacts);
+        files.WriteBalancedIndex();
+        files.WriteDeletedList(records, {});
+        files.Write("KWOWNER.DAT", testing::RecordWith(255, {{9, " 0 7 7 0 0"}}));
+        harness.Probe("kwhub");
+        harness.suite->Register("caller", [](const ProgramStart& start) {
+            SetStartValues(start.state);
+            HandOver(start.state, "kwdesk");
+        });
+    }
+
+    void Run(benchmark::State& state, const std::string& keys) {
+        harness.keys.Press(keys);
+        std::uint64_t calls = RecordFile::Counters().SystemCalls();
+        std::uint64_t syncs = RecordFile::Counters().syncs;
+        harness.Run("caller");
+        systemCalls += static_cast<double>(RecordFile::Counters().SystemCalls() - calls);
+        this->syncs += static_cast<double>(RecordFile::Counters().syncs - syncs);
+        if (!harness.keys.Empty() || !harness.WasProbed("kwhub")) state.SkipWithError("no menu");
+    }
+
+    void Report(benchmark::State& state) const {
+        using benchmark::Counter;
+        state.counters["system_calls"] = Counter(systemCalls, Counter::kAvgIterations);
+        state.counters["syncs"] = Counter(syncs, Counter::kAvgIterations);
+    }
+
+    testing::SuiteHarness harness;
+    std::mt19937 random{1989};
+    double systemCalls = 0;
+    double syncs = 0;
+};
+
+void BM_StartUp(benchmark::State& state) {
+    Desk desk(9999);
+    for (auto _ : state)
+        desk.Run(state, "{Esc}");
+    desk.Report(state);
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+// Each add makes the logbook one contact longer, from 5,000 records on.
+void BM_AddContact(benchmark::State& state) {
+    Desk desk(5000);
+    for (auto _ : state)
+        desk.Run(state, "A" + Call(desk.random) + "{Enter}{Esc}Y{Esc}{Esc}");
+    desk.Report(state);
+}
+BENCHMARK(BM_AddContact)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+}  // namespace
+}  // namespace kestrel
+
+BENCHMARK_MAIN();
