@@ -17,6 +17,12 @@ std::string OwnerRecord(const std::string& colours, const std::string& call) {
     return RecordWith(255, {{9, colours}, {27, call}, {112, " 8 33 1  5"}});
 }
 
+SharedState SharedStateWithStartValues() {
+    SharedState block;
+    SetStartValues(block);
+    return block;
+}
+
 std::vector<int> InKeyOrder(const std::vector<KeyRow>& rows) {
     std::vector<int> order;
     auto row = [&rows](int record) -> const KeyRow& {
@@ -48,7 +54,7 @@ FileSizeLimit::~FileSizeLimit() {
 DeskTest::DeskTest() : files(harness.folder.Path()) {
     for (const char* probe : kProbes)
         harness.Probe(probe);
-    SetStartValues(block);
+    block = SharedStateWithStartValues();
 }
 
 void DeskTest::WriteLogbook(const std::vector<Contact>& contacts,

@@ -18,6 +18,9 @@ namespace kestrel::testing {
 std::string OwnerRecord(const std::string& colours = " 0 7 7 0 0",
                         const std::string& call = "XQ0Z");
 
+// A block as kwstart fills it on a cold start.
+SharedState SharedStateWithStartValues();
+
 // The records of a key file in key order, by walking the tree from its header.
 std::vector<int> InKeyOrder(const std::vector<KeyRow>& rows);
 

@@ -7,7 +7,6 @@
 
 #include "desk_harness.hpp"
 #include "shared/disk_swap.hpp"
-#include "startup/start_values.hpp"
 
 namespace kestrel {
 namespace {
@@ -124,6 +123,22 @@ TEST_F(Kwdesk, ANewContactFileGetsFreshCompanionsWhateverAnEarlierLogbookLeft) {
     EXPECT_EQ(Handed().actionCode, 411);
 }
 
+// A file cut short before its first whole record holds nothing: a key file gets its header
+// and the rebuild, a contact file its default record.
+TEST_F(Kwdesk, AFileShorterThanOneRecordCountsAsEmpty) {
+    WriteLogbook({{.call = "W8XYZ"}});
+    files.Write("HCONTACT.KEY", std::string(5, '\0'));
+    Run("");
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), std::string(13, '\0'));
+    EXPECT_EQ(Handed().actionCode, 412);
+
+    files.Write("HCONTACT.DAT", std::string(100, 'x'));
+    block = testing::SharedStateWithStartValues();
+    Run("{Esc}");
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), RecordWith(255, {{1, "06-01-89"}, {254, "NN"}}));
+    EXPECT_EQ(Handed().actionCode, 411);
+}
+
 TEST_F(Kwdesk, LeavesForTheProgramItsCommandOrItsFilesAskFor) {
     struct Case {
         const char* keys;
@@ -140,8 +155,7 @@ TEST_F(Kwdesk, LeavesForTheProgramItsCommandOrItsFilesAskFor) {
     };
     for (const Case& c : cases) {
         WriteLogbook(c.contacts);
-        block = SharedState{};
-        SetStartValues(block);
+        block = testing::SharedStateWithStartValues();
         Run(c.keys);
         EXPECT_EQ(HandedTo(), c.program) << c.keys;
         EXPECT_EQ(Handed().actionCode, c.actionCode) << c.keys;
