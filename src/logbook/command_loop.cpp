@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "logbook/add_change_delete.hpp"
+#include "logbook/find_browse.hpp"
 #include "logbook/logbook_files.hpp"
 #include "logbook/qsl_labels.hpp"
 #include "logbook/record_display.hpp"
@@ -85,6 +86,31 @@ void AddSeries(Context& ctx, Logbook& logbook) {
     PrintAt(ctx, 18, 1, std::string(79, ' '));
 }
 
+// The commands that choose which record is shown; any other key does nothing.
+void ShowChosenRecord(Context& ctx, Logbook& logbook, const std::string& key) {
+    const bool browsing = !ctx.st.browseValue.empty();
+    logbook.errorPlace = error_place::kFind;
+    if (key == "F" || key == "S") {
+        ShowRecord(ctx, FindByCall(ctx));
+    } else if (key == "G") {
+        logbook.errorPlace = error_place::kGet;
+        ShowRecord(ctx, GetByEntry(ctx));
+    } else if (key == "B") {
+        logbook.errorPlace = error_place::kBrowse;
+        ShowRecord(ctx, BrowseSelect(ctx));
+    } else if (key == "N") {
+        logbook.errorPlace = error_place::kBrowse;
+        ShowRecord(ctx, browsing ? BrowseForward(ctx) : NextByNumber(ctx));
+    } else if (key == "P") {
+        logbook.errorPlace = error_place::kBrowse;
+        ShowRecord(ctx, browsing ? BrowseBackward(ctx) : PreviousByNumber(ctx));
+    } else if (key == ctx.st.downKey) {
+        ShowRecord(ctx, NextByKey(ctx));
+    } else if (key == ctx.st.upKey) {
+        ShowRecord(ctx, PreviousByKey(ctx));
+    }
+}
+
 // Reads and runs one command; false when the command loop ends.
 bool RunCommand(Context& ctx, Logbook& logbook) {
     logbook.errorPlace = error_place::kCommandLoop;
@@ -117,10 +143,9 @@ bool RunCommand(Context& ctx, Logbook& logbook) {
     } else if (key == "D") {
         logbook.errorPlace = error_place::kDelete;
         DeleteContact(ctx);
+    } else {
+        ShowChosenRecord(ctx, logbook, key);
     }
-    // The commands that choose which record is shown (F and S find, G get, N and P next and
-    // previous, the Down and Up arrows, B and the browse) join the table here; any other key
-    // does nothing.
     return true;
 }
 

@@ -61,7 +61,7 @@ QslOutcome QslMenu(Context& ctx, Logbook& logbook) {
     ClearLine(ctx, 23);
     const std::string key = ctx.keyIn;
     if (key == "T") {
-        ctx.st.actionCode = 513;
+        ctx.st.actionCode = desk_action::kTotals;
         return QslOutcome::Totals;
     }
     if (key == "S" || key == "R") {
@@ -71,8 +71,10 @@ QslOutcome QslMenu(Context& ctx, Logbook& logbook) {
     if (key == "L" || key == "P") {
         ShowOk(ctx);
         if (key == "L") {
+            logbook.errorPlace = error_place::kMailingLabel;
             PrintMailingLabel(ctx, logbook);
         } else {
+            logbook.errorPlace = error_place::kReportLabel;
             PrintReportLabel(ctx, logbook);
         }
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The logbook in a real terminal: from kwstart into a new logbook, two contacts added as a
 # series, and leaving. Started again, the logbook knows them: the dupe check finds the station
-# through the index, and leaving goes to the menu.
+# through the index, the Down arrow steps through them in call-district order, QL prints a
+# mailing label into the printer file, and leaving goes to the menu.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start 80 25
@@ -34,7 +35,7 @@ e2e_type Enter
 e2e_wait_for "exit=1"
 [ "$(stat -c %s "$E2E_DIR/HCONTACT.DAT")" -eq $((3 * 255)) ] || e2e_fail "not three records"
 
-e2e_type "clear; $E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
+e2e_type "clear; KESTREL_PRINTER='$E2E_DIR/labels.txt' $E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
 e2e_wait_for "to view help screens"
 e2e_type Escape
 e2e_wait_for "Owner Info has"
@@ -49,6 +50,20 @@ e2e_wait_for "Is Entry Correct"
 e2e_type Escape
 e2e_wait_for "Browse Selection"
 [ "$(stat -c %s "$E2E_DIR/HCONTACT.DAT")" -eq $((3 * 255)) ] || e2e_fail "an abandoned add wrote"
+e2e_type Down
+e2e_wait_for "Station Worked : W1BBB"
+[[ "$(e2e_row 1)" == *"    2"* ]] || e2e_fail "district 1 first: entry 2"
+e2e_type Down
+e2e_wait_for "Station Worked : K9AAA"
+[[ "$(e2e_row 1)" == *"    1"* ]] || e2e_fail "district 9 next: entry 1"
+e2e_type q
+e2e_wait_for "Prt Report Label"
+e2e_type l
+for i in $(seq 1 50); do [ -s "$E2E_DIR/labels.txt" ] && break; sleep 0.1; done
+[ "$(head -n 1 "$E2E_DIR/labels.txt")" = $'    K9AAA\r' ] || e2e_fail "no mailing label printed"
+[ "$(wc -l < "$E2E_DIR/labels.txt")" -eq 8 ] || e2e_fail "the label is not 8 lines high"
+e2e_type Down
+e2e_wait_for " DEFAULT "
 e2e_type Escape
 e2e_wait_for "Main Menu"
 e2e_type Q U
