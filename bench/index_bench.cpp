@@ -19,25 +19,12 @@ namespace {
 
 constexpr int kRecords = 9999;
 
-std::string Call(std::mt19937& random) {
-    static const char* const prefixes[] = {"W", "K", "N", "AA", "G", "DL", "JA", "VE", "F", "I"};
-    std::string call = prefixes[random() % 10];
-    call += static_cast<char>('0' + random() % 10);
-    for (std::uint32_t letters = 1 + random() % 3; letters > 0; --letters)
-        call += static_cast<char>('A' + random() % 26);
-    return call;
-}
-
 // The logbook, opened as kwdesk has it.
 class Logbook {
 public:
     Logbook() : ctx(harness.Start()) {
         testing::LogbookFixture files(harness.folder.Path());
-        std::mt19937 random(1989);
-        std::vector<testing::Contact> contacts;
-        for (int r = 2; r <= kRecords; ++r)
-            contacts.push_back({.call = Call(random)});
-        files.WriteContacts(contacts);
+        files.WriteContacts(testing::RandomContacts(kRecords - 1, 1989));
         files.WriteBalancedIndex();
         std::string records = files.Read("HCONTACT.DAT");
         for (const testing::KeyRow& row : files.KeyRows()) {

@@ -4,8 +4,6 @@
 // files per run; the cost of an add is that of BM_AddContact less that of BM_StartUp.
 #include <benchmark/benchmark.h>
 
-#include <random>
-
 #include "platform/record_file.hpp"
 #include "startup/start_values.hpp"
 #include "support/logbook_fixture.hpp"
@@ -14,25 +12,13 @@
 namespace kestrel {
 namespace {
 
-std::string Call(std::mt19937& random) {
-    static const char* const prefixes[] = {"W", "K", "N", "AA", "G", "DL", "JA", "VE", "F", "I"};
-    std::string call = prefixes[random() % 10];
-    call += static_cast<char>('0' + random() % 10);
-    for (std::uint32_t letters = 1 + random() % 3; letters > 0; --letters)
-        call += static_cast<char>('A' + random() % 26);
-    return call;
-}
-
 // A logbook of `records` records (the default record and the contacts) under a balanced
 // index, and kwdesk handed control to it; the menu it leaves for ends the run.
 class Desk {
 public:
     explicit Desk(int records) {
         testing::LogbookFixture files(harness.folder.Path());
-        std::vector<testing::Contact> contacts;
-        for (int r = 2; r <= records; ++r)
-            contacts.push_back({.call = Call(random)});
-        files.WriteContacts(contacts);
+        files.WriteContacts(testing::RandomContacts(records - 1, 1989));
         files.WriteBalancedIndex();
         files.WriteDeletedList(records, {});
         files.Write("KWOWNER.DAT", testing::RecordWith(255, {{9, " 0 7 7 0 0"}}));
@@ -60,7 +46,6 @@ public:
     }
 
     testing::SuiteHarness harness;
-    std::mt19937 random{1989};
     double systemCalls = 0;
     double syncs = 0;
 };
@@ -76,8 +61,10 @@ BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 // Each add makes the logbook one contact longer, from 5,000 records on.
 void BM_AddContact(benchmark::State& state) {
     Desk desk(5000);
+    std::vector<testing::Contact> added = testing::RandomContacts(5000, 7);
+    std::size_t next = 0;
     for (auto _ : state)
-        desk.Run(state, "A" + Call(desk.random) + "{Enter}{Esc}Y{Esc}{Esc}");
+        desk.Run(state, "A" + added[next++ % added.size()].call + "{Enter}{Esc}Y{Esc}{Esc}");
     desk.Report(state);
 }
 BENCHMARK(BM_AddContact)->Unit(benchmark::kMillisecond)->Iterations(1000);

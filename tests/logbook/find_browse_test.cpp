@@ -35,6 +35,14 @@ protected:
 
     double& Current() { return ctx.st.currentRecord[kContactFile]; }
 
+    // A browse in force, as a selection would leave it, from record `from`.
+    void BrowseOn(int field, const std::string& value, double from) {
+        ctx.st.browseField = static_cast<std::int16_t>(field);
+        ctx.st.browseValue = value;
+        ctx.st.browseLength = static_cast<std::int16_t>(value.size());
+        Current() = from;
+    }
+
     double Browse(const char* keys) {
         harness.keys.Press(keys);
         return BrowseSelect(ctx);
@@ -135,20 +143,14 @@ TEST_F(FindBrowse, UpAboveTheFirstFieldStartsAgainAtIt) {
 }
 
 TEST_F(FindBrowse, AValueLongerThanTheFieldNeverMatches) {
-    ctx.st.browseField = 14;
-    ctx.st.browseValue = "NYC";
-    ctx.st.browseLength = 3;
-    Current() = 1;
+    BrowseOn(14, "NYC", 1);
     harness.keys.Press("{Enter}");
     EXPECT_EQ(BrowseForward(ctx), 1);
     EXPECT_NE(Line25AtLastWait().find("LAST in file"), std::string::npos);
 }
 
 TEST_F(FindBrowse, EscDuringTheSearchShowsTheRecordWhereItStarted) {
-    ctx.st.browseField = 12;
-    ctx.st.browseValue = "ZZZ";
-    ctx.st.browseLength = 3;
-    Current() = 5;
+    BrowseOn(12, "ZZZ", 5);
     harness.keys.TypeAhead("x{Esc}");
     EXPECT_EQ(BrowseForward(ctx), 5);
     EXPECT_TRUE(harness.keys.Empty()) << "the waiting x is dropped, Esc stops the search";
@@ -159,10 +161,7 @@ TEST_F(FindBrowse, ACircularIndexEndsTheBrowseInsteadOfLoopingForever) {
     // 2 and 3 name each other as right children: stepping forward goes round in a circle.
     files.WriteKeyFile({{1, 0, 2, 0, ' '}, {2, 0, 3, 1, 'R'}, {3, 0, 2, 2, 'R'}});
     OpenKeyFile(ctx);
-    ctx.st.browseField = 12;
-    ctx.st.browseValue = "ZZZ";
-    ctx.st.browseLength = 3;
-    Current() = 1;
+    BrowseOn(12, "ZZZ", 1);
     harness.keys.Press("{Enter}");
     EXPECT_EQ(BrowseForward(ctx), 1);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 #include "logbook/call_key.hpp"
@@ -43,6 +44,20 @@ SuiteHarness& WithDrives(SuiteHarness& harness, std::string_view letters) {
 RoutineTest::RoutineTest(std::string_view mappedDrives)
     : ctx(WithDrives(harness, mappedDrives).Start()), files(harness.folder.Path()) {
     SetStartValues(ctx.st);
+}
+
+std::vector<Contact> RandomContacts(int count, std::uint32_t seed) {
+    static const char* const prefixes[] = {"W", "K", "N", "AA", "G", "DL", "JA", "VE", "F", "I"};
+    std::mt19937 random(seed);
+    std::vector<Contact> contacts;
+    for (int i = 0; i < count; ++i) {
+        std::string call = prefixes[random() % 10];
+        call += static_cast<char>('0' + random() % 10);
+        for (std::uint32_t letters = 1 + random() % 3; letters > 0; --letters)
+            call += static_cast<char>('A' + random() % 26);
+        contacts.push_back({.call = call});
+    }
+    return contacts;
 }
 
 std::string ContactRecord(const Contact& contact) {

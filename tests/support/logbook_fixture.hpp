@@ -27,6 +27,9 @@ struct Contact {
     std::string key{};       // the call-district key; empty: made from the call
 };
 
+// count contacts with calls of many prefixes and districts, the same for the same seed.
+std::vector<Contact> RandomContacts(int count, std::uint32_t seed);
+
 // The 255 characters of a contact record.
 std::string ContactRecord(const Contact& contact);
 // A record of length blanks with texts put at 1-based positions.
