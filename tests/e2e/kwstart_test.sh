@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # kwstart in a real 80x25 terminal: the opening screen, the help screens, the logbook after them,
-# the terminal restored afterwards, no CPU used while waiting, and a clear refusal of a smaller terminal.
+# the terminal restored afterwards (also after a signal), no CPU used while waiting, and a clear
+# refusal of a smaller terminal.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start 80 25
@@ -38,6 +39,13 @@ e2e_type Escape
 e2e_wait_for "Cannot start kwrank5: it is not part of Kestrel."
 e2e_type Enter
 e2e_wait_for "exit=1"
+e2e_expect_terminal_restored
+
+# A signal from outside ends the program with the terminal restored.
+e2e_type "clear; $E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
+e2e_wait_for "to view help screens"
+kill -TERM "$(e2e_program_pid)"
+e2e_wait_for "exit=143"
 e2e_expect_terminal_restored
 
 e2e_start 80 24
