@@ -26,10 +26,6 @@ const OpenFile* FindSlot(const Context& ctx, int fileNumber) {
     return &ctx.files.slot[static_cast<std::size_t>(fileNumber)];
 }
 
-bool IsBlankOrNul(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\0'; });
-}
-
 }  // namespace
 
 std::optional<DataFileKind> DataFileOf(int fileNumber) {
@@ -158,26 +154,6 @@ std::optional<std::uint64_t> WholeNumber(double value, std::uint64_t lowest,
     return static_cast<std::uint64_t>(value);
 }
 
-std::string FieldText(std::string_view record, int position, int length) {
-    std::string text(static_cast<std::size_t>(std::max(length, 0)), ' ');
-    for (int i = 0; i < length; ++i) {
-        long at = static_cast<long>(position) - 1 + i;
-        if (at >= 0 && at < static_cast<long>(record.size())) {
-            text[static_cast<std::size_t>(i)] = record[static_cast<std::size_t>(at)];
-        }
-    }
-    return text;
-}
-
-void PutField(std::string& record, int position, int length, std::string_view text) {
-    for (int i = 0; i < length; ++i) {
-        long at = static_cast<long>(position) - 1 + i;
-        if (at < 0 || at >= static_cast<long>(record.size())) continue;
-        auto from = static_cast<std::size_t>(i);
-        record[static_cast<std::size_t>(at)] = from < text.size() ? text[from] : ' ';
-    }
-}
-
 std::string DecimalText(double value, int width) {
     std::string text = NumberText(value);
     auto size = static_cast<std::size_t>(std::max(width, 0));
@@ -188,11 +164,11 @@ std::string DecimalText(double value, int width) {
 bool IsEmptyRecord(int fileNumber, std::string_view record) {
     switch (fileNumber) {
         case kContactFile:
-            return IsBlankOrNul(FieldText(record, kStationPosition, kStationLength));
+            return IsBlankText(FieldText(record, kStationPosition, kStationLength));
         case kCountyFile:
-            return IsBlankOrNul(FieldText(record, kCountyKeyPosition, kCountyKeyLength));
+            return IsBlankText(FieldText(record, kCountyKeyPosition, kCountyKeyLength));
         default:
-            return IsBlankOrNul(record);
+            return IsBlankText(record);
     }
 }
 

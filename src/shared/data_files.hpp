@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/record_file.hpp"
+#include "shared/record_layout.hpp"
 #include "shared/shared_state.hpp"
 
 // The data files of the suite, opened by file number, read and written one record at a time
@@ -98,12 +99,6 @@ std::string TwoDigitNumber(int number);
 // value as a record number or count when it is a whole number from lowest to highest.
 std::optional<std::uint64_t> WholeNumber(double value, std::uint64_t lowest, std::uint64_t highest);
 
-// The length characters of a record at a 1-based position; what lies outside the record reads
-// as blanks.
-std::string FieldText(std::string_view record, int position, int length);
-// text padded with blanks or cut to length, put at position; the record keeps its length and
-// nothing outside it is written.
-void PutField(std::string& record, int position, int length, std::string_view text);
 // A number as decimal text right-aligned in width with a blank before it (" 8", "   7");
 // a longer number keeps its last width characters ("1234").
 std::string DecimalText(double value, int width);

@@ -1,0 +1,31 @@
+#include "shared/record_layout.hpp"
+
+#include <algorithm>
+
+namespace kestrel {
+
+std::string FieldText(std::string_view record, int position, int length) {
+    std::string text(static_cast<std::size_t>(std::max(length, 0)), ' ');
+    for (int i = 0; i < length; ++i) {
+        long at = static_cast<long>(position) - 1 + i;
+        if (at >= 0 && at < static_cast<long>(record.size())) {
+            text[static_cast<std::size_t>(i)] = record[static_cast<std::size_t>(at)];
+        }
+    }
+    return text;
+}
+
+void PutField(std::string& record, int position, int length, std::string_view text) {
+    for (int i = 0; i < length; ++i) {
+        long at = static_cast<long>(position) - 1 + i;
+        if (at < 0 || at >= static_cast<long>(record.size())) continue;
+        auto from = static_cast<std::size_t>(i);
+        record[static_cast<std::size_t>(at)] = from < text.size() ? text[from] : ' ';
+    }
+}
+
+bool IsBlankText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\0'; });
+}
+
+}  // namespace kestrel
