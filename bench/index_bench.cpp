@@ -30,8 +30,8 @@ public:
         for (const testing::KeyRow& row : files.KeyRows()) {
             parent[row.record] = row.parent;
             std::string_view record = std::string_view(records).substr(
-                static_cast<std::size_t>(row.record - 1) * kContactRecordLength);
-            key[row.record] = FieldText(record, kContactKeyPosition, kContactKeyLength);
+                static_cast<std::size_t>(row.record - 1) * contact_record::kLength);
+            key[row.record] = FieldText(record, contact_record::kCallKey);
         }
         ctx.st.fileSelector = kContactFile;
         ctx.st.keyFileSelector = 1;

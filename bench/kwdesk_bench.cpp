@@ -21,7 +21,7 @@ public:
         files.WriteContacts(testing::RandomContacts(records - 1, 1989));
         files.WriteBalancedIndex();
         files.WriteDeletedList(records, {});
-        files.Write("KWOWNER.DAT", testing::RecordWith(255, {{9, " 0 7 7 0 0"}}));
+        files.Write("KWOWNER.DAT", testing::OwnerRecord());
         harness.Probe("kwhub");
         harness.suite->Register("caller", [](const ProgramStart& start) {
             SetStartValues(start.state);

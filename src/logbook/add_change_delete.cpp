@@ -19,7 +19,7 @@ double& Current(Context& ctx) {
 }
 
 std::string KeyOf(std::string_view record) {
-    return FieldText(record, kContactKeyPosition, kContactKeyLength);
+    return FieldText(record, contact_record::kCallKey);
 }
 
 void ReadIntoWork(Context& ctx, double record) {

@@ -13,7 +13,7 @@ namespace {
 
 bool HoldsRecord(const Context& ctx, double record) {
     return static_cast<double>(FileLength(ctx, kContactFile)) >=
-           record * static_cast<double>(kContactRecordLength);
+           record * static_cast<double>(contact_record::kLength);
 }
 
 }  // namespace

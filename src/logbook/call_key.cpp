@@ -1,6 +1,6 @@
 #include "logbook/call_key.hpp"
 
-#include "shared/data_files.hpp"
+#include "shared/record_layout.hpp"
 
 namespace kestrel {
 
@@ -43,8 +43,8 @@ std::string CallKey(std::string_view call, bool findMode) {
 }
 
 void BuildCallKey(std::string& record, std::string_view modeLetter) {
-    std::string call = FieldText(record, kStationPosition, 6);
-    PutField(record, kContactKeyPosition, kContactKeyLength, CallKey(call, modeLetter == "S"));
+    std::string call = FieldText(record, contact_record::kStationCall);
+    PutField(record, contact_record::kCallKey, CallKey(call, modeLetter == "S"));
 }
 
 }  // namespace kestrel

@@ -13,7 +13,8 @@ namespace kestrel {
 // and suffix find the contact under any prefix.
 std::string CallKey(std::string_view call, bool findMode);
 
-// Puts the key of the call sign at positions 27-32 of a record at positions 124-131.
+// Puts the key of the call sign of a contact record (the first six characters of Station
+// Worked) into the record's call-district key.
 void BuildCallKey(std::string& record, std::string_view modeLetter);
 
 }  // namespace kestrel

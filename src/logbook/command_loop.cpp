@@ -72,9 +72,9 @@ void AddSeries(Context& ctx, Logbook& logbook) {
         OpenDataFile(ctx);
         ReadRecord(ctx, kContactFile, current);
         const std::string added = buffer;
-        logbook.lastCall = FieldText(added, kStationPosition, kStationLength);
+        logbook.lastCall = FieldText(added, contact_record::kStation);
         ReadRecord(ctx, kContactFile, 1);
-        PutField(buffer, 1, 8, FieldText(added, 1, 8));
+        PutField(buffer, contact_record::kDate, FieldText(added, contact_record::kDate));
         WriteRecord(ctx, kContactFile, 1);
         PrintAt(ctx, 3, 7, "Last QSO : " + logbook.lastCall);
         ShowEntryNumber(ctx);

@@ -24,13 +24,6 @@ constexpr int kHighestTime = 2400;
 constexpr int kLastDateRow = 6;
 constexpr int kLastNoteRow = 18;
 
-// What the dupe check takes over from the last contact: the 10-10 number, name, address,
-// state, city line, country and the text after it.
-constexpr std::pair<int, int> kTakenOver[] = {{111, 7}, {132, 92}, {224, 30}};
-constexpr int kQslMarksPosition = 254;
-constexpr int kNotePosition = 54;
-constexpr int kNoteLength = 55;
-
 bool IsBlank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
 }
@@ -96,7 +89,9 @@ void TimeRule(Context& ctx) {
         ctx.checkResult = 2;
         return;
     }
-    if (ReadNumber(FieldText(ctx.workText, 3, 2)) >= 60) PutField(ctx.workText, 3, 2, "59");
+    if (ReadNumber(FieldText(ctx.workText, time_text::kMinute)) >= 60) {
+        PutField(ctx.workText, time_text::kMinute, "59");
+    }
 }
 
 // The greatest date value among the contacts that share the index key, stepping from one of
@@ -110,8 +105,7 @@ double LastContactWith(Context& ctx, std::string_view key) {
     auto sameKey = [&](double record) {
         if (record < 2 || ctx.keys.status != IndexStatus::Ok) return false;
         ReadRecord(ctx, kContactFile, record);
-        return FieldText(RecordBuffer(ctx, kContactFile), kContactKeyPosition, kContactKeyLength) ==
-               key;
+        return FieldText(RecordBuffer(ctx, kContactFile), contact_record::kCallKey) == key;
     };
     double first = ctx.keys.resultNode;
     for (double n = 0; n < steps; ++n) {
@@ -124,7 +118,8 @@ double LastContactWith(Context& ctx, std::string_view key) {
     double newest = -std::numeric_limits<double>::infinity();
     double record = first;
     for (double n = 0; n < steps && sameKey(record); ++n) {
-        double value = ContactDateValue(FieldText(RecordBuffer(ctx, kContactFile), 1, 8), today);
+        double value = ContactDateValue(
+            FieldText(RecordBuffer(ctx, kContactFile), contact_record::kDate), today);
         if (value >= newest) {
             newest = value;
             last = record;
@@ -142,19 +137,18 @@ void BlankLastContactLines(Context& ctx) {
 
 void TakeOverLastContact(Context& ctx) {
     std::string& work = ctx.st.recordWork;
-    double last = LastContactWith(ctx, FieldText(work, kContactKeyPosition, kContactKeyLength));
+    double last = LastContactWith(ctx, FieldText(work, contact_record::kCallKey));
     ReadRecord(ctx, kContactFile, last);
     const std::string found = RecordBuffer(ctx, kContactFile);
     if (last == 1) {
         BlankLastContactLines(ctx);
     } else {
-        PrintAt(ctx, kLastDateRow, 2, "Last QSO Date : " + FieldText(found, 1, 8));
-        PrintAt(ctx, kLastNoteRow, 2,
-                "Last QSO Note : " + FieldText(found, kNotePosition, kNoteLength));
+        PrintAt(ctx, kLastDateRow, 2, "Last QSO Date : " + FieldText(found, contact_record::kDate));
+        PrintAt(ctx, kLastNoteRow, 2, "Last QSO Note : " + FieldText(found, contact_record::kNote));
     }
-    for (auto [position, length] : kTakenOver)
-        PutField(work, position, length, FieldText(found, position, length));
-    PutField(work, kQslMarksPosition, 2, last == 1 ? "NN" : "DD");
+    for (FieldSpan span : contact_record::kTakenOver)
+        PutField(work, span, FieldText(found, span));
+    PutField(work, contact_record::kQslMarks, last == 1 ? "NN" : "DD");
     ShowFields(ctx);
 }
 
@@ -189,7 +183,7 @@ void ContactFieldRules(Context& ctx, int field) {
             if (ReadNumber(ctx.workText) > kHighestReport) ctx.checkResult = 2;
             break;
         case kState:
-            ShowStateName(ctx, FieldText(ctx.workText, 1, 2));
+            ShowStateName(ctx, FieldText(ctx.workText, 1, contact_record::kState.length));
             break;
         case kQslSent:
         case kQslReceived:
@@ -229,7 +223,8 @@ void DupeCheck(Context& ctx) {
 }
 
 double ContactDateValue(std::string_view date, const CivilDate& today) {
-    std::string digits = FieldText(date, 7, 2) + FieldText(date, 1, 2) + FieldText(date, 4, 2);
+    std::string digits = FieldText(date, date_text::kYear) + FieldText(date, date_text::kMonth) +
+                         FieldText(date, date_text::kDay);
     if (!std::all_of(digits.begin(), digits.end(), IsDigitChar)) return ReadNumber(digits);
     int twoDigits = (digits[0] - '0') * 10 + (digits[1] - '0');
     int year = today.year - today.year % 100 + twoDigits;

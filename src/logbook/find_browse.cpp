@@ -38,7 +38,7 @@ int Step(Context& ctx, double record, bool forward) {
 // The key of contact record r.
 std::string KeyOf(Context& ctx, int record) {
     ReadRecord(ctx, kContactFile, record);
-    return FieldText(RecordBuffer(ctx, kContactFile), kContactKeyPosition, kContactKeyLength);
+    return FieldText(RecordBuffer(ctx, kContactFile), contact_record::kCallKey);
 }
 
 // Whether contact record r holds the search value somewhere inside the selected field,
@@ -162,7 +162,7 @@ double FindByCall(Context& ctx) {
     ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
     EditOneField(ctx, kCallField);
     if (ctx.keyIn == ctx.st.escKey) return shown;
-    std::string key = FieldText(ctx.st.recordWork, kContactKeyPosition, kContactKeyLength);
+    std::string key = FieldText(ctx.st.recordWork, contact_record::kCallKey);
     if (IsBlank(key)) return shown;
     IndexSearch(ctx, key, kContactFile);
     if (ctx.keys.found == 1) return ctx.keys.resultNode;

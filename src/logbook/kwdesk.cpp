@@ -23,17 +23,18 @@ constexpr int kOwnerCallField = 20;  // the heading of the contact layout that n
 // The set-up record kwdesk works with while none has been saved: the label settings and the
 // colours at their start values, everything else blank.
 std::string SetupStartRecord() {
-    std::string record(kRecordWorkLength, ' ');
-    for (auto [position, text] : {std::pair{112, " 8"},
-                                  {114, " 33"},
-                                  {117, " 1"},
-                                  {119, "  5"},
-                                  {9, " 0"},
-                                  {11, " 7"},
-                                  {13, " 7"},
-                                  {15, " 0"},
-                                  {17, " 0"}}) {
-        PutField(record, position, static_cast<int>(std::string_view(text).size()), text);
+    using namespace setup_record;
+    std::string record(kLength, ' ');
+    for (auto [span, text] : {std::pair{kLabelHeight, " 8"},
+                              {kLabelWidth, " 33"},
+                              {kLabelFirstLine, " 1"},
+                              {kLabelMargin, "  5"},
+                              {kHighlightFg, " 0"},
+                              {kHighlightBg, " 7"},
+                              {kNormalFg, " 7"},
+                              {kNormalBg, " 0"},
+                              {kBorder, " 0"}}) {
+        PutField(record, span, text);
     }
     return record;
 }
@@ -43,7 +44,7 @@ std::string SetupStartRecord() {
 void ReadSetupRecord(Context& ctx) {
     ctx.st.fileSelector = kSetupFile;
     OpenDataFile(ctx);
-    if (FileLength(ctx, kSetupFile) >= kRecordWorkLength) {
+    if (FileLength(ctx, kSetupFile) >= setup_record::kLength) {
         ReadRecord(ctx, kSetupFile, 1);
         ctx.st.setupCopy = RecordBuffer(ctx, kSetupFile);
         return;
@@ -63,16 +64,16 @@ void ReadSetupRecord(Context& ctx) {
 
 // The colours of the set-up record; a pair that would hide its text gives the fixed colours.
 void TakeColours(Context& ctx) {
-    auto colour = [&ctx](int position) {
-        double value = ReadNumber(FieldText(ctx.st.setupCopy, position, 2));
+    auto colour = [&ctx](FieldSpan span) {
+        double value = ReadNumber(FieldText(ctx.st.setupCopy, span));
         return static_cast<std::int16_t>(std::lround(value));
     };
     SharedState& st = ctx.st;
-    st.highlightFg = colour(9);
-    st.highlightBg = colour(11);
-    st.normalFg = colour(13);
-    st.normalBg = colour(15);
-    st.border = colour(17);
+    st.highlightFg = colour(setup_record::kHighlightFg);
+    st.highlightBg = colour(setup_record::kHighlightBg);
+    st.normalFg = colour(setup_record::kNormalFg);
+    st.normalBg = colour(setup_record::kNormalBg);
+    st.border = colour(setup_record::kBorder);
     ClearScreen(ctx);
     if (st.highlightFg == st.highlightBg || st.normalFg == st.normalBg) {
         st.highlightFg = 0;
@@ -92,7 +93,7 @@ void StartUp(Context& ctx, Logbook& logbook) {
     DiskSwapPrompt(ctx);
     ReadSetupRecord(ctx);
     TakeColours(ctx);
-    ctx.layout[kOwnerCallField].label = FieldText(ctx.st.setupCopy, 27, 6);
+    ctx.layout[kOwnerCallField].label = FieldText(ctx.st.setupCopy, setup_record::kOwnerCall);
     ClearScreen(ctx);
     Print(ctx, "CQ CQ DE ");
     PrintHighlighted(ctx, " XQ0Z's Logbook ");

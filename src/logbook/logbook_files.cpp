@@ -21,7 +21,7 @@ double& RecordCount(Context& ctx) {
 }
 
 bool HoldsRecords(const Context& ctx) {
-    return FileLength(ctx, kContactFile) >= kContactRecordLength;
+    return FileLength(ctx, kContactFile) >= contact_record::kLength;
 }
 
 void WriteKeyHeader(Context& ctx) {
@@ -84,8 +84,8 @@ void DateDefaultRecord(Context& ctx, const Logbook& logbook) {
     char date[16];
     std::snprintf(date, sizeof date, "%02d-%02d-%02d", today.month % 100, today.day % 100,
                   today.year % 100);
-    PutField(ctx.st.recordWork, 1, 8, date);
-    if (logbook.newLogbook == "Y") PutField(ctx.st.recordWork, 254, 2, "NN");
+    PutField(ctx.st.recordWork, contact_record::kDate, date);
+    if (logbook.newLogbook == "Y") PutField(ctx.st.recordWork, contact_record::kQslMarks, "NN");
     RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
     WriteRecord(ctx, kContactFile, 1);
 }

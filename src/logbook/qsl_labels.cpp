@@ -11,9 +11,6 @@ namespace kestrel {
 
 namespace {
 
-constexpr int kQslSentPosition = 254;
-constexpr int kQslReceivedPosition = 255;
-
 void ShowMenuLine(Context& ctx) {
     ClearLine(ctx, 25);
     ClearLine(ctx, 23);
@@ -65,7 +62,7 @@ QslOutcome QslMenu(Context& ctx, Logbook& logbook) {
         return QslOutcome::Totals;
     }
     if (key == "S" || key == "R") {
-        ToggleQsl(ctx, key == "S" ? kQslSentPosition : kQslReceivedPosition);
+        ToggleQsl(ctx, key == "S" ? contact_record::kQslSent : contact_record::kQslReceived);
         return QslOutcome::ShowRecord;
     }
     if (key == "L" || key == "P") {
@@ -81,13 +78,12 @@ QslOutcome QslMenu(Context& ctx, Logbook& logbook) {
     return QslOutcome::Nothing;
 }
 
-void ToggleQsl(Context& ctx, int position) {
+void ToggleQsl(Context& ctx, FieldSpan mark) {
     double current = ctx.st.currentRecord[kContactFile];
     std::string record = CurrentContact(ctx);
     if (current < 2 || IsEmptyRecord(kContactFile, record)) return;
     ctx.st.recordWork = record;
-    char& mark = ctx.st.recordWork[static_cast<std::size_t>(position - 1)];
-    mark = mark == 'Y' ? 'N' : 'Y';
+    PutField(ctx.st.recordWork, mark, FieldText(ctx.st.recordWork, mark) == "Y" ? "N" : "Y");
     RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
     WriteRecord(ctx, kContactFile, current);
 }

@@ -16,10 +16,10 @@ enum class QslOutcome {
 // label, P report label.
 QslOutcome QslMenu(Context& ctx, Logbook& logbook);
 
-// Switches the QSL mark at a record position (254 sent, 255 received) of the current contact
+// Switches a QSL mark of the current contact (contact_record::kQslSent or kQslReceived)
 // between "Y" and "N" ("D" and anything else become "Y"). The default record and deleted
 // records are left alone.
-void ToggleQsl(Context& ctx, int position);
+void ToggleQsl(Context& ctx, FieldSpan mark);
 
 // Print a label for the current contact through the line printer, laid out by the set-up
 // record's label settings. Printer trouble abandons the label with a notice; afterwards the

@@ -31,11 +31,11 @@ const OpenFile* FindSlot(const Context& ctx, int fileNumber) {
 std::optional<DataFileKind> DataFileOf(int fileNumber) {
     switch (fileNumber) {
         case kContactFile:
-            return DataFileKind{"HCONTACT.DAT", kContactRecordLength};
+            return DataFileKind{"HCONTACT.DAT", contact_record::kLength};
         case kSetupFile:
-            return DataFileKind{"KWOWNER.DAT", kRecordWorkLength};
+            return DataFileKind{"KWOWNER.DAT", setup_record::kLength};
         case kCountyFile:
-            return DataFileKind{"hmcounty.DAT", kCountyRecordLength};
+            return DataFileKind{"hmcounty.DAT", county_record::kLength};
         default:
             return std::nullopt;
     }
@@ -164,9 +164,9 @@ std::string DecimalText(double value, int width) {
 bool IsEmptyRecord(int fileNumber, std::string_view record) {
     switch (fileNumber) {
         case kContactFile:
-            return IsBlankText(FieldText(record, kStationPosition, kStationLength));
+            return IsBlankText(FieldText(record, contact_record::kStation));
         case kCountyFile:
-            return IsBlankText(FieldText(record, kCountyKeyPosition, kCountyKeyLength));
+            return IsBlankText(FieldText(record, county_record::kKey));
         default:
             return IsBlankText(record);
     }

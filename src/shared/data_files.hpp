@@ -25,18 +25,6 @@ inline constexpr int kKeyFile = 11;
 inline constexpr int kTextFile = 13;
 inline constexpr int kDeletedList = 14;
 
-inline constexpr std::size_t kContactRecordLength = 255;
-inline constexpr std::size_t kCountyRecordLength = 81;
-
-// Fixed places of the records: Station Worked and the call-district key of a contact, the key
-// of a county record (1-based positions).
-inline constexpr int kStationPosition = 27;
-inline constexpr int kStationLength = 14;
-inline constexpr int kContactKeyPosition = 124;
-inline constexpr int kContactKeyLength = 8;
-inline constexpr int kCountyKeyPosition = 17;
-inline constexpr int kCountyKeyLength = 36;
-
 // No file of the suite grows past 2 GiB, the most the logbook's original file system holds;
 // record numbers beyond that are refused, so no offset can overflow.
 inline constexpr std::uint64_t kMaxFileBytes = (std::uint64_t{1} << 31) - 1;

@@ -187,11 +187,9 @@ std::uint32_t KeyFileFormat::HighestLink() const {
 std::optional<KeyFileKind> KeyFileOf(int selector) {
     switch (selector) {
         case 1:
-            return KeyFileKind{"HCONTACT.KEY", kContactFile, kContactKeyPosition, kContactKeyLength,
-                               4};
+            return KeyFileKind{"HCONTACT.KEY", kContactFile, contact_record::kCallKey, 4};
         case 4:
-            return KeyFileKind{"Hmcounty.KEY", kCountyFile, kCountyKeyPosition, kCountyKeyLength,
-                               4};
+            return KeyFileKind{"Hmcounty.KEY", kCountyFile, county_record::kKey, 4};
         default:
             return std::nullopt;
     }
@@ -243,8 +241,7 @@ void OpenKeyFile(Context& ctx) {
         return;
     }
     work.dataFile = kind->dataFile;
-    work.keyPosition = kind->keyPosition;
-    work.keyLength = kind->keyLength;
+    work.key = kind->key;
     work.compareType = kind->compareType;
     std::string fileName = ctx.st.dataPath + std::string(kind->name);
     if (work.selector == selector && work.fileName == fileName && IsFileOpen(ctx, kKeyFile)) {
@@ -271,8 +268,7 @@ void IndexSearch(Context& ctx, std::string_view key, int dataFile) {
         auto node = tree.Read(p);
         if (!node) return;
         ReadRecord(ctx, dataFile, p);
-        std::string stored =
-            FieldText(RecordBuffer(ctx, dataFile), work.keyPosition, work.keyLength);
+        std::string stored = FieldText(RecordBuffer(ctx, dataFile), work.key);
         int order = std::string_view(stored).substr(0, key.size()).compare(key);
         if (order == 0) {
             work.found = 1;
@@ -296,7 +292,7 @@ void IndexInsert(Context& ctx, std::string_view key) {
     auto n = CurrentNode(ctx);
     if (!n) return;
     int dataFile = ctx.st.fileSelector;
-    std::string padded = PadKey(key, ctx.keys.keyLength);
+    std::string padded = PadKey(key, ctx.keys.key.length);
     KeyTree tree(ctx);
     if (tree.IsLinked(*n)) {
         ctx.keys.status = IndexStatus::Damaged;
@@ -387,7 +383,7 @@ void IndexDelete(Context& ctx) {
 
 int IndexCompare(const Context& ctx, std::string_view key, std::string_view record) {
     const KeyWork& work = ctx.keys;
-    std::string stored = FieldText(record, work.keyPosition, work.keyLength);
+    std::string stored = FieldText(record, work.key);
     switch (work.compareType) {
         case 1:
             return Order(DecodeInteger16(key), DecodeInteger16(stored));

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/record_layout.hpp"
+
 // The key index of a data file: a binary search tree kept in a key file with one record per
 // data record. Key record r belongs to data record r and holds the record numbers of its left
 // child, right child and parent and the side on which it hangs ("L" or "R"); key record 1 is
@@ -28,8 +30,7 @@ inline constexpr KeyFileFormat kKeyFileFormat{4};
 struct KeyFileKind {
     std::string_view name;
     int dataFile;
-    int keyPosition;
-    int keyLength;
+    FieldSpan key;    // where the data record holds the key
     int compareType;  // 1 integer, 2 single, 3 double, 4 text
 };
 std::optional<KeyFileKind> KeyFileOf(int selector);
@@ -60,8 +61,7 @@ struct KeyWork {
     int selector = 0;  // key file open as file 11; 0 for none
     std::string fileName;
     int dataFile = 0;
-    int keyPosition = 0;
-    int keyLength = 0;
+    FieldSpan key{0, 0};
     int compareType = 0;
     KeyFileFormat format = kKeyFileFormat;
 

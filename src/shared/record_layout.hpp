@@ -16,10 +16,31 @@ struct FieldSpan {
     constexpr std::size_t Offset() const { return static_cast<std::size_t>(position - 1); }
 };
 
+// The span of part (positions counted within a field) inside field.
+constexpr FieldSpan Within(FieldSpan field, FieldSpan part) {
+    return {field.position + part.position - 1, part.length};
+}
+
+// The parts of a date as the records hold it: MM-DD-YY.
+namespace date_text {
+inline constexpr int kLength = 8;
+inline constexpr FieldSpan kMonth{1, 2};
+inline constexpr FieldSpan kFirstSeparator{3, 1};
+inline constexpr FieldSpan kDay{4, 2};
+inline constexpr FieldSpan kSecondSeparator{6, 1};
+inline constexpr FieldSpan kYear{7, 2};
+}  // namespace date_text
+
+// The parts of a time of day as the records hold it: HHMM.
+namespace time_text {
+inline constexpr FieldSpan kHour{1, 2};
+inline constexpr FieldSpan kMinute{3, 2};
+}  // namespace time_text
+
 // A contact record of HCONTACT.DAT, 255 characters; record 1 is the default record.
 namespace contact_record {
 inline constexpr std::size_t kLength = 255;
-inline constexpr FieldSpan kDate{1, 8};  // MM-DD-YY, or a date word
+inline constexpr FieldSpan kDate{1, date_text::kLength};  // MM-DD-YY, or a date word
 inline constexpr FieldSpan kReportSent{9, 3};
 inline constexpr FieldSpan kReportReceived{12, 3};
 inline constexpr FieldSpan kMode{15, 3};
@@ -47,9 +68,9 @@ inline constexpr FieldSpan kQslMarks{254, 2};  // sent and received together
 inline constexpr FieldSpan kTakenOver[] = {
     kTenTen, {kName.position, kCountry.position - kName.position}, {kCountry.position, 30}};
 // The date's two-digit parts.
-inline constexpr FieldSpan kDateMonth{1, 2};
-inline constexpr FieldSpan kDateDay{4, 2};
-inline constexpr FieldSpan kDateYear{7, 2};
+inline constexpr FieldSpan kDateMonth = Within(kDate, date_text::kMonth);
+inline constexpr FieldSpan kDateDay = Within(kDate, date_text::kDay);
+inline constexpr FieldSpan kDateYear = Within(kDate, date_text::kYear);
 }  // namespace contact_record
 
 // Set-up record 1 of KWOWNER.DAT, 255 characters. Numbers are right-aligned decimal text.

@@ -16,6 +16,12 @@ using testing::DeskTest;
 using testing::FileSizeLimit;
 using testing::InKeyOrder;
 using testing::KeyRow;
+using namespace contact_record;
+
+// text as a field of the span holds it, padded with blanks.
+std::string Padded(std::string_view text, FieldSpan span) {
+    return FieldText(text, 1, span.length);
+}
 
 // Adds W8XYZ and takes what the form offers.
 const std::string kAddW8xyz = "AW8XYZ{Enter}{Esc}Y";
@@ -26,7 +32,7 @@ const std::vector<Contact> kThreeDistricts = {
 
 class AddChangeDelete : public DeskTest {
 protected:
-    std::string Record(int record) const { return files.Record("HCONTACT.DAT", 255, record); }
+    std::string Record(int record) const { return files.Record("HCONTACT.DAT", kLength, record); }
     std::vector<int> KeyOrder() const { return InKeyOrder(files.KeyRows()); }
 };
 
@@ -37,11 +43,11 @@ TEST_F(AddChangeDelete, AnAddSeriesSavesTheLaterValuesAndDatesTheDefaultRecord) 
         "{Esc}{Esc}");
 
     EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 3u * 255) << "one record written";
-    EXPECT_EQ(FieldText(Record(3), 27, 14), "W8XYZ         ");
-    EXPECT_EQ(FieldText(Record(3), 1, 8), "03-16-89");
-    EXPECT_EQ(FieldText(Record(3), 124, 8), "  8XYZ W");
-    EXPECT_EQ(FieldText(Record(3), 254, 2), "NN") << "a station never worked";
-    EXPECT_EQ(FieldText(Record(1), 1, 8), "03-16-89");
+    EXPECT_EQ(FieldText(Record(3), kStation), "W8XYZ         ");
+    EXPECT_EQ(FieldText(Record(3), kDate), "03-16-89");
+    EXPECT_EQ(FieldText(Record(3), kCallKey), "  8XYZ W");
+    EXPECT_EQ(FieldText(Record(3), kQslMarks), "NN") << "a station never worked";
+    EXPECT_EQ(FieldText(Record(1), kDate), "03-16-89");
     EXPECT_EQ(KeyOrder(), (std::vector<int>{2, 3}));
     EXPECT_EQ(files.ListValues(), (std::vector<double>{3, 2}));
 
@@ -61,8 +67,8 @@ TEST_F(AddChangeDelete, GoingBackToAnUnchangedCallKeepsWhatWasTypedOverTheLastCo
     for (int field = 0; field < 7; ++field)
         pastDateToMode += "{Enter}";
     Run("AW8XYZ{Enter}" + pastDateToMode + "{CtrlEnd}JACK{Enter}{Esc}N{Enter}{Esc}Y{Esc}{Esc}");
-    EXPECT_EQ(FieldText(Record(3), 132, 5), "JACK ");
-    EXPECT_EQ(FieldText(Record(3), 254, 2), "DD");
+    EXPECT_EQ(FieldText(Record(3), kName), Padded("JACK", kName));
+    EXPECT_EQ(FieldText(Record(3), kQslMarks), "DD");
 }
 
 TEST_F(AddChangeDelete, AnAddLeftWithEscWritesNothing) {
@@ -88,7 +94,7 @@ TEST_F(AddChangeDelete, DeleteEmptiesTheRecordAndTheNextAddReusesAndRelinksIt) {
     EXPECT_EQ(RowAtEnd(0, 1).substr(46, 5), "    2") << "the deleted record is shown";
 
     Run("AW5NEW{Enter}{Esc}Y{Esc}{Esc}");
-    EXPECT_EQ(FieldText(Record(3), 27, 5), "W5NEW");
+    EXPECT_EQ(FieldText(Record(3), kStation), Padded("W5NEW", kStation));
     EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 4u * 255);
     EXPECT_EQ(KeyOrder(), (std::vector<int>{2, 3, 4}));
     EXPECT_EQ(files.ListValues()[1], 2) << "the list is empty again";
@@ -110,7 +116,7 @@ TEST_F(AddChangeDelete, DeleteIsRefusedForTheDefaultRecordADeletedOneAndAnything
 TEST_F(AddChangeDelete, ACallOfAnotherDistrictMovesTheContactInKeyOrder) {
     WriteLogbook(kThreeDistricts);
     RunShowing(2, "C{CtrlEnd}W7AAA{Enter}{Esc}Y{Esc}");
-    EXPECT_EQ(FieldText(Record(2), 124, 8), "  7AAA W");
+    EXPECT_EQ(FieldText(Record(2), kCallKey), "  7AAA W");
     EXPECT_EQ(KeyOrder(), (std::vector<int>{3, 2, 4}));
     EXPECT_EQ(RowAtEnd(0, 4).substr(18, 5), "W7AAA");
 }
@@ -119,8 +125,8 @@ TEST_F(AddChangeDelete, AChangeThatKeepsTheCallLeavesTheKeyFileAlone) {
     WriteLogbook(kThreeDistricts);
     std::string keys = files.Read("HCONTACT.KEY");
     RunShowing(3, "C{Enter}{CtrlEnd}010289{Enter}{Esc}Y{Esc}");
-    EXPECT_EQ(FieldText(Record(3), 1, 8), "01-02-89");
-    EXPECT_EQ(FieldText(Record(3), 27, 5), "W5BBB");
+    EXPECT_EQ(FieldText(Record(3), kDate), "01-02-89");
+    EXPECT_EQ(FieldText(Record(3), kStation), Padded("W5BBB", kStation));
     EXPECT_EQ(files.Read("HCONTACT.KEY"), keys);
 }
 
@@ -129,9 +135,9 @@ TEST_F(AddChangeDelete, TheDefaultRecordIsChangedWithoutItsStationWorked) {
     std::string keys = files.Read("HCONTACT.KEY");
     // Up above the first field walks again from the last, the note.
     Run("C{Up}HELLO{Enter}Y{Esc}");
-    EXPECT_EQ(FieldText(Record(1), 54, 6), "HELLO ");
-    EXPECT_EQ(FieldText(Record(1), 27, 14), std::string(14, ' '));
-    EXPECT_EQ(FieldText(Record(1), 124, 8), std::string(8, ' '));
+    EXPECT_EQ(FieldText(Record(1), kNote), Padded("HELLO", kNote));
+    EXPECT_EQ(FieldText(Record(1), kStation), Padded("", kStation));
+    EXPECT_EQ(FieldText(Record(1), kCallKey), Padded("", kCallKey));
     EXPECT_EQ(files.Read("HCONTACT.KEY"), keys);
 }
 
@@ -149,7 +155,7 @@ TEST_F(AddChangeDelete, AnAddIsRefusedWhenTheIndexCannotHoldItsRecord) {
     files.WriteDeletedList(9998, {});
     Run(kAddW8xyz + "{Esc}{Esc}");
     EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 9999u * 255);
-    EXPECT_EQ(FieldText(Record(9999), 27, 5), "W8XYZ");
+    EXPECT_EQ(FieldText(Record(9999), kStation), Padded("W8XYZ", kStation));
     EXPECT_EQ(KeyOrder(), (std::vector<int>{2, 9999}));
     EXPECT_EQ(RowAtEnd(1, 1).substr(46, 5), " 9998");
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "logbook/state_table.hpp"
+#include "shared/record_layout.hpp"
 
 namespace kestrel {
 namespace {
@@ -39,13 +40,13 @@ TEST(CallKey, RearrangesDistrictSuffixAndPrefix) {
     }
 }
 
-TEST(CallKey, BuildCallKeyWritesPositions124To131OfTheRecord) {
-    std::string record(255, '.');
-    record.replace(26, 14, "W8XYZ         ");
+TEST(CallKey, BuildCallKeyWritesTheKeyOfTheRecordAndNothingElse) {
+    std::string record(contact_record::kLength, '.');
+    PutField(record, contact_record::kStation, "W8XYZ");
+    std::string expected = record;
+    PutField(expected, contact_record::kCallKey, "  8XYZ W");
     BuildCallKey(record, "A");
-    EXPECT_EQ(record.substr(123, 8), "  8XYZ W");
-    EXPECT_EQ(record.substr(0, 26), std::string(26, '.'));
-    EXPECT_EQ(record.substr(131), std::string(124, '.'));
+    EXPECT_EQ(record, expected);
     EXPECT_LT(CallKey("W9ABC", false), CallKey("W0ABC", false));
     EXPECT_LT(CallKey("W0ABC", false), CallKey("G3ABC", false));
 }

@@ -13,10 +13,6 @@ constexpr const char* kProbes[] = {"kwhub", "kwrank5", "kwtally", "kwstart"};
 
 }  // namespace
 
-std::string OwnerRecord(const std::string& colours, const std::string& call) {
-    return RecordWith(255, {{9, colours}, {27, call}, {112, " 8 33 1  5"}});
-}
-
 SharedState SharedStateWithStartValues() {
     SharedState block;
     SetStartValues(block);

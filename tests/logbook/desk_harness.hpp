@@ -14,10 +14,6 @@
 // programs it hands control to are probes, so a test sees where it went and with what.
 namespace kestrel::testing {
 
-// The set-up record of an owner who has set up the colours and the call sign.
-std::string OwnerRecord(const std::string& colours = " 0 7 7 0 0",
-                        const std::string& call = "XQ0Z");
-
 // A block as kwstart fills it on a cold start.
 SharedState SharedStateWithStartValues();
 

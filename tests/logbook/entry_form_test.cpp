@@ -18,7 +18,7 @@ namespace kestrel {
 namespace {
 
 using testing::Contact;
-using testing::RecordWith;
+namespace record = contact_record;
 
 // The contact form as kwdesk has it: the contact layout, its rules and an open logbook.
 class EntryForm : public testing::RoutineTest {
@@ -26,7 +26,7 @@ protected:
     void Open(const std::vector<Contact>& contacts) {
         files.WriteContacts(contacts);
         std::string logbook = files.Read("HCONTACT.DAT");
-        logbook.replace(131, 12, "DEFAULT NAME");
+        PutField(logbook, contact_record::kName, "DEFAULT NAME");
         files.Write("HCONTACT.DAT", logbook);
         files.WriteBalancedIndex();
         ctx.st.fileSelector = kContactFile;
@@ -57,6 +57,7 @@ protected:
         const FieldEntry& entry = ctx.layout[static_cast<std::size_t>(field)];
         return FieldText(ctx.st.recordWork, entry.position, entry.length);
     }
+    std::string Stored(FieldSpan span) const { return FieldText(ctx.st.recordWork, span); }
 
     // What the screen shows right behind the value of field i.
     std::string Behind(int field, int length) const {
@@ -176,9 +177,9 @@ TEST_F(EntryForm, TheCallSignBuildsItsKeyAndTheDupeCheckTakesOverTheLastContact)
             << c.call;
         EXPECT_EQ(harness.Text(18, 2, 16),
                   date.empty() ? std::string(16, ' ') : "Last QSO Note : ");
-        EXPECT_EQ(FieldText(ctx.st.recordWork, 132, 12), RecordWith(12, {{1, c.name}})) << c.call;
-        EXPECT_EQ(FieldText(ctx.st.recordWork, 254, 2), c.marks) << c.call;
-        EXPECT_EQ(FieldText(ctx.st.recordWork, 124, 8), CallKey(c.call, false)) << c.call;
+        EXPECT_EQ(Stored(record::kName), FieldText(c.name, 1, record::kName.length)) << c.call;
+        EXPECT_EQ(Stored(record::kQslMarks), c.marks) << c.call;
+        EXPECT_EQ(Stored(record::kCallKey), CallKey(c.call, false)) << c.call;
         EXPECT_EQ(harness.Text(4, 19, 5), std::string(c.call).substr(0, 5))
             << "the call stays shown";
         EXPECT_EQ(ctx.st.currentRecord[kContactFile], 1) << "the current record is kept";
@@ -191,15 +192,15 @@ TEST_F(EntryForm, OutsideAnAddTheCallSignBuildsItsKeyAndTakesNothingOver) {
     ReadRecord(ctx, kContactFile, 2);
     ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
     Edit(contact_field::kCall, "E", "W8XYZ", "{CtrlEnd}G3ABC{Enter}");
-    EXPECT_EQ(FieldText(ctx.st.recordWork, 124, 8), "F 3ABC G");
-    EXPECT_EQ(FieldText(ctx.st.recordWork, 132, 4), "JOHN");
+    EXPECT_EQ(Stored(record::kCallKey), "F 3ABC G");
+    EXPECT_EQ(Stored(record::kName), FieldText("JOHN", 1, record::kName.length));
 
     // Finding: a call without its prefix keeps the United States class; the lines of the
     // last contact are blanked.
     PrintAt(ctx, 6, 2, "stale line");
     Edit(contact_field::kCall, "S", "", "8XYZ{Enter}");
-    EXPECT_EQ(FieldText(ctx.st.recordWork, 124, 8), "  8XYZ  ");
-    EXPECT_EQ(FieldText(ctx.st.recordWork, 132, 4), "JOHN");
+    EXPECT_EQ(Stored(record::kCallKey), "  8XYZ  ");
+    EXPECT_EQ(Stored(record::kName), FieldText("JOHN", 1, record::kName.length));
     EXPECT_EQ(harness.Text(6, 2, 10), std::string(10, ' '));
     EXPECT_EQ(ctx.st.currentRecord[kContactFile], 2);
 }

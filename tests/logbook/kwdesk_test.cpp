@@ -27,6 +27,12 @@ const std::string kBrowseOffBar = Padded("  Q  QSL Menu   H  Help    B  Browse S
 const std::string kBrowseOnBar =
     Padded("  Q  QSL Menu   H  Help    B  Browse Menu   P  Browse Prev   N  Browse Next   ");
 
+// The default record of a new logbook started on 06-01-89.
+std::string NewDefaultRecord() {
+    return RecordWith(contact_record::kLength,
+                      {{contact_record::kDate, "06-01-89"}, {contact_record::kQslMarks, "NN"}});
+}
+
 class Kwdesk : public DeskTest {};
 
 TEST_F(Kwdesk, FirstStartMakesANewLogbookAndAsksForItsIndexOnLeaving) {
@@ -38,7 +44,7 @@ TEST_F(Kwdesk, FirstStartMakesANewLogbookAndAsksForItsIndexOnLeaving) {
     EXPECT_EQ(RowAtWait(1, 1).substr(46, 5), "    0");
     EXPECT_EQ(RowAtWait(1, 25), kCommandBar);
     EXPECT_EQ(RowAtWait(1, 23), kBrowseOffBar);
-    EXPECT_EQ(files.Read("HCONTACT.DAT"), RecordWith(255, {{1, "06-01-89"}, {254, "NN"}}));
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), NewDefaultRecord());
     EXPECT_EQ(files.Read("HCONTACT.KEY"), std::string(13, '\0'));
     EXPECT_EQ(files.Read("QXDELF01.DAT").size(), 16u);
     EXPECT_EQ(files.ListValues(), (std::vector<double>{1, 2}));
@@ -135,7 +141,7 @@ TEST_F(Kwdesk, AFileShorterThanOneRecordCountsAsEmpty) {
     files.Write("HCONTACT.DAT", std::string(100, 'x'));
     block = testing::SharedStateWithStartValues();
     Run("{Esc}");
-    EXPECT_EQ(files.Read("HCONTACT.DAT"), RecordWith(255, {{1, "06-01-89"}, {254, "NN"}}));
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), NewDefaultRecord());
     EXPECT_EQ(Handed().actionCode, 411);
 }
 

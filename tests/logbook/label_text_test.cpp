@@ -2,35 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/record_layout.hpp"
+#include "support/logbook_fixture.hpp"
+
 namespace kestrel {
 namespace {
 
-std::string Record(std::initializer_list<std::pair<std::size_t, std::string>> fields) {
-    std::string record(255, ' ');
-    for (const auto& [position, text] : fields)
-        record.replace(position - 1, text.size(), text);
-    return record;
-}
+using testing::RecordWith;
 
 std::string SetupRecord(const char* height, const char* topLine, const char* margin) {
-    return Record({{112, height},
-                   {114, " 33"},
-                   {117, topLine},
-                   {119, margin},
-                   {54, "73 de XQ0Z, Kestrel County"}});
+    using namespace setup_record;
+    return RecordWith(kLength, {{kLabelHeight, height},
+                                {kLabelWidth, " 33"},
+                                {kLabelFirstLine, topLine},
+                                {kLabelMargin, margin},
+                                {kReportLabelLine, "73 de XQ0Z, Kestrel County"}});
 }
 
-const std::string kContact = Record({{1, "03-15-88"},
-                                     {9, "59 "},
-                                     {12, "57 "},
-                                     {15, "SSB"},
-                                     {22, "1430"},
-                                     {27, "W8XYZ"},
-                                     {46, "  14.250"},
-                                     {132, "John Smith"},
-                                     {162, "12 Elm Street"},
-                                     {194, "Dayton, OH 45402"},
-                                     {224, "USA"}});
+const std::string kContact =
+    RecordWith(contact_record::kLength, {{contact_record::kDate, "03-15-88"},
+                                         {contact_record::kReportSent, "59 "},
+                                         {contact_record::kReportReceived, "57 "},
+                                         {contact_record::kMode, "SSB"},
+                                         {contact_record::kTimeOn, "1430"},
+                                         {contact_record::kStation, "W8XYZ"},
+                                         {contact_record::kFrequency, "  14.250"},
+                                         {contact_record::kName, "John Smith"},
+                                         {contact_record::kAddress, "12 Elm Street"},
+                                         {contact_record::kCityLine, "Dayton, OH 45402"},
+                                         {contact_record::kCountry, "USA"}});
 
 TEST(LabelText, DateTextNamesTheMonthOrKeepsTheStoredText) {
     struct Case {
@@ -52,7 +52,7 @@ TEST(LabelText, ReportLabelConfirmsTheContact) {
                                   "At 14:30 UTC  ---  Freq 14.250", "Report Sent 59  Received 57",
                                   "73 de XQ0Z, Kestrel County"}));
     std::string unknown = kContact;
-    unknown.replace(0, 8, "UNKNOWN ");
+    PutField(unknown, contact_record::kDate, "UNKNOWN ");
     EXPECT_EQ(ReportLabelLines(unknown, "")[1], "our SSB QSO of UNKNOWN ");
 }
 

@@ -20,12 +20,19 @@ protected:
                               .country = "USA",
                               .qsl = "DN"},
                              {.call = "", .qsl = "NN"}});
-        ctx.st.setupCopy = testing::RecordWith(255, {{112, " 8"}, {117, " 1"}, {119, "  5"}});
+        using namespace setup_record;
+        ctx.st.setupCopy = testing::RecordWith(
+            kLength, {{kLabelHeight, " 8"}, {kLabelFirstLine, " 1"}, {kLabelMargin, "  5"}});
         ctx.st.fileSelector = kContactFile;
         OpenDataFile(ctx);
     }
 
-    std::string Contact(int record) const { return files.Record("HCONTACT.DAT", 255, record); }
+    std::string Contact(int record) const {
+        return files.Record("HCONTACT.DAT", contact_record::kLength, record);
+    }
+    std::string Marks(int record) const {
+        return FieldText(Contact(record), contact_record::kQslMarks);
+    }
 
     QslOutcome Menu(int record, const char* keys) {
         ctx.st.currentRecord[kContactFile] = record;
@@ -38,11 +45,11 @@ protected:
 
 TEST_F(QslCommands, SentTogglesDupeToYesThenNo) {
     EXPECT_EQ(Menu(2, "s"), QslOutcome::ShowRecord);
-    EXPECT_EQ(Contact(2).substr(253, 2), "YN");
+    EXPECT_EQ(Marks(2), "YN");
     EXPECT_EQ(Menu(2, "S"), QslOutcome::ShowRecord);
-    EXPECT_EQ(Contact(2).substr(253, 2), "NN");
+    EXPECT_EQ(Marks(2), "NN");
     EXPECT_EQ(Menu(2, "r"), QslOutcome::ShowRecord);
-    EXPECT_EQ(Contact(2).substr(253, 2), "NY");
+    EXPECT_EQ(Marks(2), "NY");
 }
 
 TEST_F(QslCommands, TheDefaultRecordAndDeletedRecordsAreLeftAlone) {

@@ -146,8 +146,12 @@ TEST(RecordFields, EmptyRecordsAreThoseFreeForReuse) {
     EXPECT_TRUE(IsEmptyRecord(kContactFile, testing::ContactRecord({.name = "Kept name"})));
     EXPECT_TRUE(IsEmptyRecord(kContactFile, std::string(255, '\0')));
     EXPECT_FALSE(IsEmptyRecord(kContactFile, testing::ContactRecord({.call = "W1AW"})));
-    EXPECT_TRUE(IsEmptyRecord(kCountyFile, testing::RecordWith(81, {{1, "CA"}})));
-    EXPECT_FALSE(IsEmptyRecord(kCountyFile, testing::RecordWith(81, {{17, "ALAMEDA"}})));
+    const FieldSpan beforeKey{1, county_record::kKey.position - 1};
+    EXPECT_TRUE(IsEmptyRecord(kCountyFile,
+                              testing::RecordWith(county_record::kLength, {{beforeKey, "CA"}})));
+    EXPECT_FALSE(IsEmptyRecord(
+        kCountyFile,
+        testing::RecordWith(county_record::kLength, {{county_record::kKey, "ALAMEDA"}})));
 }
 
 }  // namespace

@@ -28,13 +28,19 @@ protected:
         OpenKeyFile(ctx);
     }
 
+    // The call-district key of contact record r as the file holds it.
+    std::string Key(int r) const {
+        return FieldText(files.Record("HCONTACT.DAT", contact_record::kLength, r),
+                         contact_record::kCallKey);
+    }
+
     // Writes the contact as the next record and links it under its key.
     int Add(const Contact& contact) {
         double r = ++ctx.st.recordCount[kContactFile];
         RecordBuffer(ctx, kContactFile) = testing::ContactRecord(contact);
         WriteRecord(ctx, kContactFile, r);
         ctx.st.currentRecord[kContactFile] = r;
-        IndexInsert(ctx, FieldText(RecordBuffer(ctx, kContactFile), 124, 8));
+        IndexInsert(ctx, FieldText(RecordBuffer(ctx, kContactFile), contact_record::kCallKey));
         EXPECT_EQ(ctx.keys.status, IndexStatus::Ok) << contact.call;
         return static_cast<int>(r);
     }
@@ -108,15 +114,15 @@ TEST(KeyText, TrimAndPad) {
 TEST_F(KeyIndex, OpenKeyFileSetsTheKeyOfTheSelector) {
     ctx.st.keyFileSelector = 4;
     OpenKeyFile(ctx);
-    EXPECT_EQ(ctx.keys.keyPosition, 17);
-    EXPECT_EQ(ctx.keys.keyLength, 36);
+    EXPECT_EQ(ctx.keys.key.position, 17);
+    EXPECT_EQ(ctx.keys.key.length, 36);
     EXPECT_EQ(ctx.keys.compareType, 4);
     EXPECT_TRUE(std::filesystem::exists(files.Path("Hmcounty.KEY")));
 
     ctx.st.keyFileSelector = 1;
     OpenKeyFile(ctx);
-    EXPECT_EQ(ctx.keys.keyPosition, 124);
-    EXPECT_EQ(ctx.keys.keyLength, 8);
+    EXPECT_EQ(ctx.keys.key.position, 124);
+    EXPECT_EQ(ctx.keys.key.length, 8);
     EXPECT_EQ(RecordBuffer(ctx, kKeyFile).size(), 13u);
 
     IoCounters before = RecordFile::Counters();
@@ -153,7 +159,7 @@ TEST_F(KeyIndex, WalksGiveKeyOrderAndEqualKeysInTheOrderAdded) {
     std::vector<std::pair<std::string, int>> expected;
     for (const char* call : calls) {
         int r = Add({.call = call});
-        expected.emplace_back(FieldText(files.Record("HCONTACT.DAT", 255, r), 124, 8), r);
+        expected.emplace_back(Key(r), r);
     }
     std::stable_sort(expected.begin(), expected.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -222,7 +228,7 @@ TEST_F(KeyIndex, RandomAddsAndDeletesKeepEveryNodeInKeyOrder) {
             std::string call = "W" + std::to_string(random() % 10) + "A" +
                                std::string(1, static_cast<char>('A' + random() % 4));
             int r = Add({.call = call});
-            live.emplace_back(FieldText(files.Record("HCONTACT.DAT", 255, r), 124, 8), r);
+            live.emplace_back(Key(r), r);
         }
         auto sorted = live;
         std::stable_sort(sorted.begin(), sorted.end(),
@@ -251,7 +257,7 @@ TEST_F(KeyIndex, RecordNumbersLinksCannotHoldAreRefusedAndNothingIsWritten) {
 }
 
 TEST_F(KeyIndex, CompareTypesOrderBinaryKeysByValue) {
-    ctx.keys.keyPosition = 3;
+    ctx.keys.key.position = 3;
     struct Case {
         int type;
         std::string key, stored;
@@ -268,7 +274,7 @@ TEST_F(KeyIndex, CompareTypesOrderBinaryKeysByValue) {
     };
     for (const Case& c : cases) {
         ctx.keys.compareType = c.type;
-        ctx.keys.keyLength = static_cast<int>(c.stored.size());
+        ctx.keys.key.length = static_cast<int>(c.stored.size());
         EXPECT_EQ(IndexCompare(ctx, c.key, "xx" + c.stored + "yy"), c.order) << c.type;
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 
@@ -24,6 +25,13 @@ protected:
     }
 
     const FieldEntry& Field(int i) const { return ctx.layout[static_cast<std::size_t>(i)]; }
+
+    // Field i is an editable field at the span of the record.
+    void ExpectFieldAt(int i, FieldSpan span) const {
+        EXPECT_EQ(Field(i).position, span.position) << "field " << i;
+        EXPECT_EQ(Field(i).length, span.length) << "field " << i;
+        EXPECT_EQ(Field(i).editable, 1) << "field " << i;
+    }
 
     static int ValueColumn(const FieldEntry& f) { return f.column + f.labelLength + 3; }
 
@@ -89,28 +97,27 @@ TEST_F(ShippedLayouts, ContactLayout) {
     Load(1);
     ASSERT_EQ(ctx.st.fieldCount, 24);
     // The fields whose numbers the logbook relies on, at their record places.
-    struct Fixed {
-        int field, position, length;
-    } fixed[] = {{1, 27, 14},  {6, 22, 4},  {7, 9, 3},    {8, 12, 3},
-                 {14, 192, 2}, {16, 41, 4}, {17, 254, 1}, {18, 255, 1}};
-    for (const Fixed& f : fixed) {
-        EXPECT_EQ(Field(f.field).position, f.position) << f.field;
-        EXPECT_EQ(Field(f.field).length, f.length) << f.field;
-        EXPECT_EQ(Field(f.field).editable, 1) << f.field;
-    }
+    using namespace contact_record;
+    const std::pair<int, FieldSpan> fixed[] = {
+        {1, kStation}, {6, kTimeOn},   {7, kReportSent}, {8, kReportReceived},
+        {14, kState},  {16, kTimeOff}, {17, kQslSent},   {18, kQslReceived}};
+    for (const auto& [field, span] : fixed)
+        ExpectFieldAt(field, span);
     EXPECT_EQ(Field(20).type, 21) << "the owner's call sign heading";
     // Every field on a fixed place of the contact record has that place and length.
-    const std::map<int, std::pair<int, int>> places = {
-        {1, {1, 8}},      {9, {9, 3}},      {12, {12, 3}},    {15, {15, 3}},    {18, {18, 4}},
-        {22, {22, 4}},    {27, {27, 14}},   {41, {41, 4}},    {46, {46, 8}},    {54, {54, 55}},
-        {111, {111, 7}},  {118, {118, 6}},  {132, {132, 30}}, {162, {162, 30}}, {192, {192, 2}},
-        {194, {194, 30}}, {224, {224, 15}}, {239, {239, 15}}, {254, {254, 1}},  {255, {255, 1}}};
+    std::map<int, int> places;  // position -> length
+    for (FieldSpan span :
+         {kDate,    kReportSent, kReportReceived, kMode,        kPower,       kTimeOn,     kStation,
+          kTimeOff, kFrequency,  kNote,           kTenTen,      kAwardNumber, kName,       kAddress,
+          kState,   kCityLine,   kCountry,        kFurtherText, kQslSent,     kQslReceived}) {
+        places[span.position] = span.length;
+    }
     std::set<int> covered;
     for (int i = 1; i <= ctx.st.fieldCount; ++i) {
         if (Field(i).type >= 20) continue;
         auto place = places.find(Field(i).position);
         ASSERT_NE(place, places.end()) << "field " << i;
-        EXPECT_EQ(Field(i).length, place->second.second) << "field " << i;
+        EXPECT_EQ(Field(i).length, place->second) << "field " << i;
         covered.insert(Field(i).position);
     }
     EXPECT_EQ(covered.size(), places.size()) << "every place of the record has its field";
@@ -119,42 +126,40 @@ TEST_F(ShippedLayouts, ContactLayout) {
         EXPECT_LT(Field(i).type, 20) << i;
     // Free for what kwdesk prints: " DEFAULT " and the entry number, "Last QSO : ", the last
     // contact's date and note; room for the state name and the QSL words after their values.
-    ExpectTidy(255, With(kPromptRows, {{1, 35, 80}, {3, 7, 31}, {6, 2, 29}, {18, 1, 80}}),
+    ExpectTidy(contact_record::kLength,
+               With(kPromptRows, {{1, 35, 80}, {3, 7, 31}, {6, 2, 29}, {18, 1, 80}}),
                {{14, 23}, {17, 7}, {18, 7}});
 }
 
 TEST_F(ShippedLayouts, SetUpLayout) {
     Load(2);
-    struct Fixed {
-        int field, position, length;
-    } fixed[] = {{10, 112, 2}, {11, 114, 3}, {12, 117, 2}, {13, 119, 3}};
-    for (const Fixed& f : fixed) {
-        EXPECT_EQ(Field(f.field).position, f.position) << f.field;
-        EXPECT_EQ(Field(f.field).length, f.length) << f.field;
-        EXPECT_EQ(Field(f.field).editable, 1) << f.field;
-    }
+    using namespace setup_record;
+    const std::pair<int, FieldSpan> fixed[] = {
+        {10, kLabelHeight}, {11, kLabelWidth}, {12, kLabelFirstLine}, {13, kLabelMargin}};
+    for (const auto& [field, span] : fixed)
+        ExpectFieldAt(field, span);
     std::set<int> positions;
     for (int i = 1; i <= ctx.st.fieldCount; ++i) {
         if (Field(i).type < 20) positions.insert(Field(i).position);
     }
-    for (int p : {9, 11, 13, 15, 17, 27, 54, 112, 114, 117, 119, 132})
-        EXPECT_TRUE(positions.count(p)) << "no field at " << p;
-    ExpectTidy(255, kPromptRows);
+    for (FieldSpan span :
+         {kHighlightFg, kHighlightBg, kNormalFg, kNormalBg, kBorder, kOwnerCall, kReportLabelLine,
+          kLabelHeight, kLabelWidth, kLabelFirstLine, kLabelMargin, kLogbookHeading}) {
+        EXPECT_TRUE(positions.count(span.position)) << "no field at " << span.position;
+    }
+    ExpectTidy(setup_record::kLength, kPromptRows);
 }
 
 TEST_F(ShippedLayouts, ColourLayout) {
     Load(3);
     ASSERT_GE(ctx.st.fieldCount, 5);
-    for (int i = 1; i <= 5; ++i) {
-        EXPECT_EQ(Field(i).position, 7 + 2 * i) << i;
-        EXPECT_EQ(Field(i).length, 2) << i;
-        EXPECT_EQ(Field(i).editable, 1) << i;
-    }
+    for (int i = 1; i <= 5; ++i)
+        ExpectFieldAt(i, setup_record::kColours[i - 1]);
     // A colour name after each value; the recommendation text on rows 14 to 21.
     std::vector<Area> recommendations;
     for (int row = 14; row <= 21; ++row)
         recommendations.push_back({row, 1, 80});
-    ExpectTidy(255, With(kPromptRows, recommendations),
+    ExpectTidy(kRecordWorkLength, With(kPromptRows, recommendations),
                {{1, 23}, {2, 23}, {3, 23}, {4, 23}, {5, 23}});
 }
 
@@ -163,9 +168,10 @@ TEST_F(ShippedLayouts, CountyLayout) {
     ASSERT_GE(ctx.st.fieldCount, 1);
     bool key = false;
     for (int i = 1; i <= ctx.st.fieldCount; ++i)
-        key = key || (Field(i).position == 17 && Field(i).length == 36);
+        key = key || (Field(i).position == county_record::kKey.position &&
+                      Field(i).length == county_record::kKey.length);
     EXPECT_TRUE(key) << "the county key, positions 17 to 52";
-    ExpectTidy(81, kPromptRows);
+    ExpectTidy(county_record::kLength, kPromptRows);
 }
 
 }  // namespace

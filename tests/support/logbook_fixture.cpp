@@ -61,29 +61,39 @@ std::vector<Contact> RandomContacts(int count, std::uint32_t seed) {
 }
 
 std::string ContactRecord(const Contact& contact) {
-    std::string call = PadKey(contact.call, kStationLength);
-    std::string key = contact.key;
-    if (key.empty() && !contact.call.empty()) {
-        std::string record(kContactRecordLength, ' ');
-        PutField(record, kStationPosition, kStationLength, call);
+    using namespace contact_record;
+    std::string record = RecordWith(kLength, {{kDate, contact.date},
+                                              {kStation, contact.call},
+                                              {kName, contact.name},
+                                              {kState, contact.state},
+                                              {kCityLine, contact.city},
+                                              {kCountry, contact.country},
+                                              {kQslMarks, contact.qsl}});
+    if (!contact.key.empty()) {
+        PutField(record, kCallKey, contact.key);
+    } else if (!contact.call.empty()) {
         BuildCallKey(record, "");
-        key = FieldText(record, kContactKeyPosition, kContactKeyLength);
     }
-    return RecordWith(kContactRecordLength, {{1, contact.date},
-                                             {kStationPosition, call},
-                                             {kContactKeyPosition, key},
-                                             {132, contact.name},
-                                             {192, contact.state},
-                                             {194, contact.city},
-                                             {224, contact.country},
-                                             {254, contact.qsl}});
+    return record;
 }
 
-std::string RecordWith(std::size_t length, std::vector<std::pair<int, std::string_view>> fields) {
+std::string RecordWith(std::size_t length,
+                       std::vector<std::pair<FieldSpan, std::string_view>> fields) {
     std::string record(length, ' ');
-    for (const auto& [position, text] : fields) {
-        PutField(record, position, static_cast<int>(text.size()), text);
-    }
+    for (const auto& [span, text] : fields)
+        PutField(record, span, text);
+    return record;
+}
+
+std::string OwnerRecord(const std::string& colours, const std::string& call) {
+    using namespace setup_record;
+    std::string record = RecordWith(kLength, {{kOwnerCall, call},
+                                              {kLabelHeight, " 8"},
+                                              {kLabelWidth, " 33"},
+                                              {kLabelFirstLine, " 1"},
+                                              {kLabelMargin, "  5"}});
+    for (std::size_t i = 0; i < std::size(kColours); ++i)
+        PutField(record, kColours[i], FieldText(colours, 2 * static_cast<int>(i) + 1, 2));
     return record;
 }
 
@@ -110,7 +120,7 @@ std::string DeletedList(double count, const std::vector<double>& reusable) {
 }
 
 void LogbookFixture::WriteContacts(const std::vector<Contact>& contacts) const {
-    std::string bytes = RecordWith(kContactRecordLength, {{1, "06-01-89"}});
+    std::string bytes = RecordWith(contact_record::kLength, {{contact_record::kDate, "06-01-89"}});
     for (const Contact& contact : contacts)
         bytes += ContactRecord(contact);
     Write("HCONTACT.DAT", bytes);
@@ -131,12 +141,12 @@ void LogbookFixture::WriteKeyFile(const std::vector<KeyRow>& rows, std::string_v
 void LogbookFixture::WriteBalancedIndex() const {
     std::string contacts = Read("HCONTACT.DAT");
     std::vector<std::pair<std::string, int>> keyed;
-    for (std::size_t at = kContactRecordLength; at + kContactRecordLength <= contacts.size();
-         at += kContactRecordLength) {
-        std::string_view record(contacts.data() + at, kContactRecordLength);
+    const std::size_t length = contact_record::kLength;
+    for (std::size_t at = length; at + length <= contacts.size(); at += length) {
+        std::string_view record(contacts.data() + at, length);
         if (IsEmptyRecord(kContactFile, record)) continue;
-        keyed.emplace_back(FieldText(record, kContactKeyPosition, kContactKeyLength),
-                           static_cast<int>(at / kContactRecordLength) + 1);
+        keyed.emplace_back(FieldText(record, contact_record::kCallKey),
+                           static_cast<int>(at / length) + 1);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -32,9 +32,14 @@ std::vector<Contact> RandomContacts(int count, std::uint32_t seed);
 
 // The 255 characters of a contact record.
 std::string ContactRecord(const Contact& contact);
-// A record of length blanks with texts put at 1-based positions.
+// A record of length blanks with texts put into fields (each padded or cut to its span).
 std::string RecordWith(std::size_t length,
-                       std::vector<std::pair<int, std::string_view>> fields = {});
+                       std::vector<std::pair<FieldSpan, std::string_view>> fields = {});
+
+// The set-up record of an owner who has set up the colours (five texts of two characters in
+// the order of setup_record::kColours), the call sign and the labels.
+std::string OwnerRecord(const std::string& colours = " 0 7 7 0 0",
+                        const std::string& call = "XQ0Z");
 
 // One key record: its record number, its links and its side.
 struct KeyRow {
@@ -64,8 +69,8 @@ public:
     // HCONTACT.KEY from rows put at their record numbers; records between them are NULs.
     void WriteKeyFile(const std::vector<KeyRow>& rows,
                       std::string_view name = "HCONTACT.KEY") const;
-    // A balanced index over the contact file as it is on disk (keys at 124-131, equal keys in
-    // record order); empty records are left out.
+    // A balanced index over the contact file as it is on disk (by the call-district keys, equal
+    // keys in record order); empty records are left out.
     void WriteBalancedIndex() const;
     void WriteDeletedList(double count, const std::vector<double>& reusable) const;
 
