@@ -50,7 +50,7 @@ bool IsKeyUp(const Context& ctx) {
 // (and for Esc at Station Worked while adding). With stationStep, Station Worked is edited on
 // its own first and must not stay blank; the walk of the other fields passes over it.
 bool EditUntilAnswered(Context& ctx, int callField, bool stationStep) {
-    const bool adding = ctx.st.modeLetter == "A";
+    const bool adding = ctx.st.modeLetter == mode_letter::kAdd;
     FieldEntry& call = ctx.layout[static_cast<std::size_t>(callField)];
     for (;;) {
         ShowQuestionHints(ctx);
@@ -78,7 +78,7 @@ bool EditUntilAnswered(Context& ctx, int callField, bool stationStep) {
         ClearLine(ctx, 24);
         AskIsEntryCorrect(ctx);
         AskYesNoEsc(ctx);
-        if (ctx.answerCode != 2) return ctx.answerCode == 1;
+        if (ctx.answerCode != kAnswerNo) return ctx.answerCode == kAnswerYes;
     }
 }
 
@@ -151,7 +151,7 @@ void EraseContact(Context& ctx) {
 }  // namespace
 
 bool AddContact(Context& ctx, Logbook& logbook) {
-    ctx.st.modeLetter = "A";
+    ctx.st.modeLetter = mode_letter::kAdd;
     ReadIntoWork(ctx, 1);
     ctx.form.first = 1;
     ctx.form.last = ctx.st.fieldCount;
@@ -162,7 +162,7 @@ bool AddContact(Context& ctx, Logbook& logbook) {
 }
 
 void ChangeContact(Context& ctx, Logbook& logbook) {
-    ctx.st.modeLetter = "E";
+    ctx.st.modeLetter = mode_letter::kChange;
     const double record = Current(ctx);
     ReadIntoWork(ctx, record);
     const std::string before = ctx.st.recordWork;
@@ -183,7 +183,7 @@ void DeleteContact(Context& ctx) {
     Print(ctx, "Delete ABOVE Record, Are You Sure  ");
     ShowYesNoEsc(ctx);
     AskYesNoEsc(ctx);
-    if (ctx.answerCode != 1) return;
+    if (ctx.answerCode != kAnswerYes) return;
     EraseContact(ctx);
     ShowRecord(ctx, record);
 }

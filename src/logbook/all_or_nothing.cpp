@@ -88,7 +88,7 @@ void Rollback::Fail(std::string_view reason) {
     }
     undo_.clear();
     bool rebuild = indexInDoubt_ || !complete;
-    if (rebuild) ctx_.st.actionCode = desk_action::kRebuildThenLogbook;
+    if (rebuild) ctx_.st.actionCode = action_code::kRebuildThenLogbook;
 
     Bell(ctx_);
     std::string because = FoldUpperText(reason.substr(0, 1)) + std::string(reason.substr(1));

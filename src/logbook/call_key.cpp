@@ -1,6 +1,7 @@
 #include "logbook/call_key.hpp"
 
 #include "shared/record_layout.hpp"
+#include "shared/shared_state.hpp"
 
 namespace kestrel {
 
@@ -44,7 +45,7 @@ std::string CallKey(std::string_view call, bool findMode) {
 
 void BuildCallKey(std::string& record, std::string_view modeLetter) {
     std::string call = FieldText(record, contact_record::kStationCall);
-    PutField(record, contact_record::kCallKey, CallKey(call, modeLetter == "S"));
+    PutField(record, contact_record::kCallKey, CallKey(call, modeLetter == mode_letter::kFind));
 }
 
 }  // namespace kestrel

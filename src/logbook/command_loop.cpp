@@ -120,7 +120,7 @@ bool RunCommand(Context& ctx, Logbook& logbook) {
     const std::string key = ctx.keyIn;
     if (key == ctx.st.escKey) return false;
     if (key == "H") {
-        ctx.st.actionCode = desk_action::kHelp;
+        ctx.st.actionCode = action_code::kHelp;
         return false;
     }
     if (key == "Q") {

@@ -37,7 +37,7 @@ void PrintBehindValue(Context& ctx, std::string_view text) {
 void ShowStateName(Context& ctx, std::string_view code) {
     int row = FindStateRow(code);
     PrintBehindValue(ctx, "   " + StateName20(row));
-    ctx.checkResult = IsEndRow(row) ? 2 : 1;
+    ctx.checkResult = IsEndRow(row) ? kRejected : kAccepted;
 }
 
 void ShowQslWord(Context& ctx, char mark) {
@@ -46,7 +46,7 @@ void ShowQslWord(Context& ctx, char mark) {
                             : mark == 'D' ? "Dupe "
                                           : "";
     PrintBehindValue(ctx, "  " + std::string(word.empty() ? "Oops!" : word));
-    ctx.checkResult = word.empty() ? 2 : 1;
+    ctx.checkResult = word.empty() ? kRejected : kAccepted;
 }
 
 // The time of day as four digits, hours and minutes.
@@ -60,17 +60,19 @@ std::string ClockTime(const Context& ctx) {
 void CallRule(Context& ctx) {
     const std::string& mode = ctx.st.modeLetter;
     if (IsBlank(ctx.workText)) {
-        if (mode != "S") ctx.checkResult = 2;
+        if (mode != mode_letter::kFind) ctx.checkResult = kRejected;
         return;
     }
     const FieldEntry& field = ctx.form.current;
     // While adding, a call that was already checked is not checked again: going back to it
     // (after N, or with the Up arrow) keeps what the operator typed over the values it gave.
-    bool checked = mode == "A" && FieldText(ctx.st.recordWork, field.position, field.length) ==
-                                      FittedText(ctx.workText, field.length);
+    bool checked =
+        mode == mode_letter::kAdd && FieldText(ctx.st.recordWork, field.position, field.length) ==
+                                         FittedText(ctx.workText, field.length);
     PutField(ctx.st.recordWork, field.position, field.length, ctx.workText);
     BuildCallKey(ctx.st.recordWork, mode);
-    if (!checked && (mode == "A" || mode == "S" || ctx.st.currentRecord[kContactFile] == 1)) {
+    if (!checked && (mode == mode_letter::kAdd || mode == mode_letter::kFind ||
+                     ctx.st.currentRecord[kContactFile] == 1)) {
         DupeCheck(ctx);
         LoadField(ctx, contact_field::kCall);
         ReadField(ctx);
@@ -79,14 +81,15 @@ void CallRule(Context& ctx) {
 
 void TimeRule(Context& ctx) {
     if (ctx.keyIn == ctx.st.upKey || ctx.keyIn == ctx.st.downKey) return;
-    if (IsBlank(ctx.form.entered) && ctx.st.modeLetter == "A") ctx.workText = ClockTime(ctx);
+    if (IsBlank(ctx.form.entered) && ctx.st.modeLetter == mode_letter::kAdd)
+        ctx.workText = ClockTime(ctx);
     double time = ReadNumber(ctx.workText);
     if (time < 0 || time == 9999) {
         ctx.workText = ClockTime(ctx);
         time = ReadNumber(ctx.workText);
     }
     if (time > kHighestTime) {
-        ctx.checkResult = 2;
+        ctx.checkResult = kRejected;
         return;
     }
     if (ReadNumber(FieldText(ctx.workText, time_text::kMinute)) >= 60) {
@@ -99,7 +102,7 @@ void TimeRule(Context& ctx) {
 // default record) when the key is not in the index. A damaged index ends the walk.
 double LastContactWith(Context& ctx, std::string_view key) {
     IndexSearch(ctx, key, kContactFile);
-    if (ctx.keys.found != 1) return 1;
+    if (ctx.keys.found != kFound) return 1;
     // No walk of a sound index visits more entries than the file holds.
     const double steps = ctx.st.recordCount[kContactFile] + 1;
     auto sameKey = [&](double record) {
@@ -180,7 +183,7 @@ void ContactFieldRules(Context& ctx, int field) {
             break;
         case kReportSent:
         case kReportReceived:
-            if (ReadNumber(ctx.workText) > kHighestReport) ctx.checkResult = 2;
+            if (ReadNumber(ctx.workText) > kHighestReport) ctx.checkResult = kRejected;
             break;
         case kState:
             ShowStateName(ctx, FieldText(ctx.workText, 1, contact_record::kState.length));
@@ -213,7 +216,7 @@ void ContactAfterFieldShown(Context& ctx, int field) {
 void DupeCheck(Context& ctx) {
     double& current = ctx.st.currentRecord[kContactFile];
     const double kept = current;
-    if (ctx.st.modeLetter == "A") {
+    if (ctx.st.modeLetter == mode_letter::kAdd) {
         TakeOverLastContact(ctx);
     } else {
         BlankLastContactLines(ctx);

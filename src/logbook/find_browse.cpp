@@ -156,7 +156,7 @@ double PreviousByKey(Context& ctx) {
 
 double FindByCall(Context& ctx) {
     double shown = Current(ctx);
-    ctx.st.modeLetter = "S";
+    ctx.st.modeLetter = mode_letter::kFind;
     DrawFormLabels(ctx);
     ReadRecord(ctx, kContactFile, 1);
     ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
@@ -165,7 +165,7 @@ double FindByCall(Context& ctx) {
     std::string key = FieldText(ctx.st.recordWork, contact_record::kCallKey);
     if (IsBlank(key)) return shown;
     IndexSearch(ctx, key, kContactFile);
-    if (ctx.keys.found == 1) return ctx.keys.resultNode;
+    if (ctx.keys.found == kFound) return ctx.keys.resultNode;
     int visited = ctx.keys.lastVisited;
     if (visited == 0) return shown;
     std::string wanted = TrimKey(key);
@@ -192,7 +192,7 @@ double GetByEntry(Context& ctx) {
 double BrowseSelect(Context& ctx) {
     ShowBrowseLine(ctx);
     DrawFormLabels(ctx);
-    ctx.st.modeLetter = "B";
+    ctx.st.modeLetter = mode_letter::kBrowse;
     ctx.form.checksOff = "Y";
     ctx.st.recordWork = std::string(kRecordWorkLength, ' ');
     ShowQuestionHints(ctx);

@@ -99,10 +99,10 @@ void StartUp(Context& ctx, Logbook& logbook) {
     PrintHighlighted(ctx, " XQ0Z's Logbook ");
     Pause(ctx, kTitlePause);
     // Control came back from a program kwdesk called: the record and the flag it left.
-    if (ctx.st.actionCode != 0) {
+    if (ctx.st.actionCode != action_code::kNothing) {
         logbook.newLogbook = ctx.st.handOffText;
         logbook.recordToShow = ctx.st.savedRecord;
-        ctx.st.actionCode = 0;
+        ctx.st.actionCode = action_code::kNothing;
     }
     UseContactForm(ctx, logbook);
 }
@@ -113,13 +113,13 @@ void StartUp(Context& ctx, Logbook& logbook) {
     SharedState& st = ctx.st;
     st.handOffText = logbook.newLogbook;
     st.savedRecord = st.currentRecord[kContactFile];
-    if (st.actionCode == desk_action::kTotals) HandOver(st, "kwtally");
-    if (st.actionCode == desk_action::kHelp) HandOver(st, "kwstart");
+    if (st.actionCode == action_code::kTotals) HandOver(st, "kwtally");
+    if (st.actionCode == action_code::kHelp) HandOver(st, "kwstart");
     if (logbook.newLogbook == "Y") {
-        st.actionCode = desk_action::kRebuildThenMenu;
+        st.actionCode = action_code::kRebuildThenMenu;
         HandOver(st, "kwrank5");
     }
-    if (st.actionCode == desk_action::kRebuildThenLogbook) HandOver(st, "kwrank5");
+    if (st.actionCode == action_code::kRebuildThenLogbook) HandOver(st, "kwrank5");
     HandOver(st, "kwhub");
 }
 

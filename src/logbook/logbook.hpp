@@ -7,14 +7,6 @@
 
 namespace kestrel {
 
-// The action codes kwdesk sets, for the program it hands control to.
-namespace desk_action {
-inline constexpr std::int16_t kHelp = 216;                // kwstart shows the help screens
-inline constexpr std::int16_t kRebuildThenMenu = 411;     // a new logbook's index, then kwhub
-inline constexpr std::int16_t kRebuildThenLogbook = 412;  // the index rebuilt, then kwdesk
-inline constexpr std::int16_t kTotals = 513;              // kwtally's QSL totals
-}  // namespace desk_action
-
 // kwdesk's own state besides the shared block; it lasts while kwdesk runs.
 struct Logbook {
     std::string newLogbook;       // "Y" when the contact file had no contacts at start-up

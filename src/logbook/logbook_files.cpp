@@ -55,7 +55,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
     // A key file without a whole header record holds no index.
     if (FileLength(ctx, kKeyFile) < kKeyFileFormat.RecordLength()) {
         WriteKeyHeader(ctx);
-        ctx.st.actionCode = desk_action::kRebuildThenLogbook;
+        ctx.st.actionCode = action_code::kRebuildThenLogbook;
     }
     OpenDataFile(ctx);
     if (HoldsRecords(ctx)) CheckDeletedList(ctx);
@@ -67,12 +67,13 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         StartNewContactFile(ctx);
     }
     LoadDeletedList(ctx);
-    if (RecordCount(ctx) >= 2 && ctx.st.actionCode == desk_action::kRebuildThenLogbook) {
+    if (RecordCount(ctx) >= 2 && ctx.st.actionCode == action_code::kRebuildThenLogbook) {
         // Long enough to read what line 25 tells of the files before the rebuild starts.
         Pause(ctx, kNoticePause);
         return false;
     }
-    if (ctx.st.actionCode == desk_action::kRebuildThenLogbook) ctx.st.actionCode = 0;
+    if (ctx.st.actionCode == action_code::kRebuildThenLogbook)
+        ctx.st.actionCode = action_code::kNothing;
     if (RecordCount(ctx) < 2) logbook.newLogbook.assign(1, 'Y');
     return true;
 }

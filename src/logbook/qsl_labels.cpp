@@ -58,7 +58,7 @@ QslOutcome QslMenu(Context& ctx, Logbook& logbook) {
     ClearLine(ctx, 23);
     const std::string key = ctx.keyIn;
     if (key == "T") {
-        ctx.st.actionCode = desk_action::kTotals;
+        ctx.st.actionCode = action_code::kTotals;
         return QslOutcome::Totals;
     }
     if (key == "S" || key == "R") {

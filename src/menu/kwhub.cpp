@@ -6,6 +6,7 @@
 #include "menu/choice_input.hpp"
 #include "menu/menu_table.hpp"
 #include "platform/clock.hpp"
+#include "platform/exit_status.hpp"
 #include "shared/data_files.hpp"
 #include "shared/key_index.hpp"
 #include "shared/screen.hpp"
@@ -101,7 +102,7 @@ void StartRow(Context& ctx, const MenuRow& row) {
     Print(ctx, "73's from ");
     PrintHighlighted(ctx, " XQ0Z's Logbook ");
     CloseAll(ctx);
-    EndRun(0);
+    EndRun(exit_status::kOk);
 }
 
 }  // namespace

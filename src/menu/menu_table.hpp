@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shared/shared_state.hpp"
+
 namespace kestrel {
 
 // One line of the main menu: what the operator types, the line shown, the program it starts
@@ -27,14 +29,14 @@ inline constexpr std::array<MenuRow, 15> kMenuTable{{
     {"  ", "    ", "", 0, 0, 0, 0},
     {"CQ", "QSO Contacts  Add/Change/Delete   KESTREL", "kwdesk", 0, 0, 0, 0},
     {"  ", "    ", "", 0, 0, 0, 0},
-    {"QT", "QSL Totals  State/Country         KESTREL", "kwtally", 500, 0, 0, 0},
+    {"QT", "QSL Totals  State/Country         KESTREL", "kwtally", action_code::kFromMenu, 0, 0, 0},
     {"PL", "Print LOGBOOK in Date Order       KESTREL", "kwrank9", 0, 0, 0, 0},
     {"PW", "Print WAS using Data file of      KESTREL", "kwstates", 0, 0, 0, 0},
     {"  ", "    ", "", 0, 0, 0, 0},
     {"PR", "Print Return Address Labels", "kwtags", 0, 0, 0, 0},
-    {"SF", "Sort File    QSO's", "kwrank0", 555, 0, 0, 3},
-    {"SU", "Setup of Owner/Label Information", "kwowner", 500, 0, 0, 0},
-    {"SS", "Set Screen COLOR Defaults", "kwpaint", 500, 0, 0, 0},
+    {"SF", "Sort File    QSO's", "kwrank0", action_code::kSortFileEntry, 0, 0, kSortModeSortFile},
+    {"SU", "Setup of Owner/Label Information", "kwowner", action_code::kFromMenu, 0, 0, 0},
+    {"SS", "Set Screen COLOR Defaults", "kwpaint", action_code::kFromMenu, 0, 0, 0},
     {"  ", "    ", "", 0, 0, 0, 0},
     {"10", "10-10 Selection for Bar in Progress", "kwbar10", 0, 0, 0, 0},
     {"MI", "MISC 10-10/Log Report Selection", "kwpick", 0, 0, 0, 0},

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
 
 namespace kestrel {
@@ -114,7 +115,7 @@ void Drives::LockDirectory(const fs::path& directory) {
         ::close(fd);
         throw RunStopped("This logbook (" + key.string() +
                              ") is open in another Kestrel run; nothing was changed.",
-                         75);
+                         exit_status::kLogbookInUse);
     }
     locks_[key] = fd;
 }

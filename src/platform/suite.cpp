@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/drives.hpp"
+#include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
 #include "platform/terminal.hpp"
 
@@ -29,7 +30,8 @@ int Suite::Run(std::string_view first) {
     for (;;) {
         auto program = programs_.find(ProgramName(next));
         if (program == programs_.end()) {
-            return Stop("Cannot start " + ProgramName(next) + ": it is not part of Kestrel.", 1);
+            return Stop("Cannot start " + ProgramName(next) + ": it is not part of Kestrel.",
+                        exit_status::kNotInSuite);
         }
         started_.push_back(program->first);
         try {
@@ -42,7 +44,8 @@ int Suite::Run(std::string_view first) {
         } catch (const RunStopped& stopped) {
             return Stop(stopped.what(), stopped.ExitStatus());
         } catch (const FileError& error) {
-            return Stop(std::string("Kestrel stopped: ") + error.what() + ".", 74);
+            return Stop(std::string("Kestrel stopped: ") + error.what() + ".",
+                        exit_status::kFileError);
         }
     }
 }

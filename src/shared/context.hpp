@@ -15,6 +15,16 @@
 
 namespace kestrel {
 
+// AnswerCode: the operator's answer to a Yes / No / Esc question.
+inline constexpr std::int16_t kAnswerEsc = 0;
+inline constexpr std::int16_t kAnswerYes = 1;
+inline constexpr std::int16_t kAnswerNo = 2;
+inline constexpr std::int16_t kNoAnswer = 3;  // none yet
+
+// CheckResult: how a check judged a key or a text.
+inline constexpr std::int16_t kAccepted = 1;
+inline constexpr std::int16_t kRejected = 2;
+
 // What a running program works with: the shared block, the screen, the machine, and the work
 // variables of the routine library, which belong to this program alone and end with it.
 struct Context {
@@ -28,10 +38,10 @@ struct Context {
     TextScreen& screen;
     Platform& platform;
 
-    std::string keyIn;             // the last key string read
-    std::string workText;          // the text being edited, checked or converted
-    std::int16_t answerCode = 3;   // 1 Yes, 2 No, 0 Esc, 3 no answer yet
-    std::int16_t checkResult = 0;  // 1 accepted, 2 rejected
+    std::string keyIn;     // the last key string read
+    std::string workText;  // the text being edited, checked or converted
+    std::int16_t answerCode = kNoAnswer;
+    std::int16_t checkResult = 0;  // kAccepted or kRejected once a check has run
 
     FieldTable layout;  // the screen layout of this program's form
     DataFiles files;    // open record files and their record buffers, by file number

@@ -142,7 +142,7 @@ void CheckDeletedList(Context& ctx) {
     LoadDeletedList(ctx);
     if (count < records) {
         DeleteRecordFile(ctx, kDeletedList);
-        ctx.st.actionCode = 412;
+        ctx.st.actionCode = action_code::kRebuildThenLogbook;
         ClearLine(ctx, 25);
         Print(ctx, "New Deleted Entry Pointer File .... ");
     }

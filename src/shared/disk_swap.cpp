@@ -1,5 +1,6 @@
 #include "shared/disk_swap.hpp"
 
+#include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
 #include "shared/context.hpp"
 #include "shared/data_files.hpp"
@@ -40,7 +41,7 @@ void ErrorTrap(Context& ctx, int place) {
     } catch (const FileError&) {
         // Every file is closed all the same; the place number is the report that matters.
     }
-    EndRun(kErrorTrapStatus);
+    EndRun(exit_status::kErrorTrap);
 }
 
 }  // namespace kestrel

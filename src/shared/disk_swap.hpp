@@ -41,11 +41,8 @@ inline constexpr int kMailingLabel = 610;
 inline constexpr int kReportLabel = 620;
 }  // namespace error_place
 
-// The exit status of a run the error trap ends.
-inline constexpr int kErrorTrapStatus = 3;
-
 // kwdesk's handler of errors nothing else handles: an empty line, "ERL = " and the place,
-// every file closed, and the run ended with kErrorTrapStatus.
+// every file closed, and the run ended with exit_status::kErrorTrap.
 [[noreturn]] void ErrorTrap(Context& ctx, int place);
 
 }  // namespace kestrel

@@ -103,7 +103,7 @@ std::string NumberPicture(const FieldEntry& field, double value) {
 }
 
 void Accept(Context& ctx, bool accepted) {
-    ctx.checkResult = accepted ? 1 : 2;
+    ctx.checkResult = accepted ? kAccepted : kRejected;
 }
 
 bool AllDigits(const std::string& text) {
@@ -137,18 +137,20 @@ std::string FittedText(std::string text, int length) {
 void ReadField(Context& ctx) {
     const FieldEntry& field = ctx.form.current;
     const std::string& record = ctx.st.recordWork;
+    const std::string bytes =
+        FieldText(record, field.position, RecordWidth(field.type, field.length));
     switch (field.type) {
-        case 1:
-            ctx.workText = ValueText<double>(DecodeInteger16(FieldText(record, field.position, 2)));
+        case field_type::kInteger:
+            ctx.workText = ValueText<double>(DecodeInteger16(bytes));
             break;
-        case 2:
-            ctx.workText = ValueText(DecodeMbfSingle(FieldText(record, field.position, 4)));
+        case field_type::kSingle:
+            ctx.workText = ValueText(DecodeMbfSingle(bytes));
             break;
-        case 3:
-            ctx.workText = ValueText(DecodeMbfDouble(FieldText(record, field.position, 8)));
+        case field_type::kDouble:
+            ctx.workText = ValueText(DecodeMbfDouble(bytes));
             break;
         default:
-            ctx.workText = FieldText(record, field.position, field.length);
+            ctx.workText = bytes;
     }
 }
 
@@ -156,16 +158,16 @@ void WriteField(Context& ctx) {
     const FieldEntry& field = ctx.form.current;
     std::string bytes;
     switch (field.type) {
-        case 1: {
+        case field_type::kInteger: {
             double whole = std::round(ReadNumber(ctx.workText));
             bytes =
                 EncodeInteger16(static_cast<std::int16_t>(std::clamp(whole, -32768.0, 32767.0)));
             break;
         }
-        case 2:
+        case field_type::kSingle:
             bytes = EncodeMbfSingle(static_cast<float>(ReadNumber(ctx.workText)));
             break;
-        case 3:
+        case field_type::kDouble:
             bytes = EncodeMbfDouble(ReadNumber(ctx.workText));
             break;
         default:
@@ -176,38 +178,39 @@ void WriteField(Context& ctx) {
 
 void ShowField(Context& ctx) {
     const FieldEntry& field = ctx.form.current;
-    std::string shown = IsNumberType(field.type) ? NumberPicture(field, ReadNumber(ctx.workText))
+    std::string shown = IsBinaryType(field.type) ? NumberPicture(field, ReadNumber(ctx.workText))
                                                  : FittedText(ctx.workText, field.length);
     PrintClipped(ctx, field.row, FieldValueColumn(field), shown);
 }
 
 void CheckField(Context& ctx) {
+    using namespace field_type;
     switch (ctx.form.current.type) {
-        case 6:
+        case kDate:
             return CheckDate(ctx);
-        case 7:
+        case kMonthYear:
             return CheckMonthYear(ctx);
-        case 8:
+        case kDateDigits:
             return CheckDateDigits(ctx);
-        case 9:
+        case kMonthDay:
             return CheckMonthDay(ctx);
-        case 10:
-        case 11:
+        case kDecimalZeros:
+        case kDecimalBlanks:
             return AlignDecimal(ctx);
-        case 13:
+        case kOperator:
             return CheckOperator(ctx);
         default:
-            ctx.checkResult = 1;
+            ctx.checkResult = kAccepted;
     }
 }
 
 void CheckDate(Context& ctx) {
     std::string& text = ctx.workText;
-    ctx.checkResult = 2;
+    ctx.checkResult = kRejected;
     // A date word stands as the editor put it into a field of any length.
     const std::string word = FittedText(text, 8);
     if (std::find(kDateWords.begin(), kDateWords.end(), word) != kDateWords.end()) {
-        ctx.checkResult = 1;
+        ctx.checkResult = kAccepted;
         return;
     }
     TrimRight(ctx);
@@ -241,9 +244,9 @@ void CheckDate(Context& ctx) {
     char second = text[5];
     if (first == second && (first == '.' || first == '/')) {
         text[2] = text[5] = '-';
-        ctx.checkResult = 1;
+        ctx.checkResult = kAccepted;
     } else if (first == '-' && second == '-') {
-        ctx.checkResult = 1;
+        ctx.checkResult = kAccepted;
     }
     std::replace(text.begin(), text.end(), ' ', '0');
 }
@@ -309,7 +312,7 @@ void AlignDecimal(Context& ctx) {
     // Shift the point (1-based position p) onto its place w.
     int p = static_cast<int>(word.find('.')) + 1;
     const int w = decimals == 0 ? length + 1 : std::max(length - decimals, 1);
-    const char fill = field.type == 10 ? '0' : ' ';
+    const char fill = field.type == field_type::kDecimalZeros ? '0' : ' ';
     for (; p < w; ++p)
         word.insert(0, 1, fill);
     for (; p > w; --p) {
@@ -317,7 +320,7 @@ void AlignDecimal(Context& ctx) {
         word.push_back('0');
     }
     word = (word + std::string(Size(length), '0')).substr(0, Size(length));
-    if (field.type == 10 && ReadNumber(entered) < 0) {
+    if (field.type == field_type::kDecimalZeros && ReadNumber(entered) < 0) {
         if (std::size_t minus = word.find('-'); minus != std::string::npos) {
             word[minus] = '0';
             word[0] = '-';

@@ -13,11 +13,6 @@
 // zero, judged on the decimal digits of the value (2.5 gives 3, 2.675 to two places 2.68).
 namespace kestrel {
 
-// Types 1 to 3 hold numbers, stored in binary; every other type holds text.
-inline bool IsNumberType(int type) {
-    return type >= 1 && type <= 3;
-}
-
 // The text padded with blanks or cut to the length: a field's text as stored and shown.
 std::string FittedText(std::string text, int length);
 

@@ -12,21 +12,22 @@ namespace {
 // The character a typed key is stored as in a field of the type, or nothing when the type
 // refuses it. The letters of types 5 and 12 are already in upper case.
 std::optional<char> Stored(char c, int type, int decimals) {
+    using namespace field_type;
     switch (type) {
-        case 1:
-        case 2:
-        case 3:
-        case 8:
-        case 10:
-        case 11:
+        case kInteger:
+        case kSingle:
+        case kDouble:
+        case kDateDigits:
+        case kDecimalZeros:
+        case kDecimalBlanks:
             if (IsDigitChar(c) || c == ' ' || c == '-' || (c == '.' && decimals > 0)) return c;
             return std::nullopt;
-        case 5:
+        case kYesNo:
             if (c == 'Y' || c == 'N') return c;
             return std::nullopt;
-        case 6:
-        case 7:
-        case 9:
+        case kDate:
+        case kMonthYear:
+        case kMonthDay:
             if (IsDigitChar(c) || c == '.' || c == '-' || c == '/') return c;
             return std::nullopt;
         default:
@@ -104,8 +105,11 @@ void EditField(Context& ctx, const EditedField& field) {
         // A field without positions takes only the ending keys.
         if (length == 0) continue;
         if (MoveOrChange(ctx, length, p) || !IsTypedCharacter(ctx)) continue;
-        if (field.type == 5 || field.type == 6 || field.type == 12) FoldUpper(ctx);
-        if (field.type == 6) {
+        if (field.type == field_type::kYesNo || field.type == field_type::kDate ||
+            field.type == field_type::kUpperText) {
+            FoldUpper(ctx);
+        }
+        if (field.type == field_type::kDate) {
             if (auto word = DateWord(key[0])) {
                 ctx.workText = std::string(*word);
                 ctx.workText.resize(static_cast<std::size_t>(length), ' ');

@@ -8,7 +8,7 @@
 // The field editor: edits one fixed-length field of a form in place.
 namespace kestrel {
 
-// The four date words a type 6 field takes instead of a date, typed as their first letter.
+// The four date words a date field takes instead of a date, typed as their first letter.
 inline constexpr std::array<std::string_view, 4> kDateWords = {"DNA     ", "NEVER   ", "UNKNOWN ",
                                                                "PRESENT "};
 
@@ -20,8 +20,8 @@ inline bool IsDigitChar(char c) {
 struct EditedField {
     int row = 1;  // screen position of the field's first character
     int column = 1;
-    int length = 1;  // L, the number of positions
-    int type = 4;    // the field type: it decides which typed characters are taken
+    int length = 1;                // L, the number of positions
+    int type = field_type::kText;  // the field type: it decides which typed characters are taken
     int decimals = 0;
 };
 

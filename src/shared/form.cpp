@@ -37,19 +37,19 @@ bool Accepted(Context& ctx, const std::string& old) {
     // An unchanged decimal field left with an arrow is not judged: walking past a field leaves
     // it as it stands.
     bool arrow = ctx.keyIn == ctx.st.upKey || ctx.keyIn == ctx.st.downKey;
-    bool decimal = loaded.type == 10 || loaded.type == 11;
+    bool decimal = IsDecimalTextType(loaded.type);
     if (!arrow || !decimal || ReadNumber(ctx.workText) != ReadNumber(old)) {
         CheckField(ctx);
-        if (ctx.checkResult != 1) return false;
+        if (ctx.checkResult != kAccepted) return false;
     }
-    ctx.checkResult = 1;
+    ctx.checkResult = kAccepted;
     RunHook(ctx.form.fieldRules, ctx, field);
     // The program's rules may show or load other fields; the form goes on with this one.
     ctx.form.field = field;
     ctx.form.current = loaded;
-    if (ctx.checkResult != 1) return false;
+    if (ctx.checkResult != kAccepted) return false;
     // A number keeps its full text: WriteField stores its value, and cutting could change it.
-    if (!IsNumberType(loaded.type)) ctx.workText = FittedText(ctx.workText, loaded.length);
+    if (!IsBinaryType(loaded.type)) ctx.workText = FittedText(ctx.workText, loaded.length);
     return true;
 }
 
@@ -63,12 +63,13 @@ void LoadField(Context& ctx, int field) {
 void DrawFieldLabel(Context& ctx, int field) {
     const FieldEntry& entry = Field(ctx, field);
     if (entry.labelShown != 1) return;
-    if (entry.type == 21) {
+    if (entry.type == field_type::kHeading) {
         UseHighlight(ctx);
         PrintClipped(ctx, entry.row, entry.column, " " + entry.label + " ");
         UseNormal(ctx);
     } else {
-        PrintClipped(ctx, entry.row, entry.column, entry.label + (entry.type < 20 ? " : " : ""));
+        bool field = entry.type < field_type::kLabel;
+        PrintClipped(ctx, entry.row, entry.column, entry.label + (field ? " : " : ""));
     }
 }
 

@@ -187,9 +187,10 @@ std::uint32_t KeyFileFormat::HighestLink() const {
 std::optional<KeyFileKind> KeyFileOf(int selector) {
     switch (selector) {
         case 1:
-            return KeyFileKind{"HCONTACT.KEY", kContactFile, contact_record::kCallKey, 4};
+            return KeyFileKind{"HCONTACT.KEY", kContactFile, contact_record::kCallKey,
+                               CompareType::Text};
         case 4:
-            return KeyFileKind{"Hmcounty.KEY", kCountyFile, county_record::kKey, 4};
+            return KeyFileKind{"Hmcounty.KEY", kCountyFile, county_record::kKey, CompareType::Text};
         default:
             return std::nullopt;
     }
@@ -256,7 +257,7 @@ void OpenKeyFile(Context& ctx) {
 
 void IndexSearch(Context& ctx, std::string_view key, int dataFile) {
     KeyWork& work = ctx.keys;
-    work.found = 2;
+    work.found = kNotFound;
     work.resultNode = 0;
     if (key.empty() || !UseKeyFile(ctx)) return;
     KeyTree tree(ctx);
@@ -271,7 +272,7 @@ void IndexSearch(Context& ctx, std::string_view key, int dataFile) {
         std::string stored = FieldText(RecordBuffer(ctx, dataFile), work.key);
         int order = std::string_view(stored).substr(0, key.size()).compare(key);
         if (order == 0) {
-            work.found = 1;
+            work.found = kFound;
             work.resultNode = p;
             return;
         }
@@ -385,11 +386,11 @@ int IndexCompare(const Context& ctx, std::string_view key, std::string_view reco
     const KeyWork& work = ctx.keys;
     std::string stored = FieldText(record, work.key);
     switch (work.compareType) {
-        case 1:
+        case CompareType::Integer:
             return Order(DecodeInteger16(key), DecodeInteger16(stored));
-        case 2:
+        case CompareType::Single:
             return Order(DecodeMbfSingle(key), DecodeMbfSingle(stored));
-        case 3:
+        case CompareType::Double:
             return Order(DecodeMbfDouble(key), DecodeMbfDouble(stored));
         default:
             return Order(key.compare(stored), 0);

@@ -26,12 +26,20 @@ struct KeyFileFormat {
 };
 inline constexpr KeyFileFormat kKeyFileFormat{4};
 
+// How keys compare: as 2-byte integers, as single or double values of Microsoft Binary Format,
+// or as text, byte by byte by character code (4 and above).
+enum class CompareType { Integer = 1, Single = 2, Double = 3, Text = 4 };
+
+// The found flag of a search.
+inline constexpr int kFound = 1;
+inline constexpr int kNotFound = 2;
+
 // A key file and the key of its data file, by key-file selector (1 contacts, 4 counties).
 struct KeyFileKind {
     std::string_view name;
     int dataFile;
-    FieldSpan key;    // where the data record holds the key
-    int compareType;  // 1 integer, 2 single, 3 double, 4 text
+    FieldSpan key;  // where the data record holds the key
+    CompareType compareType;
 };
 std::optional<KeyFileKind> KeyFileOf(int selector);
 
@@ -62,12 +70,12 @@ struct KeyWork {
     std::string fileName;
     int dataFile = 0;
     FieldSpan key{0, 0};
-    int compareType = 0;
+    CompareType compareType = CompareType::Text;
     KeyFileFormat format = kKeyFileFormat;
 
     int resultNode = 0;
     int lastVisited = 0;  // the last key record read
-    int found = 2;        // 1 found, 2 not found
+    int found = kNotFound;
     IndexStatus status = IndexStatus::Ok;
 };
 
@@ -76,7 +84,8 @@ struct KeyWork {
 // to stable storage and the handle is kept.
 void OpenKeyFile(Context& ctx);
 
-// A node whose key begins with key (found 1), or 0 (found 2); reads the data records of dataFile.
+// A node whose key begins with key (kFound), or 0 (kNotFound); reads the data records of
+// dataFile.
 void IndexSearch(Context& ctx, std::string_view key, int dataFile);
 // The node after (before) record in key order, or 0.
 void IndexNext(Context& ctx, double record);

@@ -107,7 +107,7 @@ void Pause(Context& ctx, std::chrono::milliseconds length) {
 
 void FoldUpper(Context& ctx) {
     if (ctx.keyIn.size() == 1) ctx.keyIn = FoldUpperText(ctx.keyIn);
-    ctx.checkResult = 1;
+    ctx.checkResult = kAccepted;
 }
 
 std::string FoldUpperText(std::string_view text) {
@@ -120,21 +120,21 @@ std::string FoldUpperText(std::string_view text) {
 
 void IsDigitKey(Context& ctx) {
     bool digit = ctx.keyIn.size() == 1 && ctx.keyIn[0] >= '0' && ctx.keyIn[0] <= '9';
-    ctx.checkResult = digit ? 1 : 2;
+    ctx.checkResult = digit ? kAccepted : kRejected;
 }
 
 void ClassifyYesNo(Context& ctx) {
     if (ctx.keyIn == "Y" || ctx.keyIn == "y") {
         ctx.keyIn = "Y";
-        ctx.answerCode = 1;
-        ctx.checkResult = 1;
+        ctx.answerCode = kAnswerYes;
+        ctx.checkResult = kAccepted;
     } else if (ctx.keyIn == "N" || ctx.keyIn == "n") {
         ctx.keyIn = "N";
-        ctx.answerCode = 2;
-        ctx.checkResult = 1;
+        ctx.answerCode = kAnswerNo;
+        ctx.checkResult = kAccepted;
     } else {
-        ctx.checkResult = 2;
-        if (ctx.keyIn == ctx.st.escKey) ctx.answerCode = 0;
+        ctx.checkResult = kRejected;
+        if (ctx.keyIn == ctx.st.escKey) ctx.answerCode = kAnswerEsc;
     }
 }
 
@@ -171,12 +171,12 @@ void AskIsEntryCorrect(Context& ctx) {
 }
 
 void AskYesNoEsc(Context& ctx) {
-    ctx.answerCode = 3;
-    while (ctx.answerCode == 3) {
+    ctx.answerCode = kNoAnswer;
+    while (ctx.answerCode == kNoAnswer) {
         WaitKey(ctx);
         ClassifyYesNo(ctx);
     }
-    static constexpr std::string_view kEcho[] = {" EXIT", " YES", " NO"};
+    static constexpr std::string_view kEcho[] = {" EXIT", " YES", " NO"};  // by answer code
     Print(ctx, kEcho[ctx.answerCode]);
 }
 

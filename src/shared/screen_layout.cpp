@@ -11,6 +11,7 @@
 #include "shared/binary_fields.hpp"
 #include "shared/context.hpp"
 #include "shared/data_files.hpp"
+#include "shared/field_editor.hpp"
 
 namespace kestrel {
 
@@ -46,24 +47,6 @@ std::optional<FieldEntry> ReadEntry(TextItemReader& reader) {
     return entry;
 }
 
-bool IsLabelType(int type) {
-    return type == 20 || type == 21;
-}
-
-// Bytes a field takes in the record: fixed for the binary types, its length for the others.
-int RecordWidth(const FieldEntry& field) {
-    switch (field.type) {
-        case 1:
-            return 2;
-        case 2:
-            return 4;
-        case 3:
-            return 8;
-        default:
-            return field.length;
-    }
-}
-
 // A field that is neither drawn, shown, edited nor given a start value.
 FieldEntry Inert() {
     FieldEntry field;
@@ -83,13 +66,18 @@ FieldEntry Confined(FieldEntry field) {
         field.length < 1) {
         return Inert();
     }
-    int decoration = field.type == 21 ? 2 : field.type < 20 ? 3 : 0;  // blanks, or " : "
+    // The blanks of a heading, or the " : " after the label of a field.
+    int decoration = field.type == field_type::kHeading ? 2
+                     : field.type < field_type::kLabel  ? 3
+                                                        : 0;
     int labelRoom = std::max(0, kScreenColumns + 1 - field.column - decoration);
     if (static_cast<int>(field.label.size()) > labelRoom) field.label.resize(labelRoom);
     field.labelLength = std::max<std::int16_t>(field.labelLength, 0);
 
-    bool binary = field.type >= 1 && field.type <= 3;
-    if (binary && field.position + RecordWidth(field) - 1 > kRecordEnd) return Inert();
+    bool binary = IsBinaryType(field.type);
+    if (binary && field.position + RecordWidth(field.type, field.length) - 1 > kRecordEnd) {
+        return Inert();
+    }
     int valueColumn = field.column + field.labelLength + 3;
     int screenRoom = kScreenColumns + 1 - valueColumn - (binary ? 1 : 0);  // a sign place
     int recordRoom = binary ? field.length : kRecordEnd + 1 - field.position;
@@ -111,27 +99,28 @@ std::string StartValue(const FieldEntry& field) {
         return std::string(
             value.substr(0, static_cast<std::size_t>(std::max<int>(field.length, 0))));
     };
+    using namespace field_type;
     switch (field.type) {
-        case 1:
+        case kInteger:
             return EncodeInteger16(0);
-        case 2:
+        case kSingle:
             return EncodeMbfSingle(0);
-        case 3:
+        case kDouble:
             return EncodeMbfDouble(0);
-        case 4:
-        case 10:
-        case 11:
-        case 12:
+        case kText:
+        case kDecimalZeros:
+        case kDecimalBlanks:
+        case kUpperText:
             return std::string(static_cast<std::size_t>(std::max<int>(field.length, 0)), ' ');
-        case 5:
+        case kYesNo:
             return text("N");
-        case 6:
-            return text("DNA     ");
-        case 7:
+        case kDate:
+            return text(kDateWords[0]);
+        case kMonthYear:
             return text("01/80");
-        case 8:
+        case kDateDigits:
             return text("000000");
-        case 9:
+        case kMonthDay:
             return text("01/01");
         default:
             return {};

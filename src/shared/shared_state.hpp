@@ -5,17 +5,45 @@
 #include <string>
 #include <string_view>
 
+#include "platform/exit_status.hpp"
+
 namespace kestrel {
 
 inline constexpr int kFileSlots = 16;
 inline constexpr std::size_t kRecordWorkLength = 255;
+
+// Action codes: what a program that is handed control is to do.
+namespace action_code {
+inline constexpr std::int16_t kNothing = 0;            // nothing pending: its ordinary work
+inline constexpr std::int16_t kSortPass = 1;           // a sort pass of kwrank0 is in progress
+inline constexpr std::int16_t kHelp = 216;             // kwstart shows the help screens for kwdesk
+inline constexpr std::int16_t kRebuildThenMenu = 411;  // a new logbook's index, then kwhub
+inline constexpr std::int16_t kRebuildThenLogbook = 412;  // the index rebuilt, then kwdesk
+inline constexpr std::int16_t kFromMenu = 500;  // started from the menu: back to kwhub when done
+inline constexpr std::int16_t kTotals = 513;    // kwtally's QSL totals, then back to kwdesk
+inline constexpr std::int16_t kSortFileEntry = 555;  // kwrank0 starts a sort pass at file 1
+}  // namespace action_code
+
+// Mode letters: the command of kwdesk in progress.
+namespace mode_letter {
+inline constexpr std::string_view kAdd = "A";
+inline constexpr std::string_view kChange = "E";
+inline constexpr std::string_view kGet = "G";
+inline constexpr std::string_view kFind = "S";
+inline constexpr std::string_view kBrowse = "B";
+}  // namespace mode_letter
+
+// The second hand-over number that titles the logbook print "Regular".
+inline constexpr std::int16_t kRegularLogbookPrint = 1111;
+// The sort mode with which kwrank0 offers "SF" and hands on to kwrank5.
+inline constexpr std::int16_t kSortModeSortFile = 3;
 
 // The only memory that crosses from one program of the suite to the next. A fresh block is all
 // zero and empty; kwstart fills the environment on a cold start.
 struct SharedState {
     // Hand-over request.
     std::int16_t actionCode = 0;
-    std::int16_t secondNumber = 0;  // 1111 titles the logbook print "Regular"
+    std::int16_t secondNumber = 0;  // kRegularLogbookPrint titles the logbook print "Regular"
     std::int16_t thirdNumber = 0;
     std::int16_t sortMode = 0;
     std::string handOffText;  // kwdesk's new-logbook flag, or kwrank9's "ALL" / start date
@@ -53,7 +81,7 @@ struct SharedState {
     std::string browseValue;  // empty: browse off
     std::int16_t browseLength = 0;
     std::string reportHeading;
-    std::string modeLetter;  // "A", "E", "G", "S", "B" or empty
+    std::string modeLetter;  // a mode_letter, or empty between commands
 
     bool operator==(const SharedState&) const = default;
 };
@@ -68,6 +96,6 @@ inline bool IsColdStart(const SharedState& state) {
 // Start name with an empty block. Does not return.
 [[noreturn]] void StartAfresh(std::string_view name);
 // End the run of the suite. Does not return.
-[[noreturn]] void EndRun(int exitStatus = 0);
+[[noreturn]] void EndRun(int exitStatus = exit_status::kOk);
 
 }  // namespace kestrel

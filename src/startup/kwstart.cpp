@@ -47,7 +47,7 @@ void AskToGoOn(Context& ctx, std::string_view onEnter, std::string_view onEsc) {
 // prompt, with Up stepping back.
 void RunHelpSequence(Context& ctx) {
     for (;;) {
-        if (ctx.st.actionCode == 0) {
+        if (ctx.st.actionCode == action_code::kNothing) {
             ShowOpeningScreen(ctx);
             AskToGoOn(ctx, " to view help screens,  press ", " to skip ");
             if (ctx.keyIn == ctx.st.escKey) return;

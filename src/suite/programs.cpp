@@ -8,6 +8,7 @@
 #include "platform/clock.hpp"
 #include "platform/cp437.hpp"
 #include "platform/drives.hpp"
+#include "platform/exit_status.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/printer.hpp"
 #include "startup/kwstart.hpp"
@@ -58,10 +59,10 @@ int RunOnTerminal(std::string_view first) {
         return status;
     } catch (const NcursesTerminal::TooSmall& small) {
         std::cerr << small.what() << "\n";
-        return 1;
+        return exit_status::kTerminalTooSmall;
     } catch (const std::exception& error) {
         std::cerr << "Kestrel stopped: " << error.what() << "\n";
-        return 70;
+        return exit_status::kSoftware;
     }
 }
 

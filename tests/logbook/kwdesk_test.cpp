@@ -215,7 +215,7 @@ TEST_F(Kwdesk, AFileErrorEndsTheRunThroughTheErrorTrapOnceALabelWasPrinted) {
         const char* report;
     } cases[] = {
         {"QS{Enter}", 74, "Kestrel stopped: cannot write HCONTACT.DAT"},
-        {"QLQS", kErrorTrapStatus, "ERL = 600"},
+        {"QLQS", exit_status::kErrorTrap, "ERL = 600"},
     };
     for (const Case& c : cases) {
         WriteLogbook({{.call = "W8XYZ"}, {.call = "K2ABC"}});

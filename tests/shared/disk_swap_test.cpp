@@ -67,7 +67,7 @@ TEST_F(DiskSwap, TheErrorTrapNamesThePlaceClosesEveryFileAndEndsTheRun) {
         FAIL() << "the error trap returned";
     } catch (const Transfer& transfer) {
         EXPECT_EQ(transfer.kind, Transfer::Kind::EndRun);
-        EXPECT_EQ(transfer.exitStatus, kErrorTrapStatus);
+        EXPECT_EQ(transfer.exitStatus, exit_status::kErrorTrap);
     }
     EXPECT_EQ(harness.Text(11, 1, 11), "ERL = 610  ");
     EXPECT_FALSE(IsFileOpen(ctx, kContactFile));

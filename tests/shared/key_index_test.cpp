@@ -116,7 +116,7 @@ TEST_F(KeyIndex, OpenKeyFileSetsTheKeyOfTheSelector) {
     OpenKeyFile(ctx);
     EXPECT_EQ(ctx.keys.key.position, 17);
     EXPECT_EQ(ctx.keys.key.length, 36);
-    EXPECT_EQ(ctx.keys.compareType, 4);
+    EXPECT_EQ(ctx.keys.compareType, CompareType::Text);
     EXPECT_TRUE(std::filesystem::exists(files.Path("Hmcounty.KEY")));
 
     ctx.st.keyFileSelector = 1;
@@ -273,7 +273,7 @@ TEST_F(KeyIndex, CompareTypesOrderBinaryKeysByValue) {
         {4, "  8", "F 3", -1},
     };
     for (const Case& c : cases) {
-        ctx.keys.compareType = c.type;
+        ctx.keys.compareType = static_cast<CompareType>(c.type);
         ctx.keys.key.length = static_cast<int>(c.stored.size());
         EXPECT_EQ(IndexCompare(ctx, c.key, "xx" + c.stored + "yy"), c.order) << c.type;
     }
