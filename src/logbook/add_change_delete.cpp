@@ -1,9 +1,9 @@
 #include "logbook/add_change_delete.hpp"
 
-#include "logbook/all_or_nothing.hpp"
 #include "logbook/record_display.hpp"
 #include "platform/file_error.hpp"
 #include "platform/number_text.hpp"
+#include "shared/all_or_nothing.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/form.hpp"

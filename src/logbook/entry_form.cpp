@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <limits>
 
-#include "logbook/call_key.hpp"
-#include "logbook/state_table.hpp"
 #include "platform/number_text.hpp"
+#include "shared/call_key.hpp"
+#include "shared/contact_date.hpp"
 #include "shared/data_files.hpp"
 #include "shared/field_convert.hpp"
 #include "shared/field_editor.hpp"
 #include "shared/key_index.hpp"
 #include "shared/screen.hpp"
+#include "shared/state_table.hpp"
 
 namespace kestrel {
 
@@ -223,16 +224,6 @@ void DupeCheck(Context& ctx) {
     }
     current = kept;
     ReadRecord(ctx, kContactFile, current);
-}
-
-double ContactDateValue(std::string_view date, const CivilDate& today) {
-    std::string digits = FieldText(date, date_text::kYear) + FieldText(date, date_text::kMonth) +
-                         FieldText(date, date_text::kDay);
-    if (!std::all_of(digits.begin(), digits.end(), IsDigitChar)) return ReadNumber(digits);
-    int twoDigits = (digits[0] - '0') * 10 + (digits[1] - '0');
-    int year = today.year - today.year % 100 + twoDigits;
-    if (year > today.year) year -= 100;
-    return year * 10000.0 + ReadNumber(digits.substr(2));
 }
 
 }  // namespace kestrel

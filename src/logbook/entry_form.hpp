@@ -39,9 +39,4 @@ void ContactAfterFieldShown(Context& ctx, int field);
 // are shown on rows 6 and 18. In other modes only those two rows are blanked.
 void DupeCheck(Context& ctx);
 
-// A contact date (MM-DD-YY) as a number that orders contacts by date: the year is the latest
-// one ending in the two digits that is not after today, so contacts on either side of a
-// century turn keep their order. A date word or a damaged date orders before every date.
-double ContactDateValue(std::string_view date, const CivilDate& today);
-
 }  // namespace kestrel

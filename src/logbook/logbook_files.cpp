@@ -1,9 +1,9 @@
 #include "logbook/logbook_files.hpp"
 
 #include <chrono>
-#include <cstdio>
 
 #include "platform/clock.hpp"
+#include "shared/contact_date.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/key_index.hpp"
@@ -81,11 +81,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
 void DateDefaultRecord(Context& ctx, const Logbook& logbook) {
     ReadRecord(ctx, kContactFile, 1);
     ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
-    CivilDate today = ctx.platform.clock.Today();
-    char date[16];
-    std::snprintf(date, sizeof date, "%02d-%02d-%02d", today.month % 100, today.day % 100,
-                  today.year % 100);
-    PutField(ctx.st.recordWork, contact_record::kDate, date);
+    PutField(ctx.st.recordWork, contact_record::kDate, ContactDateText(ctx.platform.clock.Today()));
     if (logbook.newLogbook == "Y") PutField(ctx.st.recordWork, contact_record::kQslMarks, "NN");
     RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
     WriteRecord(ctx, kContactFile, 1);

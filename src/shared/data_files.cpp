@@ -52,23 +52,29 @@ void OpenRecordFile(Context& ctx, int fileNumber, std::string_view name, std::si
     open.highestRecord = highestRecord == 0 ? fitting : std::min(highestRecord, fitting);
 }
 
-void OpenDataFile(Context& ctx) {
-    int selector = ctx.st.fileSelector;
-    if (selector < 0 || selector >= kFileSlots) return;
-    CloseFile(ctx, selector);
-    if (auto kind = DataFileOf(selector)) {
-        OpenRecordFile(ctx, selector, kind->name, kind->recordLength);
+void OpenDataFile(Context& ctx, int fileNumber) {
+    if (fileNumber < 0 || fileNumber >= kFileSlots) return;
+    CloseFile(ctx, fileNumber);
+    if (auto kind = DataFileOf(fileNumber)) {
+        OpenRecordFile(ctx, fileNumber, kind->name, kind->recordLength);
     }
 }
 
-void CountRecords(Context& ctx) {
-    int selector = ctx.st.fileSelector;
-    const OpenFile* open = FindSlot(ctx, selector);
+void OpenDataFile(Context& ctx) {
+    OpenDataFile(ctx, ctx.st.fileSelector);
+}
+
+void CountRecords(Context& ctx, int fileNumber) {
+    const OpenFile* open = FindSlot(ctx, fileNumber);
     if (open == nullptr) return;
-    double& count = ctx.st.recordCount[static_cast<std::size_t>(selector)];
+    double& count = ctx.st.recordCount[static_cast<std::size_t>(fileNumber)];
     if (WholeNumber(count, 1, kMaxFileBytes)) return;
     std::size_t length = open->file.RecordLength();
     count = length == 0 ? 0.0 : static_cast<double>(open->file.Length() / length);
+}
+
+void CountRecords(Context& ctx) {
+    CountRecords(ctx, ctx.st.fileSelector);
 }
 
 void ReadRecord(Context& ctx, int fileNumber, double record) {

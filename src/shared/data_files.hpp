@@ -52,15 +52,18 @@ struct DataFileKind {
 };
 std::optional<DataFileKind> DataFileOf(int fileNumber);
 
-// Closes the file number of the file selector and opens its data file under the data path,
-// creating it empty when missing. Selectors other than 1, 2 and 4 open nothing.
+// Closes fileNumber and opens its data file there under the data path, creating it empty when
+// missing. File numbers other than 1, 2 and 4 open nothing. Without a file number: the file
+// selector's.
+void OpenDataFile(Context& ctx, int fileNumber);
 void OpenDataFile(Context& ctx);
 // Closes fileNumber (see CloseFile) and opens data path + name there for records of recordLength,
 // of which at most highestRecord can be addressed (0: as many as fit in kMaxFileBytes).
 void OpenRecordFile(Context& ctx, int fileNumber, std::string_view name, std::size_t recordLength,
                     std::uint64_t highestRecord = 0);
-// Record-count slot of the file selector := whole records by the file length, unless the slot
-// already holds a count of 1 or more.
+// Record-count slot of fileNumber := whole records by the file length, unless the slot already
+// holds a count of 1 or more. Without a file number: the file selector's.
+void CountRecords(Context& ctx, int fileNumber);
 void CountRecords(Context& ctx);
 
 // Record r into the record buffer. A record past the end of the file, or a number that is not

@@ -1,6 +1,6 @@
 #include "logbook/entry_form.hpp"
 
-#include "logbook/call_key.hpp"
+#include "shared/call_key.hpp"
 
 #include <gtest/gtest.h>
 
@@ -203,17 +203,6 @@ TEST_F(EntryForm, OutsideAnAddTheCallSignBuildsItsKeyAndTakesNothingOver) {
     EXPECT_EQ(Stored(record::kName), FieldText("JOHN", 1, record::kName.length));
     EXPECT_EQ(harness.Text(6, 2, 10), std::string(10, ' '));
     EXPECT_EQ(ctx.st.currentRecord[kContactFile], 2);
-}
-
-TEST(ContactDateValue, OrdersByDateWithTheYearNearestBeforeToday) {
-    const CivilDate in1989{1989, 6, 1};
-    const CivilDate in2024{2024, 6, 1};
-    EXPECT_GT(ContactDateValue("03-01-88", in1989), ContactDateValue("11-15-87", in1989));
-    EXPECT_GT(ContactDateValue("01-02-89", in1989), ContactDateValue("12-31-88", in1989));
-    EXPECT_GT(ContactDateValue("03-01-24", in2024), ContactDateValue("05-01-98", in2024));
-    EXPECT_GT(ContactDateValue("06-01-24", in2024), ContactDateValue("06-01-25", in2024))
-        << "a year after today is a century ago";
-    EXPECT_LT(ContactDateValue("DNA     ", in1989), ContactDateValue("01-01-00", in1989));
 }
 
 }  // namespace

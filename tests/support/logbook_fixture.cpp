@@ -6,8 +6,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "logbook/call_key.hpp"
 #include "shared/binary_fields.hpp"
+#include "shared/call_key.hpp"
 #include "shared/data_files.hpp"
 #include "shared/key_index.hpp"
 #include "startup/start_values.hpp"

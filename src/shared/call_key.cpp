@@ -1,4 +1,4 @@
-#include "logbook/call_key.hpp"
+#include "shared/call_key.hpp"
 
 #include "shared/record_layout.hpp"
 #include "shared/shared_state.hpp"

@@ -1,6 +1,5 @@
-#include "logbook/all_or_nothing.hpp"
+#include "shared/all_or_nothing.hpp"
 
-#include "logbook/logbook.hpp"
 #include "platform/file_error.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"

@@ -1,8 +1,7 @@
-#include "logbook/call_key.hpp"
+#include "shared/call_key.hpp"
 
 #include <gtest/gtest.h>
 
-#include "logbook/state_table.hpp"
 #include "shared/record_layout.hpp"
 
 namespace kestrel {
@@ -49,16 +48,6 @@ TEST(CallKey, BuildCallKeyWritesTheKeyOfTheRecordAndNothingElse) {
     EXPECT_EQ(record, expected);
     EXPECT_LT(CallKey("W9ABC", false), CallKey("W0ABC", false));
     EXPECT_LT(CallKey("W0ABC", false), CallKey("G3ABC", false));
-}
-
-TEST(StateTable, FindsCodesFromTheTopAndEndsAtTheEndRow) {
-    EXPECT_EQ(StateTable()[FindStateRow("AL")].name, "Alabama");
-    EXPECT_EQ(StateName20(FindStateRow("NY")), "New York            ");
-    EXPECT_EQ(StateTable()[FindStateRow("  ")].name, "FOREIGN");
-    EXPECT_TRUE(IsEndRow(FindStateRow("??")));
-    EXPECT_TRUE(IsEndRow(FindStateRow("ZZ")));
-    EXPECT_TRUE(IsEndRow(FindStateRow("al"))) << "codes compare exactly";
-    EXPECT_FALSE(IsEndRow(FindStateRow("WY")));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "logbook/state_table.hpp"
+#include "shared/state_table.hpp"
 
 #include <string>
 

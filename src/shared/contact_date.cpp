@@ -1,0 +1,29 @@
+#include "shared/contact_date.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/number_text.hpp"
+#include "shared/field_editor.hpp"
+#include "shared/record_layout.hpp"
+
+namespace kestrel {
+
+std::string ContactDateText(const CivilDate& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d", date.month % 100, date.day % 100,
+                  date.year % 100);
+    return text;
+}
+
+double ContactDateValue(std::string_view date, const CivilDate& today) {
+    std::string digits = FieldText(date, date_text::kYear) + FieldText(date, date_text::kMonth) +
+                         FieldText(date, date_text::kDay);
+    if (!std::all_of(digits.begin(), digits.end(), IsDigitChar)) return ReadNumber(digits);
+    int twoDigits = (digits[0] - '0') * 10 + (digits[1] - '0');
+    int year = today.year - today.year % 100 + twoDigits;
+    if (year > today.year) year -= 100;
+    return year * 10000.0 + ReadNumber(digits.substr(2));
+}
+
+}  // namespace kestrel
