@@ -8,7 +8,7 @@
 #include <map>
 #include <random>
 
-#include "platform/record_file.hpp"
+#include "platform/io_counters.hpp"
 #include "shared/context.hpp"
 #include "shared/key_index.hpp"
 #include "support/logbook_fixture.hpp"
@@ -61,14 +61,14 @@ public:
     void Start() {
         reads_ = ctx_.files.recordsRead;
         writes_ = ctx_.files.recordsWritten;
-        calls_ = RecordFile::Counters().SystemCalls();
-        syncs_ = RecordFile::Counters().syncs;
+        calls_ = FileCounters().SystemCalls();
+        syncs_ = FileCounters().syncs;
     }
     void Stop() {
         recordsRead += ctx_.files.recordsRead - reads_;
         recordsWritten += ctx_.files.recordsWritten - writes_;
-        systemCalls += RecordFile::Counters().SystemCalls() - calls_;
-        syncs += RecordFile::Counters().syncs - syncs_;
+        systemCalls += FileCounters().SystemCalls() - calls_;
+        syncs += FileCounters().syncs - syncs_;
     }
     void Report(benchmark::State& state) const {
         using benchmark::Counter;

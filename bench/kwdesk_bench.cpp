@@ -4,7 +4,7 @@
 // files per run; the cost of an add is that of BM_AddContact less that of BM_StartUp.
 #include <benchmark/benchmark.h>
 
-#include "platform/record_file.hpp"
+#include "platform/io_counters.hpp"
 #include "startup/start_values.hpp"
 #include "support/logbook_fixture.hpp"
 #include "support/suite_harness.hpp"
@@ -31,11 +31,11 @@ public:
 
     void Run(benchmark::State& state, const std::string& keys) {
         harness.keys.Press(keys);
-        std::uint64_t calls = RecordFile::Counters().SystemCalls();
-        std::uint64_t syncs = RecordFile::Counters().syncs;
+        std::uint64_t calls = FileCounters().SystemCalls();
+        std::uint64_t syncs = FileCounters().syncs;
         harness.Run("caller");
-        systemCalls += static_cast<double>(RecordFile::Counters().SystemCalls() - calls);
-        this->syncs += static_cast<double>(RecordFile::Counters().syncs - syncs);
+        systemCalls += static_cast<double>(FileCounters().SystemCalls() - calls);
+        this->syncs += static_cast<double>(FileCounters().syncs - syncs);
         if (!harness.keys.Empty() || !harness.WasProbed("kwhub")) state.SkipWithError("no menu");
     }
 

@@ -8,13 +8,9 @@
 #include <utility>
 
 #include "platform/file_error.hpp"
+#include "platform/io_counters.hpp"
 
 namespace kestrel {
-
-IoCounters& RecordFile::Counters() {
-    static IoCounters counters;
-    return counters;
-}
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
@@ -39,7 +35,7 @@ RecordFile::~RecordFile() {
 
 RecordFile RecordFile::Open(const std::filesystem::path& path, std::size_t recordLength) {
     RecordFile file;
-    ++Counters().opens;
+    ++FileCounters().opens;
     file.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (file.fd_ < 0) throw FileError(path, "cannot open", errno);
     struct stat info {};
@@ -57,7 +53,7 @@ void RecordFile::Read(std::uint64_t record, std::string& buffer) const {
     if (offset >= length_) return;
     std::size_t done = 0;
     while (done < recordLength_) {
-        ++Counters().reads;
+        ++FileCounters().reads;
         ssize_t got = ::pread(fd_, buffer.data() + done, recordLength_ - done,
                               static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
@@ -75,7 +71,7 @@ void RecordFile::Write(std::uint64_t record, std::string_view buffer) {
     std::uint64_t offset = (record - 1) * recordLength_;
     std::size_t done = 0;
     while (done < recordLength_) {
-        ++Counters().writes;
+        ++FileCounters().writes;
         ssize_t put = ::pwrite(fd_, bytes.data() + done, recordLength_ - done,
                                static_cast<off_t>(offset + done));
         if (put < 0 && errno == EINTR) continue;
@@ -87,7 +83,7 @@ void RecordFile::Write(std::uint64_t record, std::string_view buffer) {
 
 void RecordFile::Sync() {
     if (fd_ < 0) return;
-    ++Counters().syncs;
+    ++FileCounters().syncs;
     if (::fdatasync(fd_) != 0 && errno != EINVAL) throw FileError(path_, "cannot save", errno);
 }
 

@@ -7,18 +7,9 @@
 
 namespace kestrel {
 
-// System calls made on record files, for the benchmarks.
-struct IoCounters {
-    std::uint64_t reads = 0;
-    std::uint64_t writes = 0;
-    std::uint64_t opens = 0;
-    std::uint64_t syncs = 0;
-    std::uint64_t SystemCalls() const { return reads + writes + opens + syncs; }
-};
-
 // A random-access file of fixed-length records, numbered from 1. Reading past the end gives a
 // record of NUL bytes; writing past the end makes the file longer. Each read and each write is
-// one system call. Failures raise FileError.
+// one system call, counted in FileCounters. Failures raise FileError.
 class RecordFile {
 public:
     RecordFile() = default;
@@ -43,8 +34,6 @@ public:
     // Forces what was written out to stable storage.
     void Sync();
     void Close();
-
-    static IoCounters& Counters();
 
 private:
     int fd_ = -1;

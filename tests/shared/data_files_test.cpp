@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/file_error.hpp"
+#include "platform/io_counters.hpp"
 #include "support/logbook_fixture.hpp"
 
 namespace kestrel {
@@ -106,17 +107,17 @@ TEST_F(DataFiles, RecordNumbersThatNameNoRecordReadNothingAndWriteNothing) {
 TEST_F(DataFiles, ClosingOrReopeningAFileForcesItsWritesOut) {
     Open(kContactFile);
     Open(kSetupFile);
-    std::uint64_t syncs = RecordFile::Counters().syncs;
+    std::uint64_t syncs = FileCounters().syncs;
     Open(kContactFile);
     EXPECT_TRUE(IsFileOpen(ctx, kContactFile));
-    EXPECT_EQ(RecordFile::Counters().syncs, syncs + 1) << "the earlier handle";
+    EXPECT_EQ(FileCounters().syncs, syncs + 1) << "the earlier handle";
     CloseFile(ctx, kContactFile);
     EXPECT_FALSE(IsFileOpen(ctx, kContactFile));
     CloseFile(ctx, kContactFile);
-    EXPECT_EQ(RecordFile::Counters().syncs, syncs + 2) << "a closed file needs nothing";
+    EXPECT_EQ(FileCounters().syncs, syncs + 2) << "a closed file needs nothing";
     CloseAll(ctx);
     EXPECT_FALSE(IsFileOpen(ctx, kSetupFile));
-    EXPECT_EQ(RecordFile::Counters().syncs, syncs + 3);
+    EXPECT_EQ(FileCounters().syncs, syncs + 3);
     EXPECT_EQ(FileLength(ctx, kSetupFile), 0u);
 }
 

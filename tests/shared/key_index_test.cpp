@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/file_error.hpp"
+#include "platform/io_counters.hpp"
 #include "shared/binary_fields.hpp"
 #include "support/logbook_fixture.hpp"
 
@@ -125,10 +126,10 @@ TEST_F(KeyIndex, OpenKeyFileSetsTheKeyOfTheSelector) {
     EXPECT_EQ(ctx.keys.key.length, 8);
     EXPECT_EQ(RecordBuffer(ctx, kKeyFile).size(), 13u);
 
-    IoCounters before = RecordFile::Counters();
+    IoCounters before = FileCounters();
     OpenKeyFile(ctx);
-    EXPECT_EQ(RecordFile::Counters().opens, before.opens) << "the open key file is kept";
-    EXPECT_EQ(RecordFile::Counters().syncs, before.syncs + 1) << "and its writes forced out";
+    EXPECT_EQ(FileCounters().opens, before.opens) << "the open key file is kept";
+    EXPECT_EQ(FileCounters().syncs, before.syncs + 1) << "and its writes forced out";
 
     ctx.st.keyFileSelector = 2;
     OpenKeyFile(ctx);

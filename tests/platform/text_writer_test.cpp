@@ -1,0 +1,71 @@
+#include "platform/text_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/file_error.hpp"
+#include "platform/io_counters.hpp"
+#include "platform/number_text.hpp"
+#include "platform/text_items.hpp"
+#include "support/suite_harness.hpp"
+
+namespace kestrel {
+namespace {
+
+class TextWriter : public ::testing::Test {
+protected:
+    std::filesystem::path Path() const { return folder.Path() / "QXKEY01.key"; }
+    testing::TempDir folder;
+};
+
+TEST_F(TextWriter, WritesLinesEndedByCarriageReturnAndLineFeedOverAnOldFile) {
+    {
+        TextFileWriter old(Path());
+        old.WriteLine("a much longer file that was there before");
+        old.Close();
+    }
+    TextFileWriter writer(Path());
+    writer.WriteLine(NumberText(3) + " ");
+    writer.WriteLine("\"  8XYZ W\"");
+    writer.WriteLine("");
+    writer.Close();
+    EXPECT_EQ(ReadTextFile(Path()), " 3 \r\n\"  8XYZ W\"\r\n\r\n");
+
+    std::string text = *ReadTextFile(Path());
+    TextItemReader reader(text);
+    EXPECT_EQ(reader.ReadNumber(), 3);
+    EXPECT_EQ(reader.ReadString(), "  8XYZ W") << "the reader takes back what was written";
+}
+
+TEST_F(TextWriter, AWholeWorkFileTakesAFewSystemCalls) {
+    IoCounters before = FileCounters();
+    TextFileWriter writer(Path());
+    std::string expected;
+    for (int record = 1; record <= 10000; ++record) {
+        std::string line = "    " + NumberText(record) + " ";
+        writer.WriteLine(line);
+        expected += line + "\r\n";
+    }
+    writer.Sync();
+    writer.Close();
+    EXPECT_LE(FileCounters().writes - before.writes, 3u);
+    EXPECT_EQ(FileCounters().syncs - before.syncs, 1u);
+    EXPECT_EQ(ReadTextFile(Path()), expected);
+}
+
+TEST_F(TextWriter, LinesStillGatheredGoOutWhenTheWriterEnds) {
+    {
+        TextFileWriter writer(Path());
+        writer.WriteLine(" 0 ");
+    }
+    EXPECT_EQ(ReadTextFile(Path()), " 0 \r\n");
+}
+
+TEST_F(TextWriter, AFileThatCannotBeMadeOrWrittenRaisesFileError) {
+    EXPECT_THROW(TextFileWriter(folder.Path() / "no such folder" / "QXALPHA.KEY"), FileError);
+    TextFileWriter writer(Path());
+    writer.Close();
+    EXPECT_THROW(writer.WriteLine("late"), FileError);
+}
+
+}  // namespace
+}  // namespace kestrel
