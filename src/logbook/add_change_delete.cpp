@@ -4,10 +4,12 @@
 #include "platform/file_error.hpp"
 #include "platform/number_text.hpp"
 #include "shared/all_or_nothing.hpp"
+#include "shared/call_key.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/form.hpp"
 #include "shared/key_index.hpp"
+#include "shared/new_contact.hpp"
 #include "shared/screen.hpp"
 
 namespace kestrel {
@@ -16,10 +18,6 @@ namespace {
 
 double& Current(Context& ctx) {
     return ctx.st.currentRecord[kContactFile];
-}
-
-std::string KeyOf(std::string_view record) {
-    return FieldText(record, contact_record::kCallKey);
 }
 
 void ReadIntoWork(Context& ctx, double record) {
@@ -40,6 +38,52 @@ void ShowNotice(Context& ctx, std::string_view text) {
     Print(ctx, text);
     ShowPressEnter(ctx);
     WaitKey(ctx);
+}
+
+// Tells on lines 23 to 25 that a command was not done and why, waiting for a key; when the
+// index is in doubt, it is rebuilt when kwdesk ends (action code 412). notDone completes
+// "The contact is  NOT  ...": "saved", "deleted".
+void TellNotDone(Context& ctx, const Undone& undone, std::string_view notDone) {
+    if (undone.RebuildIndex()) ctx.st.actionCode = action_code::kRebuildThenLogbook;
+    Bell(ctx);
+    const std::string& reason = undone.reason;
+    std::string because =
+        FoldUpperText(reason.substr(0, 1)) + reason.substr(std::min<std::size_t>(1, reason.size()));
+    ClearLine(ctx, 23);
+    PrintClipped(ctx, 23, 1, because.substr(0, 79));
+    ClearLine(ctx, 24);
+    if (!undone.complete) {
+        Print(ctx, "Not all could be put back: the index is rebuilt when you leave the logbook.");
+    } else if (undone.RebuildIndex()) {
+        Print(ctx, "The index is rebuilt when you leave the logbook.");
+    }
+    ClearLine(ctx, 25);
+    Print(ctx, "The contact is ");
+    PrintHighlighted(ctx, " NOT ");
+    Print(ctx, " " + std::string(notDone));
+    ShowPressEnter(ctx);
+    WaitKey(ctx);
+    ClearLine(ctx, 23);
+    ClearLine(ctx, 24);
+}
+
+// The new contact of the record work string saved; the operator is told when it is not.
+bool SaveAdded(Context& ctx) {
+    SaveOutcome outcome = SaveNewContact(ctx);
+    switch (outcome.status) {
+        case SaveOutcome::Status::Saved:
+            return true;
+        case SaveOutcome::Status::LogbookFull: {
+            const double highest = kKeyFileFormat.HighestLink();
+            ShowNotice(ctx, "Not saved: the logbook is full, it holds entries 1 to " +
+                                NumberText(highest - 1).substr(1) + " only");
+            return false;
+        }
+        case SaveOutcome::Status::NotSaved:
+            TellNotDone(ctx, outcome.undone, "saved");
+            return false;
+    }
+    return false;
 }
 
 bool IsKeyUp(const Context& ctx) {
@@ -82,60 +126,34 @@ bool EditUntilAnswered(Context& ctx, int callField, bool stationStep) {
     }
 }
 
-// The new contact of the record work string under a number from the deleted-entry list, or
-// the next one after the last, and linked into the index.
-bool SaveNewContact(Context& ctx) {
-    Rollback rollback(ctx, "saved");
-    try {
-        rollback.KeepDeletedList();
-        // The index links records up to its highest: a record above it is refused before
-        // anything is written.
-        const double highest = kKeyFileFormat.HighestLink();
-        if (!TakeRecordNumber(ctx, highest)) {
-            ShowNotice(ctx, "Not saved: the logbook is full, it holds entries 1 to " +
-                                NumberText(highest - 1).substr(1) + " only");
-            return false;
-        }
-        const double record = Current(ctx);
-        rollback.KeepContact(record);
-        WriteFromWork(ctx, record);
-        const std::string key = KeyOf(ctx.st.recordWork);
-        if (!rollback.Index([&] { IndexInsert(ctx, key); })) return false;
-    } catch (const FileError& error) {
-        rollback.Fail(error.what());
-        return false;
-    }
-    return true;
-}
-
 // The changed contact of the record work string over the current record; its index entry
 // moves when its key is no longer the key of the record as it was before.
-void SaveChangedContact(Context& ctx, const std::string& before) {
-    Rollback rollback(ctx, "saved");
+std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before) {
+    Rollback rollback(ctx);
     const double record = Current(ctx);
     try {
         rollback.KeepContact(record);
         WriteFromWork(ctx, record);
-        const std::string key = KeyOf(ctx.st.recordWork);
-        const std::string oldKey = KeyOf(before);
-        if (record == 1 || ctx.st.keyFileSelector == 0 || key == oldKey) return;
-        if (!rollback.Index([&] { IndexDelete(ctx); })) return;
+        const std::string key = CallKeyOf(ctx.st.recordWork);
+        const std::string oldKey = CallKeyOf(before);
+        if (record == 1 || ctx.st.keyFileSelector == 0 || key == oldKey) return std::nullopt;
+        if (auto undone = rollback.Index([&] { IndexDelete(ctx); })) return undone;
         rollback.LinkAgain(record, oldKey);
-        rollback.Index([&] { IndexInsert(ctx, key); });
+        return rollback.Index([&] { IndexInsert(ctx, key); });
     } catch (const FileError& error) {
-        rollback.Fail(error.what());
+        return rollback.Fail(error.what());
     }
 }
 
 // The current contact out of the index, onto the deleted-entry list, and overwritten by a
 // copy of the default record.
-void EraseContact(Context& ctx) {
-    Rollback rollback(ctx, "deleted");
+std::optional<Undone> EraseContact(Context& ctx) {
+    Rollback rollback(ctx);
     const double record = Current(ctx);
     try {
         ReadRecord(ctx, kContactFile, record);
-        const std::string key = KeyOf(RecordBuffer(ctx, kContactFile));
-        if (!rollback.Index([&] { IndexDelete(ctx); })) return;
+        const std::string key = CallKeyOf(RecordBuffer(ctx, kContactFile));
+        if (auto undone = rollback.Index([&] { IndexDelete(ctx); })) return undone;
         rollback.LinkAgain(record, key);
         rollback.KeepDeletedList();
         PushRecordNumber(ctx);
@@ -144,8 +162,9 @@ void EraseContact(Context& ctx) {
         WriteRecord(ctx, kContactFile, record);
         SyncFile(ctx, kContactFile);
     } catch (const FileError& error) {
-        rollback.Fail(error.what());
+        return rollback.Fail(error.what());
     }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -156,7 +175,7 @@ bool AddContact(Context& ctx, Logbook& logbook) {
     ctx.form.first = 1;
     ctx.form.last = ctx.st.fieldCount;
     ShowFields(ctx);
-    bool saved = EditUntilAnswered(ctx, logbook.callField, true) && SaveNewContact(ctx);
+    bool saved = EditUntilAnswered(ctx, logbook.callField, true) && SaveAdded(ctx);
     ShowRecord(ctx, Current(ctx));
     return saved;
 }
@@ -170,7 +189,9 @@ void ChangeContact(Context& ctx, Logbook& logbook) {
         ctx.st.modeLetter.clear();
         return;
     }
-    if (EditUntilAnswered(ctx, logbook.callField, record != 1)) SaveChangedContact(ctx, before);
+    if (EditUntilAnswered(ctx, logbook.callField, record != 1)) {
+        if (auto undone = SaveChangedContact(ctx, before)) TellNotDone(ctx, *undone, "saved");
+    }
     ShowRecord(ctx, record);
 }
 
@@ -184,7 +205,7 @@ void DeleteContact(Context& ctx) {
     ShowYesNoEsc(ctx);
     AskYesNoEsc(ctx);
     if (ctx.answerCode != kAnswerYes) return;
-    EraseContact(ctx);
+    if (auto undone = EraseContact(ctx)) TellNotDone(ctx, *undone, "deleted");
     ShowRecord(ctx, record);
 }
 

@@ -58,7 +58,11 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         ctx.st.actionCode = action_code::kRebuildThenLogbook;
     }
     OpenDataFile(ctx);
-    if (HoldsRecords(ctx)) CheckDeletedList(ctx);
+    if (HoldsRecords(ctx) && CheckDeletedList(ctx) == ListCheck::Replaced) {
+        ctx.st.actionCode = action_code::kRebuildThenLogbook;
+        ClearLine(ctx, 25);
+        Print(ctx, "New Deleted Entry Pointer File .... ");
+    }
     RecordCount(ctx) = 0;
     OpenDataFile(ctx);
     if (HoldsRecords(ctx)) {

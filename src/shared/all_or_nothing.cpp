@@ -4,7 +4,6 @@
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/key_index.hpp"
-#include "shared/screen.hpp"
 
 namespace kestrel {
 
@@ -65,48 +64,25 @@ void Rollback::LinkAgain(double record, std::string key) {
     });
 }
 
-bool Rollback::Index(const std::function<void()>& operation) {
+std::optional<Undone> Rollback::Index(const std::function<void()>& operation) {
     indexInDoubt_ = true;
     operation();
-    if (ctx_.keys.status != IndexStatus::Ok) {
-        Fail("The index of the logbook is damaged.");
-        return false;
-    }
+    if (ctx_.keys.status != IndexStatus::Ok) return Fail("The index of the logbook is damaged.");
     indexInDoubt_ = false;
-    return true;
+    return std::nullopt;
 }
 
-void Rollback::Fail(std::string_view reason) {
-    bool complete = true;
+Undone Rollback::Fail(std::string_view reason) {
+    Undone undone{std::string(reason), true, indexInDoubt_};
     for (auto step = undo_.rbegin(); step != undo_.rend(); ++step) {
         try {
-            complete = (*step)() && complete;
+            undone.complete = (*step)() && undone.complete;
         } catch (const FileError&) {
-            complete = false;
+            undone.complete = false;
         }
     }
     undo_.clear();
-    bool rebuild = indexInDoubt_ || !complete;
-    if (rebuild) ctx_.st.actionCode = action_code::kRebuildThenLogbook;
-
-    Bell(ctx_);
-    std::string because = FoldUpperText(reason.substr(0, 1)) + std::string(reason.substr(1));
-    ClearLine(ctx_, 23);
-    PrintClipped(ctx_, 23, 1, because.substr(0, 79));
-    ClearLine(ctx_, 24);
-    if (!complete) {
-        Print(ctx_, "Not all could be put back: the index is rebuilt when you leave the logbook.");
-    } else if (rebuild) {
-        Print(ctx_, "The index is rebuilt when you leave the logbook.");
-    }
-    ClearLine(ctx_, 25);
-    Print(ctx_, "The contact is ");
-    PrintHighlighted(ctx_, " NOT ");
-    Print(ctx_, " " + notDone_);
-    ShowPressEnter(ctx_);
-    WaitKey(ctx_);
-    ClearLine(ctx_, 23);
-    ClearLine(ctx_, 24);
+    return undone;
 }
 
 }  // namespace kestrel

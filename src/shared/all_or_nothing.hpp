@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,13 +12,22 @@
 // with its index entry and its place on the deleted-entry list, or not at all.
 namespace kestrel {
 
+// What a command that was undone left behind.
+struct Undone {
+    std::string reason;         // why it was not done, as the system or the index told it
+    bool complete = true;       // everything it had changed was put back
+    bool indexInDoubt = false;  // an index operation failed part way
+    // The index (and with it the deleted-entry list) must be rebuilt before it can be trusted.
+    bool RebuildIndex() const { return indexInDoubt || !complete; }
+};
+
 // What a command has changed so far, and how to put it back. Before each write the command
 // keeps what the write is about to change; when a later step fails, Fail puts everything back,
-// latest first, and tells the operator that nothing was done.
+// latest first, and tells what it left. The contact file is file 1, its list that of the file
+// selector, its index the open key file.
 class Rollback {
 public:
-    // notDone completes "The contact is  NOT  ...": "saved", "deleted".
-    Rollback(Context& ctx, std::string notDone) : ctx_(ctx), notDone_(std::move(notDone)) {}
+    explicit Rollback(Context& ctx) : ctx_(ctx) {}
 
     // Contact record r as it is now. When it lies past the end of the file it comes back, if
     // it was written at all, as a deleted record: a copy of the default record.
@@ -27,18 +37,16 @@ public:
     // Record r, just unlinked from the index, is linked again under key.
     void LinkAgain(double record, std::string key);
 
-    // Runs an index operation; when it does not end sound, Fail. An index operation that
-    // fails, by its status or by a file error, leaves the index to a rebuild.
-    bool Index(const std::function<void()>& operation);
+    // Runs an index operation; when it does not end sound, by its status or by a file error,
+    // Fails and gives what that left, the index in doubt.
+    std::optional<Undone> Index(const std::function<void()>& operation);
 
-    // Puts back what was changed and tells why on lines 23 to 25, waiting for a key. When the
-    // index is in doubt, or something could not be put back, the index (and with it the
-    // deleted-entry list) is rebuilt when kwdesk ends: action code 412.
-    void Fail(std::string_view reason);
+    // Puts back what was changed, latest first; a step that fails to put its part back leaves
+    // the undo incomplete. Nothing is drawn.
+    Undone Fail(std::string_view reason);
 
 private:
     Context& ctx_;
-    std::string notDone_;
     std::vector<std::function<bool()>> undo_;
     bool indexInDoubt_ = false;
 };

@@ -43,6 +43,10 @@ std::string CallKey(std::string_view call, bool findMode) {
     return (unitedStates ? "  " : "F ") + c;
 }
 
+std::string CallKeyOf(std::string_view record) {
+    return FieldText(record, contact_record::kCallKey);
+}
+
 void BuildCallKey(std::string& record, std::string_view modeLetter) {
     std::string call = FieldText(record, contact_record::kStationCall);
     PutField(record, contact_record::kCallKey, CallKey(call, modeLetter == mode_letter::kFind));

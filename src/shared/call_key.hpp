@@ -13,6 +13,9 @@ namespace kestrel {
 // and suffix find the contact under any prefix.
 std::string CallKey(std::string_view call, bool findMode);
 
+// The call-district key a contact record holds.
+std::string CallKeyOf(std::string_view record);
+
 // Puts the key of the call sign of a contact record (the first six characters of Station
 // Worked) into the record's call-district key.
 void BuildCallKey(std::string& record, std::string_view modeLetter);

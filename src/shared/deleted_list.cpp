@@ -6,7 +6,6 @@
 #include "shared/binary_fields.hpp"
 #include "shared/context.hpp"
 #include "shared/data_files.hpp"
-#include "shared/screen.hpp"
 
 namespace kestrel {
 
@@ -134,23 +133,20 @@ bool PushRecordNumber(Context& ctx) {
     return true;
 }
 
-void CheckDeletedList(Context& ctx) {
+ListCheck CheckDeletedList(Context& ctx) {
     double& count = ctx.st.recordCount[Selector(ctx)];
     count = 0;
     CountRecords(ctx);
     double records = count;
     LoadDeletedList(ctx);
-    if (count < records) {
-        DeleteRecordFile(ctx, kDeletedList);
-        ctx.st.actionCode = action_code::kRebuildThenLogbook;
-        ClearLine(ctx, 25);
-        Print(ctx, "New Deleted Entry Pointer File .... ");
-    }
+    ListCheck found = count < records ? ListCheck::Replaced : ListCheck::Trusted;
+    if (found == ListCheck::Replaced) DeleteRecordFile(ctx, kDeletedList);
     count = 0;
     if (FileLength(ctx, ctx.st.fileSelector) > 0) {
         CountRecords(ctx);
         LoadDeletedList(ctx);
     }
+    return found;
 }
 
 }  // namespace kestrel

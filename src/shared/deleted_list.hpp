@@ -29,11 +29,16 @@ bool TakeRecordNumber(Context& ctx, double highest);
 // Puts the current record of the file selector on the list; a number that cannot name a
 // reusable record (not whole, below 2) is refused and false returned. Closes file 14.
 bool PushRecordNumber(Context& ctx);
-// kwdesk's start-up check: a list that knows of fewer records than the data file holds is
-// deleted and recreated from the file's count, and an index rebuild is requested (action
-// code 412) with the notice "New Deleted Entry Pointer File .... " on line 25. With records
-// in the data file, leaves the record-count slot at the list's count and the list open; with
-// none, the slot at 0.
-void CheckDeletedList(Context& ctx);
+// What the start-up check found.
+enum class ListCheck {
+    Trusted,   // the list knows of every record of the data file
+    Replaced,  // it knew of fewer: a new one was made, and the index wants a rebuild
+};
+
+// kwdesk's start-up check of the list of the file selector: a list that knows of fewer records
+// than the data file holds is deleted and recreated from the file's count. With records in the
+// data file, leaves the record-count slot at the list's count and the list open; with none, the
+// slot at 0. Draws nothing: the caller tells the operator.
+ListCheck CheckDeletedList(Context& ctx);
 
 }  // namespace kestrel

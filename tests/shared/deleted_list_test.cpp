@@ -134,25 +134,34 @@ TEST_F(DeletedList, LoadTakesTheListsCountAndRecreatesAShortList) {
     EXPECT_EQ(ctx.st.recordCount[kContactFile], 0) << "a count that cannot be true";
 }
 
+// A contact file of six records: a list that knows of fewer is replaced by one of six records
+// without reusable numbers; one that knows of six or more is trusted, its count taken.
 TEST_F(DeletedList, TheStartUpCheckReplacesAListBehindTheContactFile) {
-    Logbook(6, {4});
-    files.WriteDeletedList(3, {2});
-    CheckDeletedList(ctx);
-    EXPECT_EQ(ctx.st.actionCode, 412);
-    EXPECT_EQ(harness.Text(25, 1, 36), "New Deleted Entry Pointer File .... ");
-    EXPECT_EQ(files.ListValues(), (std::vector<double>{6, 2}));
-    EXPECT_EQ(ctx.st.recordCount[kContactFile], 6);
-}
-
-TEST_F(DeletedList, TheStartUpCheckTrustsAListThatKnowsAllRecords) {
-    Logbook(6, {4});
-    files.WriteDeletedList(8, {4});
-    std::string before = files.Read("QXDELF01.DAT");
-    ctx.st.actionCode = 0;
-    CheckDeletedList(ctx);
-    EXPECT_EQ(ctx.st.actionCode, 0);
-    EXPECT_EQ(ctx.st.recordCount[kContactFile], 8);
-    EXPECT_EQ(files.Read("QXDELF01.DAT"), before);
+    struct Case {
+        double count;
+        ListCheck found;
+        double countTaken;
+    } cases[] = {
+        {3, ListCheck::Replaced, 6},
+        {5, ListCheck::Replaced, 6},  // one below the records of the file
+        {6, ListCheck::Trusted, 6},   // exactly the records of the file
+        {8, ListCheck::Trusted, 8},
+    };
+    for (const Case& c : cases) {
+        Logbook(6, {4});
+        files.WriteDeletedList(c.count, {4});
+        std::string before = files.Read("QXDELF01.DAT");
+        ctx.st.actionCode = 0;
+        EXPECT_EQ(CheckDeletedList(ctx), c.found) << c.count;
+        EXPECT_EQ(ctx.st.recordCount[kContactFile], c.countTaken) << c.count;
+        if (c.found == ListCheck::Replaced) {
+            EXPECT_EQ(files.ListValues(), (std::vector<double>{6, 2})) << c.count;
+        } else {
+            EXPECT_EQ(files.Read("QXDELF01.DAT"), before) << c.count;
+        }
+        EXPECT_EQ(ctx.st.actionCode, 0) << "the caller asks for the rebuild";
+        EXPECT_EQ(harness.Row(25), std::string(80, ' ')) << "and tells the operator";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#include "shared/new_contact.hpp"
+
+#include "platform/file_error.hpp"
+#include "shared/call_key.hpp"
+#include "shared/data_files.hpp"
+#include "shared/deleted_list.hpp"
+#include "shared/key_index.hpp"
+
+namespace kestrel {
+
+SaveOutcome SaveNewContact(Context& ctx) {
+    Rollback rollback(ctx);
+    try {
+        rollback.KeepDeletedList();
+        // The index links records up to its highest: a record above it is refused before
+        // anything is written.
+        if (!TakeRecordNumber(ctx, kKeyFileFormat.HighestLink())) {
+            return {SaveOutcome::Status::LogbookFull, {}};
+        }
+        const double record = ctx.st.currentRecord[kContactFile];
+        rollback.KeepContact(record);
+        RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
+        WriteRecord(ctx, kContactFile, record);
+        SyncFile(ctx, kContactFile);
+        const std::string key = CallKeyOf(ctx.st.recordWork);
+        if (auto undone = rollback.Index([&] { IndexInsert(ctx, key); })) {
+            return {SaveOutcome::Status::NotSaved, *undone};
+        }
+    } catch (const FileError& error) {
+        return {SaveOutcome::Status::NotSaved, rollback.Fail(error.what())};
+    }
+    return {};
+}
+
+}  // namespace kestrel
