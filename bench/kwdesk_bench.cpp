@@ -23,9 +23,9 @@ public:
         files.WriteDeletedList(records, {});
         files.Write("KWOWNER.DAT", testing::OwnerRecord());
         harness.Probe("kwhub");
-        harness.suite->Register("caller", [](const ProgramStart& start) {
-            SetStartValues(start.state);
-            HandOver(start.state, "kwdesk");
+        harness.suite->Register("caller", [](Context& ctx) {
+            SetStartValues(ctx.st);
+            HandOver(ctx.st, "kwdesk");
         });
     }
 

@@ -82,8 +82,7 @@ void StartUp(Context& ctx, Logbook& logbook) {
 
 }  // namespace
 
-void KwdeskMain(const ProgramStart& start) {
-    Context ctx(start);
+void KwdeskMain(Context& ctx) {
     if (IsColdStart(ctx.st)) StartAfresh("kwstart");
     Logbook logbook;
     try {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/suite.hpp"
+#include "shared/context.hpp"
 
 namespace kestrel {
 
@@ -8,6 +8,6 @@ namespace kestrel {
 // starts kwstart afresh; it ends by handing control to kwhub, or first to kwtally (QSL
 // totals), kwstart (help) or kwrank5 (index rebuild), and takes back its record and its
 // new-logbook flag when control returns.
-void KwdeskMain(const ProgramStart& start);
+void KwdeskMain(Context& ctx);
 
 }  // namespace kestrel

@@ -86,7 +86,7 @@ void StartRow(Context& ctx, const MenuRow& row) {
     MoveCursor(ctx, 25, static_cast<int>(std::lround(column)));
     Print(ctx, "Loading ");
     Print(ctx, row.description);
-    if (ctx.suite.CanStart(ctx.st.programPath + std::string(row.program))) {
+    if (ctx.CanStart(ctx.st.programPath + std::string(row.program))) {
         HandOver(ctx.st, row.program);
     }
     ClearLine(ctx, 25);
@@ -107,8 +107,7 @@ void StartRow(Context& ctx, const MenuRow& row) {
 
 }  // namespace
 
-void KwhubMain(const ProgramStart& start) {
-    Context ctx(start);
+void KwhubMain(Context& ctx) {
     if (IsColdStart(ctx.st)) StartAfresh("kwstart");
     // Data on drive A: are left alone, so the menu runs without the data diskette in the drive.
     if (ctx.st.dataPath != "A:") OpenMenuFiles(ctx);

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.hpp"
-#include "platform/suite.hpp"
 #include "platform/text_screen.hpp"
 #include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
@@ -25,18 +25,36 @@ inline constexpr std::int16_t kNoAnswer = 3;  // none yet
 inline constexpr std::int16_t kAccepted = 1;
 inline constexpr std::int16_t kRejected = 2;
 
+// What a program starts with: the shared block, the screen, the machine, and the programs a
+// hand-over can reach. A tool that uses the data layer without the suite passes no programs
+// (and may give the machine a NullTerminal).
+struct ProgramStart {
+    SharedState& state;
+    TextScreen& screen;
+    Platform& platform;
+    const ProgramCatalog* programs = nullptr;
+};
+
 // What a running program works with: the shared block, the screen, the machine, and the work
 // variables of the routine library, which belong to this program alone and end with it.
 struct Context {
     explicit Context(const ProgramStart& start)
-        : suite(start.suite), st(start.state), screen(start.screen), platform(start.platform) {}
+        : st(start.state),
+          screen(start.screen),
+          platform(start.platform),
+          programs(start.programs) {}
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    Suite& suite;
+    // Whether a hand-over to name would start a program; never without a runner.
+    bool CanStart(std::string_view name) const {
+        return programs != nullptr && programs->CanStart(name);
+    }
+
     SharedState& st;
     TextScreen& screen;
     Platform& platform;
+    const ProgramCatalog* programs;
 
     std::string keyIn;     // the last key string read
     std::string workText;  // the text being edited, checked or converted

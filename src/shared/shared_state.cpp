@@ -1,15 +1,13 @@
 #include "shared/shared_state.hpp"
 
-#include "platform/suite.hpp"
-
 namespace kestrel {
 
 void HandOver(const SharedState& state, std::string_view name) {
-    throw Transfer{Transfer::Kind::HandOver, state.programPath + std::string(name), 0};
+    throw Transfer{Transfer::Kind::HandOver, state.programPath + std::string(name)};
 }
 
 void StartAfresh(std::string_view name) {
-    throw Transfer{Transfer::Kind::StartAfresh, std::string(name), 0};
+    throw Transfer{Transfer::Kind::StartAfresh, std::string(name)};
 }
 
 void EndRun(int exitStatus) {

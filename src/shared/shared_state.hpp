@@ -91,6 +91,23 @@ inline bool IsColdStart(const SharedState& state) {
     return state.escKey.empty();
 }
 
+// How a program ends: hand control to another (block kept), start one afresh (empty block),
+// or end the run. Raised by HandOver, StartAfresh and EndRun; only the runner catches it.
+struct Transfer {
+    enum class Kind { HandOver, StartAfresh, EndRun };
+    Kind kind;
+    std::string program;
+    int exitStatus = exit_status::kOk;
+};
+
+// The programs a hand-over can reach: the runner's list.
+class ProgramCatalog {
+public:
+    virtual ~ProgramCatalog() = default;
+    // Whether a program name (with or without a drive prefix) names a program of the suite.
+    virtual bool CanStart(std::string_view name) const = 0;
+};
+
 // Hand control to the program path followed by name, the block kept. Does not return.
 [[noreturn]] void HandOver(const SharedState& state, std::string_view name);
 // Start name with an empty block. Does not return.

@@ -82,8 +82,7 @@ void RunHelpSequence(Context& ctx) {
 
 }  // namespace
 
-void KwstartMain(const ProgramStart& start) {
-    Context ctx(start);
+void KwstartMain(Context& ctx) {
     if (IsColdStart(ctx.st)) {
         SetStartValues(ctx.st);
         ReadPathFile(ctx);

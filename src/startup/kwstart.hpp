@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/suite.hpp"
+#include "shared/context.hpp"
 
 namespace kestrel {
 
 // The entry point of a run and its help: on a cold start it sets up the block, reads the path
 // file and shows the opening screen; then the help screens; then it hands control to kwdesk.
-void KwstartMain(const ProgramStart& start);
+void KwstartMain(Context& ctx);
 
 }  // namespace kestrel

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/suite.hpp"
+#include "suite/suite.hpp"
 
 namespace kestrel {
 

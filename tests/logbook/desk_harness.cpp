@@ -1,7 +1,6 @@
 #include "desk_harness.hpp"
 
 #include <csignal>
-#include <functional>
 
 #include "startup/start_values.hpp"
 
@@ -17,21 +16,6 @@ SharedState SharedStateWithStartValues() {
     SharedState block;
     SetStartValues(block);
     return block;
-}
-
-std::vector<int> InKeyOrder(const std::vector<KeyRow>& rows) {
-    std::vector<int> order;
-    auto row = [&rows](int record) -> const KeyRow& {
-        return rows.at(static_cast<std::size_t>(record - 1));
-    };
-    std::function<void(int, int)> walk = [&](int record, int depth) {
-        if (record == 0 || depth > static_cast<int>(rows.size())) return;
-        walk(row(record).left, depth + 1);
-        order.push_back(record);
-        walk(row(record).right, depth + 1);
-    };
-    walk(rows.empty() ? 0 : rows.front().right, 0);
-    return order;
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
@@ -65,9 +49,9 @@ int DeskTest::Run(const std::string& keys) {
     harness.keys.Press(keys);
     firstWait_ = harness.keys.ScreensAtWaits().size();
     SharedState sent = block;
-    harness.suite->Register("caller", [sent](const ProgramStart& start) {
-        start.state = sent;
-        HandOver(start.state, "kwdesk");
+    harness.suite->Register("caller", [sent](Context& ctx) {
+        ctx.st = sent;
+        HandOver(ctx.st, "kwdesk");
     });
     int status = harness.Run("caller");
     EXPECT_TRUE(harness.keys.Empty()) << "keys left over";

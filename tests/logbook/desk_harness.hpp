@@ -17,9 +17,6 @@ namespace kestrel::testing {
 // A block as kwstart fills it on a cold start.
 SharedState SharedStateWithStartValues();
 
-// The records of a key file in key order, by walking the tree from its header.
-std::vector<int> InKeyOrder(const std::vector<KeyRow>& rows);
-
 // While it lives, no file of the process can be written at or past `bytes`: writes there fail
 // as on a full disk.
 class FileSizeLimit {

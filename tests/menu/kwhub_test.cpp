@@ -52,9 +52,9 @@ SharedState WarmBlock() {
 
 // Runs the menu as handed control with the given block.
 int RunMenu(SuiteHarness& harness, const SharedState& sent) {
-    harness.suite->Register("caller", [sent](const ProgramStart& start) {
-        start.state = sent;
-        HandOver(start.state, "kwhub");
+    harness.suite->Register("caller", [sent](Context& ctx) {
+        ctx.st = sent;
+        HandOver(ctx.st, "kwhub");
     });
     return harness.Run("caller");
 }

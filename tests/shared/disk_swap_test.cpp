@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/suite.hpp"
 #include "support/logbook_fixture.hpp"
 
 namespace kestrel {

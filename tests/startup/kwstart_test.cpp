@@ -43,9 +43,9 @@ protected:
         sent.highlightFg = 14;
         sent.border = 3;
         sent.modeLetter = "E";
-        harness.suite->Register("helpcaller", [&sent](const ProgramStart& start) {
-            start.state = sent;
-            HandOver(start.state, "kwstart");
+        harness.suite->Register("helpcaller", [&sent](Context& ctx) {
+            ctx.st = sent;
+            HandOver(ctx.st, "kwstart");
         });
         harness.Run("helpcaller");
     }
@@ -203,16 +203,16 @@ TEST_F(Kwstart, AWarmStartShowsHelpOnlyAndChangesNoStartValue) {
 TEST_F(Kwstart, HandsOverToTheProgramPath) {
     WriteDataprog("AB");
     harness.MapDrive('B');
-    harness.suite->Register("B:kwdesk", [](const ProgramStart&) { EndRun(0); });
+    harness.suite->Register("B:kwdesk", [](Context&) { EndRun(0); });
     harness.keys.Press("{Esc}");
     harness.Run("kwstart");
     EXPECT_EQ(harness.suite->Started().back(), "kwdesk");
 }
 
 TEST_F(Kwstart, AHandOverToAProgramOutsideTheSuiteEndsTheRunWithAMessage) {
-    harness.suite->Register("helpcaller", [](const ProgramStart& start) {
-        SetStartValues(start.state);
-        HandOver(start.state, "kwstates");
+    harness.suite->Register("helpcaller", [](Context& ctx) {
+        SetStartValues(ctx.st);
+        HandOver(ctx.st, "kwstates");
     });
     harness.keys.Press("x");
     EXPECT_EQ(harness.Run("helpcaller"), 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <stdexcept>
@@ -110,6 +111,21 @@ std::vector<KeyRow> BalancedTree(const std::vector<int>& inKeyOrder) {
     std::vector<KeyRow> rows{{1, 0, 0, 0, ' '}};
     Hang(rows, inKeyOrder, 0, static_cast<int>(inKeyOrder.size()) - 1, 1, 'R');
     return rows;
+}
+
+std::vector<int> InKeyOrder(const std::vector<KeyRow>& rows) {
+    std::vector<int> order;
+    auto row = [&rows](int record) -> const KeyRow& {
+        return rows.at(static_cast<std::size_t>(record - 1));
+    };
+    std::function<void(int, int)> walk = [&](int record, int depth) {
+        if (record == 0 || depth > static_cast<int>(rows.size())) return;
+        walk(row(record).left, depth + 1);
+        order.push_back(record);
+        walk(row(record).right, depth + 1);
+    };
+    walk(rows.empty() ? 0 : rows.front().right, 0);
+    return order;
 }
 
 std::string DeletedList(double count, const std::vector<double>& reusable) {

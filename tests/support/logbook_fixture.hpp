@@ -56,6 +56,9 @@ std::string KeyRecord(const KeyRow& row);
 // record 1 as the sort programs build it (the lower middle of each range is the node).
 std::vector<KeyRow> BalancedTree(const std::vector<int>& inKeyOrder);
 
+// The records of a key file in key order, by walking the tree from its header.
+std::vector<int> InKeyOrder(const std::vector<KeyRow>& rows);
+
 // The records of a deleted-entry list: N, T and the reusable numbers, bottom first.
 std::string DeletedList(double count, const std::vector<double>& reusable);
 

@@ -37,8 +37,8 @@ void SuiteHarness::Rebuild() {
     suite = std::make_unique<Suite>(Platform{keys, clock, *drives, printer});
     RegisterPrograms(*suite);
     for (const std::string& name : probes_) {
-        suite->Register(name, [this, name](const ProgramStart& start) {
-            probed_[name] = start.state;
+        suite->Register(name, [this, name](Context& ctx) {
+            probed_[name] = ctx.st;
             EndRun(0);
         });
     }

@@ -9,7 +9,7 @@
 #include "platform/drives.hpp"
 #include "platform/printer.hpp"
 #include "platform/scripted_terminal.hpp"
-#include "platform/suite.hpp"
+#include "suite/suite.hpp"
 
 namespace kestrel::testing {
 
@@ -40,7 +40,7 @@ public:
 
     int Run(const std::string& first) { return suite->Run(first); }
     // What a program module is given, for tests that call routines directly.
-    ProgramStart Start() { return {*suite, suite->State(), suite->Screen(), suite->Machine()}; }
+    ProgramStart Start() { return suite->Start(); }
 
     // Maps drive letter to a folder of its own (created under the temporary folder).
     std::filesystem::path MapDrive(char letter);

@@ -1,4 +1,4 @@
-#include "platform/suite.hpp"
+#include "suite/suite.hpp"
 
 #include <cctype>
 
@@ -35,8 +35,9 @@ int Suite::Run(std::string_view first) {
         }
         started_.push_back(program->first);
         try {
-            program->second(ProgramStart{*this, state_, screen_, platform_});
-            return 0;
+            Context ctx(Start());
+            program->second(ctx);
+            return exit_status::kOk;
         } catch (const Transfer& transfer) {
             if (transfer.kind == Transfer::Kind::EndRun) return transfer.exitStatus;
             if (transfer.kind == Transfer::Kind::StartAfresh) state_ = SharedState{};

@@ -8,40 +8,22 @@
 
 #include "platform/platform.hpp"
 #include "platform/text_screen.hpp"
+#include "shared/context.hpp"
 #include "shared/shared_state.hpp"
 
 namespace kestrel {
 
-// How a program ends: hand control to another (block kept), start one afresh (empty block),
-// or end the run. Raised by HandOver, StartAfresh and EndRun; only the runner catches it.
-struct Transfer {
-    enum class Kind { HandOver, StartAfresh, EndRun };
-    Kind kind;
-    std::string program;
-    int exitStatus = 0;
-};
-
-class Suite;
-
-// What a program module is given when it starts.
-struct ProgramStart {
-    Suite& suite;
-    SharedState& state;
-    TextScreen& screen;
-    Platform& platform;
-};
-
-using ProgramMain = std::function<void(const ProgramStart&)>;
+// A program module: runs one program of the suite in the context the runner made for it.
+using ProgramMain = std::function<void(Context& ctx)>;
 
 // Runs the suite in one process: one program module at a time, the shared state block and the
-// screen kept from one to the next.
-class Suite {
+// screen kept from one to the next, each program with a context of its own.
+class Suite : public ProgramCatalog {
 public:
     explicit Suite(Platform platform) : platform_(platform) {}
 
     void Register(const std::string& name, ProgramMain main);
-    // Whether a program name (with or without a drive prefix) names a program of the suite.
-    bool CanStart(std::string_view name) const;
+    bool CanStart(std::string_view name) const override;
 
     // Starts first with an empty block and runs until the run ends; gives the exit status.
     // A program that cannot be found, a logbook in use by another run or a file the system
@@ -51,6 +33,8 @@ public:
     SharedState& State() { return state_; }
     TextScreen& Screen() { return screen_; }
     Platform& Machine() { return platform_; }
+    // What a program module is given, for tests that call routines directly.
+    ProgramStart Start() { return {state_, screen_, platform_, this}; }
     // The programs started so far, in order.
     const std::vector<std::string>& Started() const { return started_; }
 
