@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/io_counters.hpp"
+#include "shared/call_key.hpp"
 #include "shared/context.hpp"
 #include "shared/key_index.hpp"
 #include "support/logbook_fixture.hpp"
@@ -31,7 +32,7 @@ public:
             parent[row.record] = row.parent;
             std::string_view record = std::string_view(records).substr(
                 static_cast<std::size_t>(row.record - 1) * contact_record::kLength);
-            key[row.record] = FieldText(record, contact_record::kCallKey);
+            key[row.record] = CallKeyOf(record);
         }
         ctx.st.fileSelector = kContactFile;
         ctx.st.keyFileSelector = 1;
@@ -128,8 +129,7 @@ BENCHMARK(BM_Next);
 
 // Insert and delete each unlink or relink a random contact, and put it back untimed.
 void Relink(Logbook& book, int r, bool link) {
-    book.ctx.st.currentRecord[kContactFile] = r;
-    link ? IndexInsert(book.ctx, book.key.at(r)) : IndexDelete(book.ctx);
+    link ? IndexInsert(book.ctx, book.key.at(r), r) : IndexDelete(book.ctx, r);
 }
 
 void BM_Insert(benchmark::State& state) {

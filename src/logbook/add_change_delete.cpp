@@ -16,10 +16,6 @@ namespace kestrel {
 
 namespace {
 
-double& Current(Context& ctx) {
-    return ctx.st.currentRecord[kContactFile];
-}
-
 void ReadIntoWork(Context& ctx, double record) {
     ReadRecord(ctx, kContactFile, record);
     ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
@@ -130,16 +126,16 @@ bool EditUntilAnswered(Context& ctx, int callField, bool stationStep) {
 // moves when its key is no longer the key of the record as it was before.
 std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before) {
     Rollback rollback(ctx);
-    const double record = Current(ctx);
+    const double record = CurrentContact(ctx);
     try {
         rollback.KeepContact(record);
         WriteFromWork(ctx, record);
         const std::string key = CallKeyOf(ctx.st.recordWork);
         const std::string oldKey = CallKeyOf(before);
         if (record == 1 || ctx.st.keyFileSelector == 0 || key == oldKey) return std::nullopt;
-        if (auto undone = rollback.Index([&] { IndexDelete(ctx); })) return undone;
+        if (auto undone = rollback.Index([&] { IndexDelete(ctx, record); })) return undone;
         rollback.LinkAgain(record, oldKey);
-        return rollback.Index([&] { IndexInsert(ctx, key); });
+        return rollback.Index([&] { IndexInsert(ctx, key, record); });
     } catch (const FileError& error) {
         return rollback.Fail(error.what());
     }
@@ -149,11 +145,11 @@ std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before
 // copy of the default record.
 std::optional<Undone> EraseContact(Context& ctx) {
     Rollback rollback(ctx);
-    const double record = Current(ctx);
+    const double record = CurrentContact(ctx);
     try {
         ReadRecord(ctx, kContactFile, record);
         const std::string key = CallKeyOf(RecordBuffer(ctx, kContactFile));
-        if (auto undone = rollback.Index([&] { IndexDelete(ctx); })) return undone;
+        if (auto undone = rollback.Index([&] { IndexDelete(ctx, record); })) return undone;
         rollback.LinkAgain(record, key);
         rollback.KeepDeletedList();
         PushRecordNumber(ctx);
@@ -176,13 +172,13 @@ bool AddContact(Context& ctx, Logbook& logbook) {
     ctx.form.last = ctx.st.fieldCount;
     ShowFields(ctx);
     bool saved = EditUntilAnswered(ctx, logbook.callField, true) && SaveAdded(ctx);
-    ShowRecord(ctx, Current(ctx));
+    ShowRecord(ctx, CurrentContact(ctx));
     return saved;
 }
 
 void ChangeContact(Context& ctx, Logbook& logbook) {
     ctx.st.modeLetter = mode_letter::kChange;
-    const double record = Current(ctx);
+    const double record = CurrentContact(ctx);
     ReadIntoWork(ctx, record);
     const std::string before = ctx.st.recordWork;
     if (record != 1 && IsEmptyRecord(kContactFile, before)) {
@@ -196,7 +192,7 @@ void ChangeContact(Context& ctx, Logbook& logbook) {
 }
 
 void DeleteContact(Context& ctx) {
-    const double record = Current(ctx);
+    const double record = CurrentContact(ctx);
     if (record < 2) return;
     ReadRecord(ctx, kContactFile, record);
     if (IsEmptyRecord(kContactFile, RecordBuffer(ctx, kContactFile))) return;

@@ -2,8 +2,10 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "logbook/add_change_delete.hpp"
+#include "logbook/entry_form.hpp"
 #include "logbook/find_browse.hpp"
 #include "logbook/logbook_files.hpp"
 #include "logbook/qsl_labels.hpp"
@@ -65,9 +67,9 @@ void ShowCommandBars(Context& ctx) {
 // Adds contacts until one is not saved. After each saved one the default record takes its
 // date, and "Last QSO : " with its call and its entry number tell what was saved.
 void AddSeries(Context& ctx, Logbook& logbook) {
-    const double& current = ctx.st.currentRecord[kContactFile];
+    const double& current = CurrentContact(ctx);
     std::string& buffer = RecordBuffer(ctx, kContactFile);
-    PrintAt(ctx, 1, 35, std::string(17, ' '));
+    BlankAt(ctx, 1, 35, 17);
     while (AddContact(ctx, logbook)) {
         OpenDataFile(ctx);
         ReadRecord(ctx, kContactFile, current);
@@ -81,70 +83,101 @@ void AddSeries(Context& ctx, Logbook& logbook) {
     }
     OpenDataFile(ctx);
     ReadRecord(ctx, kContactFile, current);
-    PrintAt(ctx, 3, 7, std::string(25, ' '));
-    PrintAt(ctx, 6, 2, std::string(28, ' '));
-    PrintAt(ctx, 18, 1, std::string(79, ' '));
+    BlankAt(ctx, 3, 7, 25);
+    BlankLastContactLines(ctx);
 }
 
-// The commands that choose which record is shown; any other key does nothing.
-void ShowChosenRecord(Context& ctx, Logbook& logbook, const std::string& key) {
-    const bool browsing = !ctx.st.browseValue.empty();
-    logbook.errorPlace = error_place::kFind;
-    if (key == "F" || key == "S") {
-        ShowRecord(ctx, FindByCall(ctx));
-    } else if (key == "G") {
-        logbook.errorPlace = error_place::kGet;
-        ShowRecord(ctx, GetByEntry(ctx));
-    } else if (key == "B") {
-        logbook.errorPlace = error_place::kBrowse;
-        ShowRecord(ctx, BrowseSelect(ctx));
-    } else if (key == "N") {
-        logbook.errorPlace = error_place::kBrowse;
-        ShowRecord(ctx, browsing ? BrowseForward(ctx) : NextByNumber(ctx));
-    } else if (key == "P") {
-        logbook.errorPlace = error_place::kBrowse;
-        ShowRecord(ctx, browsing ? BrowseBackward(ctx) : PreviousByNumber(ctx));
-    } else if (key == ctx.st.downKey) {
-        ShowRecord(ctx, NextByKey(ctx));
-    } else if (key == ctx.st.upKey) {
-        ShowRecord(ctx, PreviousByKey(ctx));
+// The commands: each runs with its place for the error trap; false ends the command loop.
+bool Leave(Context&, Logbook&) {
+    return false;
+}
+
+bool Help(Context& ctx, Logbook&) {
+    ctx.st.actionCode = action_code::kHelp;
+    return false;
+}
+
+bool Qsl(Context& ctx, Logbook& logbook) {
+    switch (QslMenu(ctx, logbook)) {
+        case QslOutcome::Totals:
+            return false;
+        case QslOutcome::ShowRecord:
+            ShowRecord(ctx, CurrentContact(ctx));
+            break;
+        case QslOutcome::Nothing:
+            break;
     }
+    return true;
 }
 
-// Reads and runs one command; false when the command loop ends.
+bool Add(Context& ctx, Logbook& logbook) {
+    AddSeries(ctx, logbook);
+    return true;
+}
+
+bool Change(Context& ctx, Logbook& logbook) {
+    ChangeContact(ctx, logbook);
+    return true;
+}
+
+bool Delete(Context& ctx, Logbook&) {
+    DeleteContact(ctx);
+    return true;
+}
+
+// The commands that choose the record shown.
+template <double (*choose)(Context&)>
+bool Show(Context& ctx, Logbook&) {
+    ShowRecord(ctx, choose(ctx));
+    return true;
+}
+
+double NextOfBrowseOrNumber(Context& ctx) {
+    return ctx.st.browseValue.empty() ? NextByNumber(ctx) : BrowseForward(ctx);
+}
+
+double PreviousOfBrowseOrNumber(Context& ctx) {
+    return ctx.st.browseValue.empty() ? PreviousByNumber(ctx) : BrowseBackward(ctx);
+}
+
+struct Command {
+    std::string key;  // as WaitKeyUpper leaves it
+    int errorPlace;
+    bool (*run)(Context& ctx, Logbook& logbook);
+};
+
+// The command table; the arrows and Esc are the block's key strings.
+std::vector<Command> CommandTable(const SharedState& st) {
+    using namespace error_place;
+    return {
+        {st.escKey, kCommandLoop, Leave},
+        {"H", kCommandLoop, Help},
+        {"Q", kQslMark, Qsl},
+        {"A", kAdd, Add},
+        {"C", kChange, Change},
+        {"E", kChange, Change},
+        {"D", kDelete, Delete},
+        {"F", kFind, Show<FindByCall>},
+        {"S", kFind, Show<FindByCall>},
+        {"G", kGet, Show<GetByEntry>},
+        {"B", kBrowse, Show<BrowseSelect>},
+        {"N", kBrowse, Show<NextOfBrowseOrNumber>},
+        {"P", kBrowse, Show<PreviousOfBrowseOrNumber>},
+        {st.downKey, kFind, Show<NextByKey>},
+        {st.upKey, kFind, Show<PreviousByKey>},
+    };
+}
+
+// Reads and runs one command; any other key does nothing. False when the command loop ends.
 bool RunCommand(Context& ctx, Logbook& logbook) {
     logbook.errorPlace = error_place::kCommandLoop;
     ShowCommandBars(ctx);
     WaitKeyUpper(ctx);
     ClearLine(ctx, 23);
-    const std::string key = ctx.keyIn;
-    if (key == ctx.st.escKey) return false;
-    if (key == "H") {
-        ctx.st.actionCode = action_code::kHelp;
-        return false;
-    }
-    if (key == "Q") {
-        logbook.errorPlace = error_place::kQslMark;
-        switch (QslMenu(ctx, logbook)) {
-            case QslOutcome::Totals:
-                return false;
-            case QslOutcome::ShowRecord:
-                ShowRecord(ctx, ctx.st.currentRecord[kContactFile]);
-                break;
-            case QslOutcome::Nothing:
-                break;
-        }
-    } else if (key == "A") {
-        logbook.errorPlace = error_place::kAdd;
-        AddSeries(ctx, logbook);
-    } else if (key == "C" || key == "E") {
-        logbook.errorPlace = error_place::kChange;
-        ChangeContact(ctx, logbook);
-    } else if (key == "D") {
-        logbook.errorPlace = error_place::kDelete;
-        DeleteContact(ctx);
-    } else {
-        ShowChosenRecord(ctx, logbook, key);
+    for (const Command& command : CommandTable(ctx.st)) {
+        if (command.key != ctx.keyIn) continue;
+        logbook.errorPlace = command.errorPlace;
+        return command.run(ctx, logbook);
     }
     return true;
 }

@@ -25,10 +25,6 @@ constexpr int kHighestTime = 2400;
 constexpr int kLastDateRow = 6;
 constexpr int kLastNoteRow = 18;
 
-bool IsBlank(std::string_view text) {
-    return text.find_first_not_of(' ') == std::string_view::npos;
-}
-
 // A field's additions stand right behind its value.
 void PrintBehindValue(Context& ctx, std::string_view text) {
     const FieldEntry& field = ctx.form.current;
@@ -60,7 +56,7 @@ std::string ClockTime(const Context& ctx) {
 
 void CallRule(Context& ctx) {
     const std::string& mode = ctx.st.modeLetter;
-    if (IsBlank(ctx.workText)) {
+    if (IsBlankText(ctx.workText)) {
         if (mode != mode_letter::kFind) ctx.checkResult = kRejected;
         return;
     }
@@ -72,8 +68,8 @@ void CallRule(Context& ctx) {
                                          FittedText(ctx.workText, field.length);
     PutField(ctx.st.recordWork, field.position, field.length, ctx.workText);
     BuildCallKey(ctx.st.recordWork, mode);
-    if (!checked && (mode == mode_letter::kAdd || mode == mode_letter::kFind ||
-                     ctx.st.currentRecord[kContactFile] == 1)) {
+    if (!checked &&
+        (mode == mode_letter::kAdd || mode == mode_letter::kFind || CurrentContact(ctx) == 1)) {
         DupeCheck(ctx);
         LoadField(ctx, contact_field::kCall);
         ReadField(ctx);
@@ -82,7 +78,7 @@ void CallRule(Context& ctx) {
 
 void TimeRule(Context& ctx) {
     if (ctx.keyIn == ctx.st.upKey || ctx.keyIn == ctx.st.downKey) return;
-    if (IsBlank(ctx.form.entered) && ctx.st.modeLetter == mode_letter::kAdd)
+    if (IsBlankText(ctx.form.entered) && ctx.st.modeLetter == mode_letter::kAdd)
         ctx.workText = ClockTime(ctx);
     double time = ReadNumber(ctx.workText);
     if (time < 0 || time == 9999) {
@@ -105,11 +101,11 @@ double LastContactWith(Context& ctx, std::string_view key) {
     IndexSearch(ctx, key, kContactFile);
     if (ctx.keys.found != kFound) return 1;
     // No walk of a sound index visits more entries than the file holds.
-    const double steps = ctx.st.recordCount[kContactFile] + 1;
+    const double steps = ContactCount(ctx) + 1;
     auto sameKey = [&](double record) {
         if (record < 2 || ctx.keys.status != IndexStatus::Ok) return false;
         ReadRecord(ctx, kContactFile, record);
-        return FieldText(RecordBuffer(ctx, kContactFile), contact_record::kCallKey) == key;
+        return CallKeyOf(RecordBuffer(ctx, kContactFile)) == key;
     };
     double first = ctx.keys.resultNode;
     for (double n = 0; n < steps; ++n) {
@@ -134,14 +130,9 @@ double LastContactWith(Context& ctx, std::string_view key) {
     return last;
 }
 
-void BlankLastContactLines(Context& ctx) {
-    PrintAt(ctx, kLastDateRow, 2, std::string(28, ' '));
-    PrintAt(ctx, kLastNoteRow, 1, std::string(79, ' '));
-}
-
 void TakeOverLastContact(Context& ctx) {
     std::string& work = ctx.st.recordWork;
-    double last = LastContactWith(ctx, FieldText(work, contact_record::kCallKey));
+    double last = LastContactWith(ctx, CallKeyOf(work));
     ReadRecord(ctx, kContactFile, last);
     const std::string found = RecordBuffer(ctx, kContactFile);
     if (last == 1) {
@@ -214,8 +205,13 @@ void ContactAfterFieldShown(Context& ctx, int field) {
     }
 }
 
+void BlankLastContactLines(Context& ctx) {
+    BlankAt(ctx, kLastDateRow, 2, 28);
+    BlankAt(ctx, kLastNoteRow, 1, 79);
+}
+
 void DupeCheck(Context& ctx) {
-    double& current = ctx.st.currentRecord[kContactFile];
+    double& current = CurrentContact(ctx);
     const double kept = current;
     if (ctx.st.modeLetter == mode_letter::kAdd) {
         TakeOverLastContact(ctx);

@@ -38,5 +38,7 @@ void ContactAfterFieldShown(Context& ctx, int field);
 // earlier contact gives the default record's values and "NN". The last contact's date and note
 // are shown on rows 6 and 18. In other modes only those two rows are blanked.
 void DupeCheck(Context& ctx);
+// Blanks the last contact's rows of the dupe check.
+void BlankLastContactLines(Context& ctx);
 
 }  // namespace kestrel

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "logbook/logbook.hpp"
 #include "platform/number_text.hpp"
+#include "shared/call_key.hpp"
 #include "shared/data_files.hpp"
 #include "shared/form.hpp"
 #include "shared/key_index.hpp"
@@ -13,17 +15,6 @@ namespace kestrel {
 namespace {
 
 constexpr int kCallField = 1;
-
-double& Current(Context& ctx) {
-    return ctx.st.currentRecord[kContactFile];
-}
-double Count(const Context& ctx) {
-    return ctx.st.recordCount[kContactFile];
-}
-
-bool IsBlank(std::string_view text) {
-    return text.find_first_not_of(' ') == std::string::npos;
-}
 
 // The entry of the key index after (before) record, or 0.
 int Step(Context& ctx, double record, bool forward) {
@@ -38,7 +29,7 @@ int Step(Context& ctx, double record, bool forward) {
 // The key of contact record r.
 std::string KeyOf(Context& ctx, int record) {
     ReadRecord(ctx, kContactFile, record);
-    return FieldText(RecordBuffer(ctx, kContactFile), contact_record::kCallKey);
+    return CallKeyOf(RecordBuffer(ctx, kContactFile));
 }
 
 // Whether contact record r holds the search value somewhere inside the selected field,
@@ -68,12 +59,12 @@ bool BrowseIsOn(const Context& ctx) {
 }
 
 double Browse(Context& ctx, bool forward) {
-    if (!BrowseIsOn(ctx)) return Current(ctx);
-    double result = Current(ctx);
+    if (!BrowseIsOn(ctx)) return CurrentContact(ctx);
+    double result = CurrentContact(ctx);
     int record = static_cast<int>(result);
     // A sound index visits each record once; more steps than records mean its links go round
     // in a circle, and the search ends as at the end of the file.
-    double steps = std::max(Count(ctx), 1.0) + 1;
+    double steps = std::max(ContactCount(ctx), 1.0) + 1;
     for (;;) {
         record = Step(ctx, record, forward);
         if (record == 0 || --steps < 0) {
@@ -86,7 +77,7 @@ double Browse(Context& ctx, bool forward) {
             break;
         }
     }
-    Current(ctx) = result;
+    CurrentContact(ctx) = result;
     return result;
 }
 
@@ -127,7 +118,7 @@ int SelectBrowseField(Context& ctx) {
         if (lastKey == ctx.st.escKey) return 0;
         if (lastKey == ctx.st.upKey) {
             --field;
-        } else if (lastKey == ctx.st.downKey || IsBlank(ctx.workText)) {
+        } else if (lastKey == ctx.st.downKey || IsBlankText(ctx.workText)) {
             ++field;
         } else {
             return field;
@@ -139,31 +130,31 @@ int SelectBrowseField(Context& ctx) {
 }  // namespace
 
 double NextByNumber(Context& ctx) {
-    return Current(ctx) < Count(ctx) ? Current(ctx) + 1 : Current(ctx);
+    return CurrentContact(ctx) < ContactCount(ctx) ? CurrentContact(ctx) + 1 : CurrentContact(ctx);
 }
 
 double PreviousByNumber(Context& ctx) {
-    return Current(ctx) > 1 ? Current(ctx) - 1 : Current(ctx);
+    return CurrentContact(ctx) > 1 ? CurrentContact(ctx) - 1 : CurrentContact(ctx);
 }
 
 double NextByKey(Context& ctx) {
-    return Step(ctx, Current(ctx), true);
+    return Step(ctx, CurrentContact(ctx), true);
 }
 
 double PreviousByKey(Context& ctx) {
-    return Step(ctx, Current(ctx), false);
+    return Step(ctx, CurrentContact(ctx), false);
 }
 
 double FindByCall(Context& ctx) {
-    double shown = Current(ctx);
+    double shown = CurrentContact(ctx);
     ctx.st.modeLetter = mode_letter::kFind;
     DrawFormLabels(ctx);
     ReadRecord(ctx, kContactFile, 1);
     ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
     EditOneField(ctx, kCallField);
     if (ctx.keyIn == ctx.st.escKey) return shown;
-    std::string key = FieldText(ctx.st.recordWork, contact_record::kCallKey);
-    if (IsBlank(key)) return shown;
+    std::string key = CallKeyOf(ctx.st.recordWork);
+    if (IsBlankText(key)) return shown;
     IndexSearch(ctx, key, kContactFile);
     if (ctx.keys.found == kFound) return ctx.keys.resultNode;
     int visited = ctx.keys.lastVisited;
@@ -183,10 +174,10 @@ double GetByEntry(Context& ctx) {
     LoadField(ctx, 0);
     ctx.workText = "0";
     EditLoadedField(ctx);
-    if (ctx.keyIn == ctx.st.escKey) return Current(ctx);
-    double entry = std::min(ReadNumber(ctx.workText), Count(ctx) - 1);
+    if (ctx.keyIn == ctx.st.escKey) return CurrentContact(ctx);
+    double entry = std::min(ReadNumber(ctx.workText), ContactCount(ctx) - 1);
     double record = entry + 1;
-    return record >= 1 && record <= Count(ctx) ? record : Current(ctx);
+    return record >= 1 && record <= ContactCount(ctx) ? record : CurrentContact(ctx);
 }
 
 double BrowseSelect(Context& ctx) {
@@ -209,8 +200,8 @@ double BrowseSelect(Context& ctx) {
     ctx.st.browseLength = static_cast<std::int16_t>(ctx.st.browseValue.size());
     ShowBrowseLine(ctx);
     ctx.form.checksOff = "N";
-    if (field == 0) return Current(ctx);
-    Current(ctx) = 1;
+    if (field == 0) return CurrentContact(ctx);
+    CurrentContact(ctx) = 1;
     return BrowseForward(ctx);
 }
 

@@ -69,7 +69,7 @@ void StartUp(Context& ctx, Logbook& logbook) {
     ShowOk(ctx);
     SharedState& st = ctx.st;
     st.handOffText = logbook.newLogbook;
-    st.savedRecord = st.currentRecord[kContactFile];
+    st.savedRecord = CurrentContact(ctx);
     if (st.actionCode == action_code::kTotals) HandOver(st, "kwtally");
     if (st.actionCode == action_code::kHelp) HandOver(st, "kwstart");
     if (logbook.newLogbook == "Y") {

@@ -3,9 +3,19 @@
 #include <cstdint>
 #include <string>
 
+#include "shared/context.hpp"
+#include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
 
 namespace kestrel {
+
+// The contact file's slots of the block: the current record, the one shown, and the count.
+inline double& CurrentContact(Context& ctx) {
+    return ctx.st.currentRecord[kContactFile];
+}
+inline double& ContactCount(Context& ctx) {
+    return ctx.st.recordCount[kContactFile];
+}
 
 // kwdesk's own state besides the shared block; it lasts while kwdesk runs.
 struct Logbook {

@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kNoticePause{1500};
 
-double& RecordCount(Context& ctx) {
-    return ctx.st.recordCount[kContactFile];
-}
-
 bool HoldsRecords(const Context& ctx) {
     return FileLength(ctx, kContactFile) >= contact_record::kLength;
 }
@@ -38,7 +34,7 @@ void StartNewContactFile(Context& ctx) {
     RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
     WriteRecord(ctx, kContactFile, 1);
     SyncFile(ctx, kContactFile);
-    RecordCount(ctx) = 1;
+    ContactCount(ctx) = 1;
     ResetDeletedList(ctx);
     DeleteRecordFile(ctx, kKeyFile);
     OpenKeyFile(ctx);
@@ -63,7 +59,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         ClearLine(ctx, 25);
         Print(ctx, "New Deleted Entry Pointer File .... ");
     }
-    RecordCount(ctx) = 0;
+    ContactCount(ctx) = 0;
     OpenDataFile(ctx);
     if (HoldsRecords(ctx)) {
         CountRecords(ctx);
@@ -71,14 +67,14 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         StartNewContactFile(ctx);
     }
     LoadDeletedList(ctx);
-    if (RecordCount(ctx) >= 2 && ctx.st.actionCode == action_code::kRebuildThenLogbook) {
+    if (ContactCount(ctx) >= 2 && ctx.st.actionCode == action_code::kRebuildThenLogbook) {
         // Long enough to read what line 25 tells of the files before the rebuild starts.
         Pause(ctx, kNoticePause);
         return false;
     }
     if (ctx.st.actionCode == action_code::kRebuildThenLogbook)
         ctx.st.actionCode = action_code::kNothing;
-    if (RecordCount(ctx) < 2) logbook.newLogbook.assign(1, 'Y');
+    if (ContactCount(ctx) < 2) logbook.newLogbook.assign(1, 'Y');
     return true;
 }
 

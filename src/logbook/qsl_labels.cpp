@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "logbook/label_text.hpp"
+#include "logbook/logbook.hpp"
 #include "platform/printer.hpp"
 #include "shared/data_files.hpp"
 #include "shared/screen.hpp"
@@ -26,8 +27,8 @@ void ShowMenuLine(Context& ctx) {
 }
 
 // The current contact as the file holds it.
-std::string CurrentContact(Context& ctx) {
-    ReadRecord(ctx, kContactFile, ctx.st.currentRecord[kContactFile]);
+std::string ReadCurrentContact(Context& ctx) {
+    ReadRecord(ctx, kContactFile, CurrentContact(ctx));
     return RecordBuffer(ctx, kContactFile);
 }
 
@@ -79,8 +80,8 @@ QslOutcome QslMenu(Context& ctx, Logbook& logbook) {
 }
 
 void ToggleQsl(Context& ctx, FieldSpan mark) {
-    double current = ctx.st.currentRecord[kContactFile];
-    std::string record = CurrentContact(ctx);
+    double current = CurrentContact(ctx);
+    std::string record = ReadCurrentContact(ctx);
     if (current < 2 || IsEmptyRecord(kContactFile, record)) return;
     ctx.st.recordWork = record;
     PutField(ctx.st.recordWork, mark, FieldText(ctx.st.recordWork, mark) == "Y" ? "N" : "Y");
@@ -89,11 +90,11 @@ void ToggleQsl(Context& ctx, FieldSpan mark) {
 }
 
 void PrintMailingLabel(Context& ctx, Logbook& logbook) {
-    PrintLabel(ctx, logbook, MailingLabelLines(CurrentContact(ctx)));
+    PrintLabel(ctx, logbook, MailingLabelLines(ReadCurrentContact(ctx)));
 }
 
 void PrintReportLabel(Context& ctx, Logbook& logbook) {
-    PrintLabel(ctx, logbook, ReportLabelLines(CurrentContact(ctx), ctx.st.setupCopy));
+    PrintLabel(ctx, logbook, ReportLabelLines(ReadCurrentContact(ctx), ctx.st.setupCopy));
 }
 
 }  // namespace kestrel

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "logbook/logbook.hpp"
 #include "shared/data_files.hpp"
 #include "shared/form.hpp"
 #include "shared/screen.hpp"
@@ -9,8 +10,8 @@
 namespace kestrel {
 
 void ShowRecord(Context& ctx, double record) {
-    double& current = ctx.st.currentRecord[kContactFile];
-    const double count = ctx.st.recordCount[kContactFile];
+    double& current = CurrentContact(ctx);
+    const double count = ContactCount(ctx);
     current = record == 0 ? 1 : record;
     if (!WholeNumber(current, 1, static_cast<std::uint64_t>(count))) current = count;
     ReadRecord(ctx, kContactFile, current);
@@ -28,7 +29,7 @@ void ShowRecord(Context& ctx, double record) {
 }
 
 void ShowEntryNumber(Context& ctx) {
-    auto record = static_cast<long long>(ctx.st.currentRecord[kContactFile]);
+    auto record = static_cast<long long>(CurrentContact(ctx));
     std::string entry = std::to_string(record - 1);
     if (entry.size() < 5) entry.insert(0, 5 - entry.size(), ' ');
     PrintAt(ctx, 1, 47, entry);

@@ -15,7 +15,7 @@ double ReadNumber(std::string_view text) {
     bool digits = false;
     for (; i < text.size(); ++i) {
         char c = text[i];
-        if (c >= '0' && c <= '9') {
+        if (IsDigitChar(c)) {
             digits = true;
         } else if (c == '.' && !point) {
             point = true;

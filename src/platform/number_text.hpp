@@ -5,6 +5,10 @@
 
 namespace kestrel {
 
+inline bool IsDigitChar(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // The number a text reads as: leading blanks skipped, then an optional sign and digits with at
 // most one decimal point; reading stops at the first character that cannot continue the number
 // (a blank inside the number ends it too). A text without digits reads as 0.

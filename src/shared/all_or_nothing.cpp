@@ -55,11 +55,7 @@ void Rollback::KeepDeletedList() {
 
 void Rollback::LinkAgain(double record, std::string key) {
     undo_.push_back([this, record, key] {
-        double& current = ctx_.st.currentRecord[kContactFile];
-        double kept = current;
-        current = record;
-        IndexInsert(ctx_, key);
-        current = kept;
+        IndexInsert(ctx_, key, record);
         return ctx_.keys.status == IndexStatus::Ok;
     });
 }

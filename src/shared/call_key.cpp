@@ -1,15 +1,12 @@
 #include "shared/call_key.hpp"
 
+#include "platform/number_text.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/shared_state.hpp"
 
 namespace kestrel {
 
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool IsUnitedStatesCall(std::string_view call) {
     if (call.empty()) return false;
@@ -24,9 +21,9 @@ std::string CallKey(std::string_view call, bool findMode) {
     std::string c(call.substr(0, 6));
     c.resize(6, ' ');
     std::size_t digit = std::string::npos;  // 0-based position of the district digit
-    if (IsDigit(c[2])) {
+    if (IsDigitChar(c[2])) {
         digit = 2;
-    } else if (IsDigit(c[1])) {
+    } else if (IsDigitChar(c[1])) {
         digit = 1;
     } else {
         digit = c.find_first_of("0123456789");

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "platform/number_text.hpp"
-#include "shared/field_editor.hpp"
 #include "shared/record_layout.hpp"
 
 namespace kestrel {

@@ -127,6 +127,60 @@ bool IsNumberWord(std::string_view word) {
     return digit;
 }
 
+std::size_t At(FieldSpan part) {
+    return part.Offset();
+}
+
+// A typed date in the form of eight characters where it can be brought there: the blanks after
+// it dropped, six digits given their separators (122588 becomes 12-25-88), a one-digit month or
+// day its leading zero (1/5/88 becomes 01/05/88). False when the text cannot be a date.
+bool NormaliseDate(std::string& text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.size() < 4) return false;
+    if (text.size() == 6 && AllDigits(text)) {
+        text.insert(4, 1, '-');
+        text.insert(2, 1, '-');
+        return true;
+    }
+    if (text.size() >= 6 && text.size() < 8) {
+        if (NumberAt(text, At(date_text::kMonth), 2) < 10) text.insert(0, 1, '0');
+        if (text.size() == 7 && NumberAt(text, At(date_text::kDay), 2) < 10) {
+            text.insert(At(date_text::kDay), 1, '0');
+        }
+    }
+    return text.size() == static_cast<std::size_t>(date_text::kLength);
+}
+
+// Judges a date of eight characters: month, day and year of two digits each (a blank before a
+// digit counts as 0), a day the month has (February 29 in years divisible by 4), and both
+// separators "-", or both "/" or "." (which become "-"). A date whose parts are good gets its
+// blanks as "0", also when its separators are not.
+bool JudgeDate(std::string& text) {
+    // Each part is two digits, or a blank and a digit; read as a number, "1-" or "5 " would
+    // pass as 1 and 5, and "5 " would then be stored as 50.
+    for (FieldSpan part : {date_text::kMonth, date_text::kDay, date_text::kYear}) {
+        const char first = text[At(part)];
+        if (!IsDigitChar(text[At(part) + 1]) || !(IsDigitChar(first) || first == ' ')) {
+            return false;
+        }
+    }
+    static constexpr std::string_view kMonthLengths = "312831303130313130313031";
+    double month = NumberAt(text, At(date_text::kMonth), 2);
+    double day = NumberAt(text, At(date_text::kDay), 2);
+    double year = NumberAt(text, At(date_text::kYear), 2);
+    if (month < 1 || month > 12 || year < 0 || year > 99) return false;
+    auto monthIndex = static_cast<std::size_t>(month) - 1;
+    double days = ReadNumber(kMonthLengths.substr(2 * monthIndex, 2));
+    if (month == 2 && std::fmod(year, 4) == 0) days = 29;
+    if (day < 1 || day > days) return false;
+    char& first = text[At(date_text::kFirstSeparator)];
+    char& second = text[At(date_text::kSecondSeparator)];
+    bool accepted = first == second && (first == '-' || first == '.' || first == '/');
+    if (accepted) first = second = '-';
+    std::replace(text.begin(), text.end(), ' ', '0');
+    return accepted;
+}
+
 }  // namespace
 
 std::string FittedText(std::string text, int length) {
@@ -206,49 +260,12 @@ void CheckField(Context& ctx) {
 
 void CheckDate(Context& ctx) {
     std::string& text = ctx.workText;
-    ctx.checkResult = kRejected;
     // A date word stands as the editor put it into a field of any length.
-    const std::string word = FittedText(text, 8);
+    const std::string word = FittedText(text, date_text::kLength);
     if (std::find(kDateWords.begin(), kDateWords.end(), word) != kDateWords.end()) {
-        ctx.checkResult = kAccepted;
-        return;
+        return Accept(ctx, true);
     }
-    TrimRight(ctx);
-    if (text.size() < 4) return;
-    if (text.size() == 6 && AllDigits(text)) {
-        text.insert(4, 1, '-');
-        text.insert(2, 1, '-');
-    } else {
-        // A one-digit month or day gets its leading zero: 1/5/88, 1/15/88, 12/5/88.
-        if (text.size() >= 6 && text.size() < 8) {
-            if (NumberAt(text, 0, 2) < 10) text.insert(0, 1, '0');
-            if (text.size() == 7 && NumberAt(text, 3, 2) < 10) text.insert(3, 1, '0');
-        }
-        if (text.size() != 8) return;
-    }
-    // Each part is two digits, or a blank and a digit (a blank becomes 0 below); read as a
-    // number, "1-" or "5 " would pass as 1 and 5, and "5 " would then be stored as 50.
-    for (std::size_t part : {0, 3, 6}) {
-        if (!IsDigitChar(text[part + 1]) || !(IsDigitChar(text[part]) || text[part] == ' ')) return;
-    }
-    static constexpr std::string_view kMonthLengths = "312831303130313130313031";
-    double month = NumberAt(text, 0, 2);
-    double day = NumberAt(text, 3, 2);
-    double year = NumberAt(text, 6, 2);
-    if (month < 1 || month > 12 || year < 0 || year > 99) return;
-    auto monthIndex = static_cast<std::size_t>(month) - 1;
-    double days = ReadNumber(kMonthLengths.substr(2 * monthIndex, 2));
-    if (month == 2 && std::fmod(year, 4) == 0) days = 29;
-    if (day < 1 || day > days) return;
-    char first = text[2];
-    char second = text[5];
-    if (first == second && (first == '.' || first == '/')) {
-        text[2] = text[5] = '-';
-        ctx.checkResult = kAccepted;
-    } else if (first == '-' && second == '-') {
-        ctx.checkResult = kAccepted;
-    }
-    std::replace(text.begin(), text.end(), ' ', '0');
+    Accept(ctx, NormaliseDate(text) && JudgeDate(text));
 }
 
 void CheckMonthYear(Context& ctx) {
@@ -260,7 +277,7 @@ void CheckMonthYear(Context& ctx) {
     // The separator typed after the month serves for both: 12/88 is judged as 12/01/88.
     text = Mid(text, 0, 3) + "01" + Mid(text, 2, 3);
     CheckDate(ctx);
-    text = Mid(text, 0, 3) + Mid(text, 6, 2);
+    text = Mid(text, 0, 3) + Mid(text, At(date_text::kYear), 2);
 }
 
 void CheckMonthDay(Context& ctx) {
@@ -294,7 +311,8 @@ void CheckDateDigits(Context& ctx) {
             return Accept(ctx, false);
     }
     CheckDate(ctx);
-    text = Mid(text, 0, 2) + Mid(text, 3, 2) + Mid(text, 6, 2);
+    text = Mid(text, At(date_text::kMonth), 2) + Mid(text, At(date_text::kDay), 2) +
+           Mid(text, At(date_text::kYear), 2);
 }
 
 void AlignDecimal(Context& ctx) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/number_text.hpp"
 #include "shared/screen.hpp"
 
 namespace kestrel {

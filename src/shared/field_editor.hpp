@@ -12,10 +12,6 @@ namespace kestrel {
 inline constexpr std::array<std::string_view, 4> kDateWords = {"DNA     ", "NEVER   ", "UNKNOWN ",
                                                                "PRESENT "};
 
-inline bool IsDigitChar(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Where a field stands on the screen and what it holds, as far as the editor needs to know.
 struct EditedField {
     int row = 1;  // screen position of the field's first character

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/number_text.hpp"
 #include "shared/binary_fields.hpp"
 #include "shared/context.hpp"
 #include "shared/data_files.hpp"
@@ -137,13 +138,59 @@ bool UseKeyFile(Context& ctx) {
     return ctx.keys.selector != 0;
 }
 
-// The current record of the file selector as a node number that links can hold.
-std::optional<int> CurrentNode(Context& ctx) {
-    int selector = ctx.st.fileSelector;
-    double current = selector >= 0 && selector < kFileSlots ? ctx.st.currentRecord[selector] : 0.0;
-    auto n = WholeNumber(current, 2, ctx.keys.format.HighestLink());
+// Record as a node number that links can hold.
+std::optional<int> NodeOf(Context& ctx, double record) {
+    auto n = WholeNumber(record, 2, ctx.keys.format.HighestLink());
     if (!n) ctx.keys.status = IndexStatus::OutOfRange;
     return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
+}
+
+// Unlinks target, which has one child or none: that child, or none, takes its place under
+// parent.
+void SpliceOut(KeyTree& tree, const Node& target, Node& parent, std::optional<Node>& only) {
+    tree.SetChild(parent, target.side, only ? only->number : 0);
+    tree.Write(parent);
+    if (only) {
+        tree.Hang(*only, parent.number, target.side);
+        tree.Write(*only);
+    }
+}
+
+// Unlinks target, which has two children: its successor, the leftmost node of the right
+// subtree, takes its place. Every link on the way is read and checked first; false, with
+// nothing written, when one is damaged.
+bool ReplaceBySuccessor(KeyTree& tree, Node& target, Node& parent, Node& left, Node& right) {
+    std::vector<Node> path{right};
+    while (path.back().left != 0) {
+        auto next = tree.Child(path.back(), 'L');
+        if (!next) return false;
+        path.push_back(*next);
+    }
+    Node& successor = path.back();
+    std::optional<Node> successorRight;
+    if (successor.right != 0 && !(successorRight = tree.Child(successor, 'R'))) return false;
+
+    Node& above = path.size() == 1 ? target : path[path.size() - 2];
+    char successorSide = successor.side;
+    tree.SetChild(above, successorSide, successor.right);
+    tree.Write(above);
+    if (successorRight) {
+        tree.Hang(*successorRight, above.number, successorSide);
+        tree.Write(*successorRight);
+    }
+    Node moved = target;
+    moved.number = successor.number;
+    tree.Write(moved);
+    tree.SetChild(parent, target.side, successor.number);
+    tree.Write(parent);
+    Node* children[] = {
+        &left, path.size() == 1 ? (successorRight ? &*successorRight : nullptr) : &path.front()};
+    for (Node* child : children) {
+        if (child == nullptr) continue;
+        tree.Hang(*child, successor.number, child->side);
+        tree.Write(*child);
+    }
+    return true;
 }
 
 // Next (forward 'R') or previous (forward 'L') node in key order.
@@ -202,7 +249,7 @@ std::optional<std::uint32_t> ReadLink(std::string_view keyRecord, KeyLink link,
     std::uint32_t value = 0;
     enum { Before, Digits, After } at = Before;
     for (char c : field) {
-        if (c >= '0' && c <= '9') {
+        if (IsDigitChar(c)) {
             if (at == After) return std::nullopt;
             at = Digits;
             value = value * 10 + static_cast<std::uint32_t>(c - '0');
@@ -288,11 +335,11 @@ void IndexPrevious(Context& ctx, double record) {
     Step(ctx, record, 'L');
 }
 
-void IndexInsert(Context& ctx, std::string_view key) {
+void IndexInsert(Context& ctx, std::string_view key, double record) {
     if (!UseKeyFile(ctx)) return;
-    auto n = CurrentNode(ctx);
+    auto n = NodeOf(ctx, record);
     if (!n) return;
-    int dataFile = ctx.st.fileSelector;
+    const int dataFile = ctx.keys.dataFile;
     std::string padded = PadKey(key, ctx.keys.key.length);
     KeyTree tree(ctx);
     if (tree.IsLinked(*n)) {
@@ -317,9 +364,9 @@ void IndexInsert(Context& ctx, std::string_view key) {
     SyncFile(ctx, kKeyFile);
 }
 
-void IndexDelete(Context& ctx) {
+void IndexDelete(Context& ctx, double record) {
     if (!UseKeyFile(ctx)) return;
-    auto n = CurrentNode(ctx);
+    auto n = NodeOf(ctx, record);
     if (!n) return;
     KeyTree tree(ctx);
     // Every link the unlinking touches is read and checked before anything is written.
@@ -335,49 +382,10 @@ void IndexDelete(Context& ctx) {
     std::optional<Node> right;
     if (target->left != 0 && !(left = tree.Child(*target, 'L'))) return;
     if (target->right != 0 && !(right = tree.Child(*target, 'R'))) return;
-
-    if (!left || !right) {
-        std::optional<Node>& only = left ? left : right;
-        tree.SetChild(*parent, target->side, only ? only->number : 0);
-        tree.Write(*parent);
-        if (only) {
-            tree.Hang(*only, parent->number, target->side);
-            tree.Write(*only);
-        }
-        SyncFile(ctx, kKeyFile);
-        return;
-    }
-
-    // Two children: the successor, the leftmost node of the right subtree, takes n's place.
-    std::vector<Node> path{*right};
-    while (path.back().left != 0) {
-        auto next = tree.Child(path.back(), 'L');
-        if (!next) return;
-        path.push_back(*next);
-    }
-    Node& successor = path.back();
-    std::optional<Node> successorRight;
-    if (successor.right != 0 && !(successorRight = tree.Child(successor, 'R'))) return;
-
-    Node& above = path.size() == 1 ? *target : path[path.size() - 2];
-    char successorSide = successor.side;
-    tree.SetChild(above, successorSide, successor.right);
-    tree.Write(above);
-    if (successorRight) {
-        tree.Hang(*successorRight, above.number, successorSide);
-        tree.Write(*successorRight);
-    }
-    Node moved = *target;
-    moved.number = successor.number;
-    tree.Write(moved);
-    tree.SetChild(*parent, target->side, successor.number);
-    tree.Write(*parent);
-    Node* children[] = {
-        &*left, path.size() == 1 ? (successorRight ? &*successorRight : nullptr) : &path.front()};
-    for (Node* child : children) {
-        if (child == nullptr) continue;
-        tree.Hang(*child, successor.number, child->side);
-        tree.Write(*child);
+    if (left && right) {
+        if (!ReplaceBySuccessor(tree, *target, *parent, *left, *right)) return;
+    } else {
+        SpliceOut(tree, *target, *parent, left ? left : right);
     }
     SyncFile(ctx, kKeyFile);
 }

@@ -90,13 +90,13 @@ void IndexSearch(Context& ctx, std::string_view key, int dataFile);
 // The node after (before) record in key order, or 0.
 void IndexNext(Context& ctx, double record);
 void IndexPrevious(Context& ctx, double record);
-// Links the current record of the file selector into the tree under key; refuses a record
-// number the links cannot hold (OutOfRange) and a tree whose links disagree (Damaged), writing
-// nothing. Reads data records into the file selector's record buffer.
-void IndexInsert(Context& ctx, std::string_view key);
-// Unlinks the current record of the file selector; its successor takes its place when it has
-// two children. Refuses (Damaged) a record that is not in the tree or links that disagree.
-void IndexDelete(Context& ctx);
+// Links data record `record` into the tree under key; refuses a record number the links cannot
+// hold (OutOfRange) and a tree whose links disagree (Damaged), writing nothing. Reads data
+// records into the record buffer of the key file's data file.
+void IndexInsert(Context& ctx, std::string_view key, double record);
+// Unlinks data record `record`; its successor takes its place when it has two children.
+// Refuses (Damaged) a record that is not in the tree or links that disagree.
+void IndexDelete(Context& ctx, double record);
 
 // 1 when key sorts above the key of the data record, 0 equal, -1 below, by the compare type.
 int IndexCompare(const Context& ctx, std::string_view key, std::string_view record);

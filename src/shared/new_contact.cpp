@@ -23,7 +23,7 @@ SaveOutcome SaveNewContact(Context& ctx) {
         WriteRecord(ctx, kContactFile, record);
         SyncFile(ctx, kContactFile);
         const std::string key = CallKeyOf(ctx.st.recordWork);
-        if (auto undone = rollback.Index([&] { IndexInsert(ctx, key); })) {
+        if (auto undone = rollback.Index([&] { IndexInsert(ctx, key, record); })) {
             return {SaveOutcome::Status::NotSaved, *undone};
         }
     } catch (const FileError& error) {

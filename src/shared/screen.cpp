@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock.hpp"
+#include "platform/number_text.hpp"
 #include "platform/terminal.hpp"
 
 namespace kestrel {
@@ -56,6 +57,10 @@ void PrintHighlighted(Context& ctx, std::string_view text) {
 void PrintAt(Context& ctx, int row, int column, std::string_view text) {
     MoveCursor(ctx, row, column);
     Print(ctx, text);
+}
+
+void BlankAt(Context& ctx, int row, int column, int length) {
+    PrintAt(ctx, row, column, std::string(static_cast<std::size_t>(std::max(length, 0)), ' '));
 }
 
 void PrintClipped(Context& ctx, int row, int column, std::string_view text) {
@@ -119,7 +124,7 @@ std::string FoldUpperText(std::string_view text) {
 }
 
 void IsDigitKey(Context& ctx) {
-    bool digit = ctx.keyIn.size() == 1 && ctx.keyIn[0] >= '0' && ctx.keyIn[0] <= '9';
+    bool digit = ctx.keyIn.size() == 1 && IsDigitChar(ctx.keyIn[0]);
     ctx.checkResult = digit ? kAccepted : kRejected;
 }
 

@@ -23,6 +23,8 @@ void Print(Context& ctx, std::string_view text);
 void PrintHighlighted(Context& ctx, std::string_view text);
 // Text at a place in the current colours.
 void PrintAt(Context& ctx, int row, int column, std::string_view text);
+// length blanks at a place in the current colours.
+void BlankAt(Context& ctx, int row, int column, int length);
 // Text at a place in the current colours, only as far as it falls on the screen: it never
 // wraps or scrolls, and a row off the screen gets nothing. The cursor ends after it.
 void PrintClipped(Context& ctx, int row, int column, std::string_view text);

@@ -9,6 +9,7 @@
 #include "platform/file_error.hpp"
 #include "platform/io_counters.hpp"
 #include "shared/binary_fields.hpp"
+#include "shared/call_key.hpp"
 #include "support/logbook_fixture.hpp"
 
 namespace kestrel {
@@ -31,8 +32,7 @@ protected:
 
     // The call-district key of contact record r as the file holds it.
     std::string Key(int r) const {
-        return FieldText(files.Record("HCONTACT.DAT", contact_record::kLength, r),
-                         contact_record::kCallKey);
+        return CallKeyOf(files.Record("HCONTACT.DAT", contact_record::kLength, r));
     }
 
     // Writes the contact as the next record and links it under its key.
@@ -40,16 +40,12 @@ protected:
         double r = ++ctx.st.recordCount[kContactFile];
         RecordBuffer(ctx, kContactFile) = testing::ContactRecord(contact);
         WriteRecord(ctx, kContactFile, r);
-        ctx.st.currentRecord[kContactFile] = r;
-        IndexInsert(ctx, FieldText(RecordBuffer(ctx, kContactFile), contact_record::kCallKey));
+        IndexInsert(ctx, CallKeyOf(RecordBuffer(ctx, kContactFile)), r);
         EXPECT_EQ(ctx.keys.status, IndexStatus::Ok) << contact.call;
         return static_cast<int>(r);
     }
 
-    void Delete(int r) {
-        ctx.st.currentRecord[kContactFile] = r;
-        IndexDelete(ctx);
-    }
+    void Delete(int r) { IndexDelete(ctx, r); }
 
     // The nodes in key order by IndexNext from the header (or backwards by IndexPrevious from
     // the last), at most limit of them.
@@ -247,10 +243,9 @@ TEST_F(KeyIndex, RecordNumbersLinksCannotHoldAreRefusedAndNothingIsWritten) {
     Open();
     std::string before = files.Read("HCONTACT.KEY");
     for (double r : {10000.0, 1.0, 0.0, -3.0, 2.5, double(NAN)}) {
-        ctx.st.currentRecord[kContactFile] = r;
-        IndexInsert(ctx, "  1AW  W");
+        IndexInsert(ctx, "  1AW  W", r);
         EXPECT_EQ(ctx.keys.status, IndexStatus::OutOfRange) << r;
-        IndexDelete(ctx);
+        IndexDelete(ctx, r);
         EXPECT_EQ(ctx.keys.status, IndexStatus::OutOfRange) << r;
     }
     EXPECT_EQ(files.Read("HCONTACT.KEY"), before);
@@ -336,8 +331,7 @@ TEST_F(KeyIndex, DamagedKeyFilesEndEveryOperationCleanly) {
         IndexSearch(ctx, below, kContactFile);
         EXPECT_EQ(ctx.keys.found, 2);
 
-        ctx.st.currentRecord[kContactFile] = 5;
-        IndexInsert(ctx, c.insertKey);
+        IndexInsert(ctx, c.insertKey, 5);
         EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged) << "insert";
         Delete(c.deleteRecord);
         EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged) << "delete";
@@ -363,8 +357,7 @@ TEST_F(KeyIndex, ARecordTwiceInOrNeverInTheTreeIsRefused) {
     files.WriteBalancedIndex();
     Open();
     std::string before = files.Read("HCONTACT.KEY");
-    ctx.st.currentRecord[kContactFile] = 2;
-    IndexInsert(ctx, "  2A  W ");
+    IndexInsert(ctx, "  2A  W ", 2);
     EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged) << "already linked";
     Delete(3);
     ASSERT_EQ(ctx.keys.status, IndexStatus::Ok);

@@ -161,8 +161,7 @@ void LogbookFixture::WriteBalancedIndex() const {
     for (std::size_t at = length; at + length <= contacts.size(); at += length) {
         std::string_view record(contacts.data() + at, length);
         if (IsEmptyRecord(kContactFile, record)) continue;
-        keyed.emplace_back(FieldText(record, contact_record::kCallKey),
-                           static_cast<int>(at / length) + 1);
+        keyed.emplace_back(CallKeyOf(record), static_cast<int>(at / length) + 1);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
