@@ -78,6 +78,7 @@ void AddSeries(Context& ctx, Logbook& logbook) {
         ReadRecord(ctx, kContactFile, 1);
         PutField(buffer, contact_record::kDate, FieldText(added, contact_record::kDate));
         WriteRecord(ctx, kContactFile, 1);
+        SyncFile(ctx, kContactFile);
         PrintAt(ctx, 3, 7, "Last QSO : " + logbook.lastCall);
         ShowEntryNumber(ctx);
     }

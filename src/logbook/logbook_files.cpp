@@ -85,6 +85,7 @@ void DateDefaultRecord(Context& ctx, const Logbook& logbook) {
     if (logbook.newLogbook == "Y") PutField(ctx.st.recordWork, contact_record::kQslMarks, "NN");
     RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
     WriteRecord(ctx, kContactFile, 1);
+    SyncFile(ctx, kContactFile);
 }
 
 }  // namespace kestrel

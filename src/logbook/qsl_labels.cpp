@@ -87,6 +87,7 @@ void ToggleQsl(Context& ctx, FieldSpan mark) {
     PutField(ctx.st.recordWork, mark, FieldText(ctx.st.recordWork, mark) == "Y" ? "N" : "Y");
     RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
     WriteRecord(ctx, kContactFile, current);
+    SyncFile(ctx, kContactFile);
 }
 
 void PrintMailingLabel(Context& ctx, Logbook& logbook) {

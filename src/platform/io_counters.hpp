@@ -10,6 +10,7 @@ struct IoCounters {
     std::uint64_t writes = 0;
     std::uint64_t opens = 0;
     std::uint64_t syncs = 0;
+    std::uint64_t unsyncedWrites = 0;  // record writes not yet forced out to stable storage
     std::uint64_t SystemCalls() const { return reads + writes + opens + syncs; }
 };
 

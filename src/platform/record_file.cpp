@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <utility>
 
 #include "platform/file_error.hpp"
@@ -14,14 +15,16 @@ namespace kestrel {
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      unsynced_(std::exchange(other.unsynced_, 0)),
       recordLength_(other.recordLength_),
       length_(other.length_),
       path_(std::move(other.path_)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     if (this != &other) {
-        Close();
+        CloseQuietly();
         fd_ = std::exchange(other.fd_, -1);
+        unsynced_ = std::exchange(other.unsynced_, 0);
         recordLength_ = other.recordLength_;
         length_ = other.length_;
         path_ = std::move(other.path_);
@@ -30,7 +33,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 }
 
 RecordFile::~RecordFile() {
-    Close();
+    CloseQuietly();
 }
 
 RecordFile RecordFile::Open(const std::filesystem::path& path, std::size_t recordLength) {
@@ -79,17 +82,35 @@ void RecordFile::Write(std::uint64_t record, std::string_view buffer) {
         done += static_cast<std::size_t>(put);
     }
     if (offset + recordLength_ > length_) length_ = offset + recordLength_;
+    ++unsynced_;
+    ++FileCounters().unsyncedWrites;
 }
 
 void RecordFile::Sync() {
     if (fd_ < 0) return;
     ++FileCounters().syncs;
     if (::fdatasync(fd_) != 0 && errno != EINVAL) throw FileError(path_, "cannot save", errno);
+    FileCounters().unsyncedWrites -= std::exchange(unsynced_, 0);
 }
 
 void RecordFile::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (fd_ < 0) return;
+    std::optional<FileError> failed;
+    try {
+        Sync();
+    } catch (const FileError& error) {
+        failed = error;
+    }
+    ::close(std::exchange(fd_, -1));
+    if (failed) throw *failed;
+}
+
+void RecordFile::CloseQuietly() noexcept {
+    try {
+        Close();
+    } catch (const FileError&) {
+        // Closed all the same; the writes that could not be forced out stay counted as such.
+    }
 }
 
 }  // namespace kestrel

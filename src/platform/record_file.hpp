@@ -17,6 +17,8 @@ public:
     RecordFile& operator=(RecordFile&& other) noexcept;
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
+    // A file still open is synced and closed; a failure there goes unreported, so a caller
+    // that must know closes the file itself.
     ~RecordFile();
 
     // Opens for reading and writing, creating an empty file when none exists.
@@ -33,10 +35,14 @@ public:
     void Write(std::uint64_t record, std::string_view buffer);
     // Forces what was written out to stable storage.
     void Sync();
+    // Syncs and closes; the file is closed even when the sync fails, which raises FileError.
     void Close();
 
 private:
+    void CloseQuietly() noexcept;
+
     int fd_ = -1;
+    std::uint64_t unsynced_ = 0;  // writes since the last sync
     std::size_t recordLength_ = 0;
     std::uint64_t length_ = 0;
     std::filesystem::path path_;

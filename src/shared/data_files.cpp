@@ -117,10 +117,7 @@ void SyncFile(Context& ctx, int fileNumber) {
 }
 
 void CloseFile(Context& ctx, int fileNumber) {
-    RecordFile& file = Slot(ctx, fileNumber).file;
-    if (!file.IsOpen()) return;
-    RecordFile closing = std::move(file);
-    closing.Sync();
+    Slot(ctx, fileNumber).file.Close();
 }
 
 void CloseAll(Context& ctx) {

@@ -6,6 +6,7 @@
 #include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
 #include "platform/terminal.hpp"
+#include "shared/data_files.hpp"
 
 namespace kestrel {
 
@@ -35,13 +36,11 @@ int Suite::Run(std::string_view first) {
         }
         started_.push_back(program->first);
         try {
-            Context ctx(Start());
-            program->second(ctx);
-            return exit_status::kOk;
-        } catch (const Transfer& transfer) {
-            if (transfer.kind == Transfer::Kind::EndRun) return transfer.exitStatus;
-            if (transfer.kind == Transfer::Kind::StartAfresh) state_ = SharedState{};
-            next = transfer.program;
+            std::optional<Transfer> transfer = RunProgram(program->second);
+            if (!transfer) return exit_status::kOk;
+            if (transfer->kind == Transfer::Kind::EndRun) return transfer->exitStatus;
+            if (transfer->kind == Transfer::Kind::StartAfresh) state_ = SharedState{};
+            next = transfer->program;
         } catch (const RunStopped& stopped) {
             return Stop(stopped.what(), stopped.ExitStatus());
         } catch (const FileError& error) {
@@ -49,6 +48,20 @@ int Suite::Run(std::string_view first) {
                         exit_status::kFileError);
         }
     }
+}
+
+std::optional<Transfer> Suite::RunProgram(const ProgramMain& main) {
+    Context ctx(Start());
+    std::optional<Transfer> transfer;
+    try {
+        main(ctx);
+    } catch (const Transfer& raised) {
+        transfer = raised;
+    }
+    // A program that ends or hands over has its files closed, and so forced out, before the
+    // next one starts; one that fails leaves them to the files' own closing.
+    CloseAll(ctx);
+    return transfer;
 }
 
 int Suite::Stop(const std::string& message, int exitStatus) {

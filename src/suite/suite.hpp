@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     const std::vector<std::string>& Started() const { return started_; }
 
 private:
+    // Runs a program module in a context of its own and closes its files when it ends; the
+    // transfer it ended with, or nothing when it returned.
+    std::optional<Transfer> RunProgram(const ProgramMain& main);
     int Stop(const std::string& message, int exitStatus);
 
     Platform platform_;

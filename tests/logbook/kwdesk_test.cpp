@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "desk_harness.hpp"
+#include "platform/io_counters.hpp"
 #include "shared/disk_swap.hpp"
 
 namespace kestrel {
@@ -183,6 +185,22 @@ TEST_F(Kwdesk, TheNewLogbookFlagAndTheRecordSurviveAVisitToHelp) {
     EXPECT_EQ(RowAtWait(0, 4).substr(18, 5), "W8XYZ");
     EXPECT_EQ(HandedTo(), "kwrank5");
     EXPECT_EQ(Handed().actionCode, 411);
+}
+
+// The default record's new date and a QSL mark are written while kwdesk runs; when it hands
+// control on, every write is forced out to stable storage.
+TEST_F(Kwdesk, LeavingHandsOverWithEveryWriteOfTheLogbookForcedOut) {
+    WriteLogbook({{.call = "W8XYZ"}});
+    std::optional<std::uint64_t> unsynced;
+    harness.suite->Register("kwhub", [&unsynced](Context&) {
+        unsynced = FileCounters().unsyncedWrites;
+        EndRun(0);
+    });
+    RunShowing(2, "QS{Esc}");
+    EXPECT_EQ(unsynced, 0u);
+    EXPECT_EQ(FieldText(files.Record("HCONTACT.DAT", contact_record::kLength, 2),
+                        contact_record::kQslMarks),
+              "YN");
 }
 
 TEST_F(Kwdesk, StartedOnItsOwnItStartsKwstartAfresh) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/io_counters.hpp"
 #include "shared/screen.hpp"
 #include "support/logbook_fixture.hpp"
 
@@ -37,6 +38,20 @@ TEST_F(LogbookFiles, AListBehindTheContactFileIsReplacedWithANoticeAndTheRebuild
         EXPECT_EQ(files.ListValues(), (std::vector<double>{6, 2})) << c.count;
         EXPECT_EQ(ctx.st.recordCount[kContactFile], 6) << c.count;
     }
+}
+
+TEST_F(LogbookFiles, TheDefaultRecordTakesTodaysDateAndIsForcedOut) {
+    files.WriteContacts({{.call = "W8XYZ"}});
+    files.WriteBalancedIndex();
+    files.WriteDeletedList(2, {});
+    harness.clock.Set({2024, 3, 15}, {9, 5});
+    Logbook logbook;
+    ASSERT_TRUE(OpenLogbookFiles(ctx, logbook));
+    DateDefaultRecord(ctx, logbook);
+    EXPECT_EQ(
+        FieldText(files.Record("HCONTACT.DAT", contact_record::kLength, 1), contact_record::kDate),
+        "03-15-24");
+    EXPECT_EQ(FileCounters().unsyncedWrites, 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/io_counters.hpp"
 #include "shared/data_files.hpp"
 #include "support/logbook_fixture.hpp"
 
@@ -44,8 +45,10 @@ protected:
 };
 
 TEST_F(QslCommands, SentTogglesDupeToYesThenNo) {
+    ASSERT_EQ(FileCounters().unsyncedWrites, 0u);
     EXPECT_EQ(Menu(2, "s"), QslOutcome::ShowRecord);
     EXPECT_EQ(Marks(2), "YN");
+    EXPECT_EQ(FileCounters().unsyncedWrites, 0u) << "forced out before it is shown";
     EXPECT_EQ(Menu(2, "S"), QslOutcome::ShowRecord);
     EXPECT_EQ(Marks(2), "NN");
     EXPECT_EQ(Menu(2, "r"), QslOutcome::ShowRecord);
