@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <csignal>
@@ -18,16 +20,45 @@ namespace {
 constexpr int kCtrlEndCode = KEY_MAX + 1;
 volatile std::sig_atomic_t cursesActive = 0;
 
+// What a signal handler restores, prepared while curses starts: the terminal's modes as the
+// shell had them, and the terminal's own sequences that leave the full-screen mode.
+termios shellModes{};
+char leaveSequence[256];
+std::size_t leaveLength = 0;
+
+void PrepareRestore() {
+    reset_shell_mode();
+    tcgetattr(STDOUT_FILENO, &shellModes);
+    reset_prog_mode();
+    leaveLength = 0;
+    for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+        std::string name(capability);
+        const char* sequence = tigetstr(name.data());
+        if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
+        for (const char* c = sequence; *c != '\0' && leaveLength < sizeof leaveSequence; ++c) {
+            if (c[0] == '$' && c[1] == '<' && std::strchr(c, '>') != nullptr) {
+                c = std::strchr(c, '>');  // a padding delay, not text for the terminal
+                continue;
+            }
+            leaveSequence[leaveLength++] = *c;
+        }
+    }
+}
+
+// Runs in a signal handler, so it does only what is safe there: it writes the prepared
+// sequences, sets the prepared modes and raises the signal again with its default action.
 void RestoreAndReraise(int signal) {
     if (cursesActive) {
         cursesActive = 0;
-        endwin();
+        [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, leaveSequence, leaveLength);
+        tcsetattr(STDOUT_FILENO, TCSANOW, &shellModes);
     }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
 void InstallSignalHandlers() {
+    PrepareRestore();
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) {
         std::signal(signal, RestoreAndReraise);
     }
