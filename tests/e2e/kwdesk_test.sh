@@ -6,6 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 e2e_start 80 25
+first_day="$(date -u +%m-%d-%y)"
 e2e_type "$E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
 e2e_wait_for "to view help screens"
 e2e_type Escape
@@ -34,6 +35,10 @@ e2e_wait_for "Cannot start kwrank5"
 e2e_type Enter
 e2e_wait_for "exit=1"
 [ "$(stat -c %s "$E2E_DIR/HCONTACT.DAT")" -eq $((3 * 255)) ] || e2e_fail "not three records"
+# The contacts carry the date of the day they were added on, UTC (the run may cross midnight).
+w1bbb_date="$(dd if="$E2E_DIR/HCONTACT.DAT" bs=1 skip=$((2 * 255)) count=8 2>/dev/null)"
+[ "$w1bbb_date" = "$first_day" ] || [ "$w1bbb_date" = "$(date -u +%m-%d-%y)" ] ||
+    e2e_fail "W1BBB is dated $w1bbb_date"
 
 e2e_type "clear; KESTREL_PRINTER='$E2E_DIR/labels.txt' $E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
 e2e_wait_for "to view help screens"
@@ -44,7 +49,7 @@ e2e_wait_for "Station Worked"
 e2e_type a
 e2e_wait_for "Previous Question"
 e2e_type W1BBB Enter
-e2e_wait_for "Last QSO Date : $(date -u +%m-%d-%y)"
+e2e_wait_for "Last QSO Date : $w1bbb_date"
 e2e_type Escape
 e2e_wait_for "Is Entry Correct"
 e2e_type Escape
@@ -59,7 +64,8 @@ e2e_wait_for "Station Worked : K9AAA"
 e2e_type q
 e2e_wait_for "Prt Report Label"
 e2e_type l
-for i in $(seq 1 50); do [ -s "$E2E_DIR/labels.txt" ] && break; sleep 0.1; done
+# The command bars come back once the label is printed.
+e2e_wait_for "Browse Selection"
 [ "$(head -n 1 "$E2E_DIR/labels.txt")" = $'    K9AAA\r' ] || e2e_fail "no mailing label printed"
 [ "$(wc -l < "$E2E_DIR/labels.txt")" -eq 8 ] || e2e_fail "the label is not 8 lines high"
 e2e_type Down
