@@ -90,6 +90,8 @@ TEST_F(EntryForm, FieldRulesTakeFillOrRejectTheTypedValue) {
         {kTimeOn, "E", "1200", "2400", "2400", 0, ""},
         {kTimeOn, "E", "1200", "2500{Esc}", "1200", 1, ""},
         {kTimeOff, "E", "1200", "1275", "1259", 0, ""},
+        {kTimeOff, "E", "1200", "1260", "1259", 0, ""},  // minute 60 is not a minute
+        {kTimeOn, "E", "1200", "1259", "1259", 0, ""},
         {kReportSent, "E", "   ", "599", "599", 0, ""},
         {kReportReceived, "E", "599", "600{Esc}", "599", 1, ""},
         {kState, "E", "OH", "  ", "  ", 0, "   FOREIGN             "},

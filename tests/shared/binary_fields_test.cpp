@@ -30,6 +30,30 @@ TEST(BinaryFields, MbfDoublesHaveThePinnedBytePatterns) {
     }
 }
 
+// The 55 fraction bits of an MBF double are rounded to IEEE's 52, to the nearest and on a tie to
+// the even neighbour; a full mantissa rounds up into the next power of two.
+TEST(BinaryFields, MbfDoublesRoundTheirLastThreeBitsToNearestEven) {
+    struct Case {
+        std::string bytes;
+        double value;
+    } cases[] = {
+        {Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x81}), 2},
+        {Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x81}), -2},
+        {Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x90}), 65536},
+        {Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF}), std::ldexp(1.0, 127)},
+        {Bytes({0xF8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x81}), 2 - std::ldexp(1.0, -52)},
+        {Bytes({0x04, 0, 0, 0, 0, 0, 0, 0x81}), 1},                         // tie, even: down
+        {Bytes({0x0C, 0, 0, 0, 0, 0, 0, 0x81}), 1 + std::ldexp(1.0, -51)},  // tie, odd: up
+        {Bytes({0x05, 0, 0, 0, 0, 0, 0, 0x81}), 1 + std::ldexp(1.0, -52)},  // above half: up
+        {Bytes({0x03, 0, 0, 0, 0, 0, 0, 0x81}), 1},                         // below half: down
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeMbfDouble(c.bytes), c.value) << c.value;
+    const double fullMantissa = std::nextafter(2.0, 0.0);
+    EXPECT_EQ(EncodeMbfDouble(fullMantissa),
+              Bytes({0xF8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x81}));
+}
+
 TEST(BinaryFields, MbfSinglesHaveThePinnedBytePatterns) {
     EXPECT_EQ(EncodeMbfSingle(10), Bytes({0, 0, 0x20, 0x84}));
     EXPECT_EQ(DecodeMbfSingle(Bytes({0, 0, 0x20, 0x84})), 10.0f);
