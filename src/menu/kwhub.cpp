@@ -32,16 +32,16 @@ std::string DateText(const CivilDate& date) {
 }
 
 // Opens (and so creates) the contact file, its key file and the county file, and counts the
-// county records for the programs that walk that file later.
+// county records for the programs that walk that file later. The selectors are left on the
+// contact key file and the county file.
 void OpenMenuFiles(Context& ctx) {
     CloseAll(ctx);
-    ctx.st.fileSelector = kContactFile;
-    OpenDataFile(ctx);
+    OpenDataFile(ctx, kContactFile);
     ctx.st.keyFileSelector = kContactFile;
     OpenKeyFile(ctx);
+    OpenDataFile(ctx, kCountyFile);
+    CountRecords(ctx, kCountyFile);
     ctx.st.fileSelector = kCountyFile;
-    OpenDataFile(ctx);
-    CountRecords(ctx);
 }
 
 void ShowMenu(Context& ctx) {
