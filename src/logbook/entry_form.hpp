@@ -1,9 +1,6 @@
 #pragma once
 
-#include <string_view>
-
 #include "logbook/logbook.hpp"
-#include "platform/clock.hpp"
 #include "shared/context.hpp"
 
 // The contact form's own rules on top of the shared form machinery: the call sign builds the

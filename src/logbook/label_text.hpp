@@ -12,14 +12,13 @@ std::vector<std::string> MailingLabelLines(std::string_view contact);
 std::vector<std::string> ReportLabelLines(std::string_view contact, std::string_view setup);
 
 // The date of a contact as a label shows it: "15 MAR 88", or the stored text ("UNKNOWN ")
-// when positions 1-2 are not a month.
+// when its month digits are not a month.
 std::string LabelDateText(std::string_view date);
 
 // A label laid out by the set-up record's settings: blank lines above the text so that it
-// starts on the label line of positions 117-118 (setting 1 is the first line), every text line
-// starting in the margin column (positions 119-121), and lines of one blank below it up to the
-// label height (positions 112-113). A label whose text needs more lines than its height loses
-// none of it.
+// starts on the first label line of the settings (1 is the first line), every text line
+// starting in the margin column, and lines of one blank below it up to the label height. A label
+// whose text needs more lines than its height loses none of it.
 std::vector<std::string> LayOutLabel(const std::vector<std::string>& text, std::string_view setup);
 
 }  // namespace kestrel
