@@ -6,12 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 e2e_start 80 25
-e2e_type "$E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
-e2e_wait_for "to view help screens"
-e2e_type Escape
-e2e_wait_for "Owner Info has"
-e2e_type Enter
-e2e_wait_for "Station Worked"
+e2e_open_logbook
 [[ "$(e2e_row 1)" == *" DEFAULT        0"* ]] || e2e_fail "the default record is not shown"
 
 e2e_type a
@@ -28,19 +23,10 @@ e2e_wait_for "Last QSO : W1BBB"
 e2e_type Escape
 e2e_wait_for "Browse Selection"
 e2e_screen | grep -qF "Last QSO" && e2e_fail "the last contact's line stayed after the series"
-# A new logbook asks for its index on leaving; the index programs are not part of Kestrel yet.
-e2e_type Escape
-e2e_wait_for "Cannot start kwrank5"
-e2e_type Enter
-e2e_wait_for "exit=1"
+e2e_leave_new_logbook
 [ "$(stat -c %s "$E2E_DIR/HCONTACT.DAT")" -eq $((3 * 255)) ] || e2e_fail "not three records"
 
-e2e_type "clear; KESTREL_PRINTER='$E2E_DIR/labels.txt' $E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
-e2e_wait_for "to view help screens"
-e2e_type Escape
-e2e_wait_for "Owner Info has"
-e2e_type Enter
-e2e_wait_for "Station Worked"
+e2e_open_logbook "KESTREL_PRINTER='$E2E_DIR/labels.txt' "
 e2e_type a
 e2e_wait_for "Previous Question"
 e2e_type W1BBB Enter

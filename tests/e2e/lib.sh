@@ -41,6 +41,37 @@ e2e_start() {
 
 e2e_type() { tmux -L "$E2E_SOCKET" send-keys -t e2e "$@"; }
 
+# Starts kwstart in the shell (after the environment settings given, if any), its exit status
+# echoed when it ends, and goes past its opening screen into the logbook.
+e2e_open_logbook() {
+    e2e_type "clear; ${1:-}$E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
+    e2e_wait_for "to view help screens"
+    e2e_type Escape
+    e2e_wait_for "Owner Info has"
+    e2e_type Enter
+    e2e_wait_for "Station Worked"
+}
+
+# Leaves a new logbook, which asks for its index; the index programs are not part of Kestrel
+# yet, so the run ends there.
+e2e_leave_new_logbook() {
+    e2e_type Escape
+    e2e_wait_for "Cannot start kwrank5: it is not part of Kestrel."
+    e2e_type Enter
+    e2e_wait_for "exit=1"
+}
+
+# A logbook of one contact, W8XYZ, with its index and deleted-entry list.
+e2e_write_one_contact_logbook() {
+    blank() { printf "%${1}s" ""; }
+    {
+        blank 255
+        blank 26; printf 'W8XYZ'; blank 92; printf '  8XYZ W'; blank 124
+    } >"$E2E_DIR/HCONTACT.DAT"
+    printf '   0   2   0 ''   0   0   1R' >"$E2E_DIR/HCONTACT.KEY"
+    printf '\0\0\0\0\0\0\0\x82\0\0\0\0\0\0\0\x82' >"$E2E_DIR/QXDELF01.DAT"
+}
+
 e2e_screen() { tmux -L "$E2E_SOCKET" capture-pane -p -t e2e; }
 
 # The screen with its colour sequences.
