@@ -2,6 +2,8 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <csignal>
@@ -18,6 +20,9 @@ namespace {
 // operator expects to answer at once; longer once a sequence has surely begun.
 constexpr auto kEscDelay = std::chrono::milliseconds(25);
 constexpr auto kSequenceDelay = std::chrono::milliseconds(100);
+
+constexpr std::string_view kTooSmallNotice =
+    "Kestrel needs 80x25: please make the window larger (keys are ignored until then).";
 
 volatile std::sig_atomic_t cursesActive = 0;
 
@@ -43,6 +48,33 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 bool LocaleIsUtf8() {
     std::setlocale(LC_ALL, "");
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Both as ncurses last saw it and as the terminal is now: a key typed after the window shrank
+// is dropped even before ncurses has heard of the change.
+bool WindowLargeEnough() {
+    if (LINES < kScreenRows || COLS < kScreenColumns) return false;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return true;
+    return size.ws_row >= kScreenRows && size.ws_col >= kScreenColumns;
+}
+
+// The notice, broken into lines at blanks to fit whatever the window holds.
+void ShowTooSmallNotice() {
+    erase();
+    std::string_view rest = kTooSmallNotice;
+    for (int row = 0; row < LINES && !rest.empty(); ++row) {
+        std::size_t length = rest.size();
+        if (length > static_cast<std::size_t>(COLS)) {
+            std::size_t blank = rest.rfind(' ', static_cast<std::size_t>(COLS));
+            length = blank == std::string_view::npos ? COLS : blank;
+        }
+        mvaddnstr(row, 0, rest.data(), static_cast<int>(length));
+        rest.remove_prefix(length);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+    }
+    refresh();
 }
 
 chtype AsciiGlyph(std::uint8_t byte) {
@@ -118,12 +150,7 @@ int NcursesTerminal::Attributes(int fg, int bg) {
 }
 
 void NcursesTerminal::Draw(const TextScreen& screen) {
-    if (LINES < kScreenRows || COLS < kScreenColumns) {
-        erase();
-        mvaddstr(0, 0, "Kestrel needs 80x25: please make the window larger.");
-        refresh();
-        return;
-    }
+    if (LINES < kScreenRows || COLS < kScreenColumns) return ShowTooSmallNotice();
     if (redrawAll_) {
         int border = Attributes(screen.Border(), screen.Border());
         for (int y = 0; y < LINES; ++y) {
@@ -168,10 +195,11 @@ std::optional<std::string> NcursesTerminal::ReadKey(bool wait) {
     using Clock = std::chrono::steady_clock;
     int failedWaits = 0;
     for (;;) {
-        if (!keys_.empty()) {
+        while (!keys_.empty()) {
             std::string key = std::move(keys_.front());
             keys_.pop_front();
-            return key;
+            // Only the notice is on the screen: an operator typing blind must not act.
+            if (WindowLargeEnough()) return key;
         }
         const bool holding = decoder_.Held() != KeyDecoder::Holding::Nothing;
         if (holding && Clock::now() >= heldUntil_) {

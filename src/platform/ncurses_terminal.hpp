@@ -14,8 +14,9 @@ namespace kestrel {
 
 // The real terminal, through ncurses. Shows the screen model in the PC colours and glyphs,
 // the cursor at the edit position, and turns the bytes of the keyboard into the suite's key
-// strings itself, so the keys do not depend on the terminal description. The terminal is
-// restored when the object goes and when a signal ends the process.
+// strings itself, so the keys do not depend on the terminal description. While the window is
+// below 80x25 only a notice is shown and typed keys are dropped. The terminal is restored when
+// the object goes and when a signal ends the process.
 class NcursesTerminal : public Terminal {
 public:
     struct TooSmall : std::runtime_error {

@@ -44,6 +44,8 @@ e2e_type() { tmux -L "$E2E_SOCKET" send-keys -t e2e "$@"; }
 # Bytes typed as they stand, as a terminal sends them for a key (e2e_bytes $'\e[7~').
 e2e_bytes() { tmux -L "$E2E_SOCKET" send-keys -t e2e -l "$1"; }
 
+e2e_resize() { tmux -L "$E2E_SOCKET" resize-window -t e2e -x "$1" -y "$2"; }
+
 # Where the cursor stands, as "column,row" counted from 0.
 e2e_cursor() { tmux -L "$E2E_SOCKET" display-message -p -t e2e '#{cursor_x},#{cursor_y}'; }
 
