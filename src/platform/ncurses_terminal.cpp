@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -202,15 +203,10 @@ std::optional<std::string> NcursesTerminal::ReadKey(bool wait) {
             if (WindowLargeEnough()) return key;
         }
         const bool holding = decoder_.Held() != KeyDecoder::Holding::Nothing;
-        if (holding && Clock::now() >= heldUntil_) {
-            for (std::string& key : decoder_.TimedOut())
-                keys_.push_back(std::move(key));
-            continue;
-        }
         int delay = wait ? -1 : 0;
         if (holding && wait) {
-            delay = static_cast<int>(
-                std::chrono::ceil<std::chrono::milliseconds>(heldUntil_ - Clock::now()).count());
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(heldUntil_ - Clock::now());
+            delay = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
         }
         timeout(delay);
         int code = getch();
@@ -221,6 +217,13 @@ std::optional<std::string> NcursesTerminal::ReadKey(bool wait) {
             continue;
         }
         if (code == ERR) {
+            // Only a read that found nothing ends the wait for the rest of a sequence: bytes
+            // that came in time but were read late (after a redraw) still belong to it.
+            if (holding && Clock::now() >= heldUntil_) {
+                for (std::string& key : decoder_.TimedOut())
+                    keys_.push_back(std::move(key));
+                continue;
+            }
             if (!wait) return std::nullopt;
             // A blocking read fails only on a signal; a terminal that keeps failing has gone.
             if (!holding && ++failedWaits > 100) {
