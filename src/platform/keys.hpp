@@ -24,5 +24,12 @@ inline const std::string kEnd = Extended('O');
 inline const std::string kCtrlEnd = Extended('u');
 inline const std::string kInsert = Extended('R');
 inline const std::string kDelete = Extended('S');
+inline const std::string kPageUp = Extended('I');
+inline const std::string kPageDown = Extended('Q');
+
+// F1 to F10.
+inline std::string Function(int number) {
+    return Extended(static_cast<char>(58 + number));
+}
 
 }  // namespace kestrel::keys

@@ -2,22 +2,31 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstring>
+#include <string_view>
 
 #include "platform/cp437.hpp"
-#include "platform/keys.hpp"
 
 namespace kestrel {
 
 namespace {
 
-constexpr int kCtrlEndCode = KEY_MAX + 1;
+// How long the rest of an escape sequence may take to arrive: short after an Esc, which the
+// operator expects to answer at once; longer once a sequence has surely begun.
+constexpr auto kEscDelay = std::chrono::milliseconds(25);
+constexpr auto kSequenceDelay = std::chrono::milliseconds(100);
+
+constexpr std::string_view kTooSmallNotice =
+    "Kestrel needs 80x25: please make the window larger (keys are ignored until then).";
+
 volatile std::sig_atomic_t cursesActive = 0;
 
 // What a signal handler restores, prepared while curses starts: the terminal's modes as the
@@ -68,15 +77,36 @@ void InstallSignalHandlers() {
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-void DefineCtrlEnd() {
-    for (const char* sequence : {"\033[1;5F", "\033[4;5~", "\033[8^", "\033[1;5~"}) {
-        define_key(sequence, kCtrlEndCode);
+bool LocaleIsUtf8() {
+    std::setlocale(LC_ALL, "");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Both as ncurses last saw it and as the terminal is now: a key typed after the window shrank
+// is dropped even before ncurses has heard of the change.
+bool WindowLargeEnough() {
+    if (LINES < kScreenRows || COLS < kScreenColumns) return false;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return true;
+    return size.ws_row >= kScreenRows && size.ws_col >= kScreenColumns;
+}
+
+// The notice, broken into lines at blanks to fit whatever the window holds.
+void ShowTooSmallNotice() {
+    erase();
+    std::string_view rest = kTooSmallNotice;
+    for (int row = 0; row < LINES && !rest.empty(); ++row) {
+        std::size_t length = rest.size();
+        if (length > static_cast<std::size_t>(COLS)) {
+            std::size_t blank = rest.rfind(' ', static_cast<std::size_t>(COLS));
+            length = blank == std::string_view::npos ? COLS : blank;
+        }
+        mvaddnstr(row, 0, rest.data(), static_cast<int>(length));
+        rest.remove_prefix(length);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
     }
-    char name[] = "kEND5";
-    const char* fromTerminfo = tigetstr(name);
-    if (fromTerminfo != nullptr && fromTerminfo != reinterpret_cast<char*>(-1)) {
-        define_key(fromTerminfo, kCtrlEndCode);
-    }
+    refresh();
 }
 
 chtype AsciiGlyph(std::uint8_t byte) {
@@ -104,60 +134,9 @@ chtype AsciiGlyph(std::uint8_t byte) {
 
 }  // namespace
 
-std::optional<std::string> KeyStringFromCurses(bool isFunctionKey, unsigned code) {
-    if (isFunctionKey) {
-        switch (code) {
-            case KEY_UP:
-            case KEY_SR:
-                return keys::kUp;
-            case KEY_DOWN:
-            case KEY_SF:
-                return keys::kDown;
-            case KEY_LEFT:
-                return keys::kLeft;
-            case KEY_RIGHT:
-                return keys::kRight;
-            case KEY_HOME:
-            case KEY_A1:
-                return keys::kHome;
-            case KEY_END:
-            case KEY_C1:
-            case KEY_SELECT:
-                return keys::kEnd;
-            case KEY_IC:
-                return keys::kInsert;
-            case KEY_DC:
-                return keys::kDelete;
-            case KEY_PPAGE:
-                return keys::Extended('I');
-            case KEY_NPAGE:
-                return keys::Extended('Q');
-            case KEY_BACKSPACE:
-                return keys::kBackspace;
-            case KEY_ENTER:
-                return keys::kEnter;
-            case kCtrlEndCode:
-                return keys::kCtrlEnd;
-            default:
-                if (code >= static_cast<unsigned>(KEY_F(1)) &&
-                    code <= static_cast<unsigned>(KEY_F(10))) {
-                    return keys::Extended(static_cast<char>(59 + code - KEY_F(1)));
-                }
-                return std::nullopt;
-        }
-    }
-    if (code == '\n' || code == '\r') return keys::kEnter;
-    if (code == 127 || code == 8) return keys::kBackspace;
-    if (code < 128) return std::string(1, static_cast<char>(code));
-    int byte = UnicodeToCp437(static_cast<char32_t>(code));
-    if (byte < 0) return std::nullopt;
-    return std::string(1, static_cast<char>(byte));
-}
-
-NcursesTerminal::NcursesTerminal() {
-    std::setlocale(LC_ALL, "");
-    unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    set_escdelay(25);
+NcursesTerminal::NcursesTerminal()
+    : unicode_(LocaleIsUtf8()),
+      decoder_(unicode_ ? KeyDecoder::Charset::Utf8 : KeyDecoder::Charset::Latin1) {
     if (initscr() == nullptr) throw TooSmall("Kestrel cannot use this terminal.");
     cursesActive = 1;
     InstallSignalHandlers();
@@ -170,13 +149,12 @@ NcursesTerminal::NcursesTerminal() {
             "Kestrel needs a terminal of at least 80 columns and 25 lines; this one is " +
             std::to_string(terminalColumns) + "x" + std::to_string(terminalRows) + ".");
     }
+    // Keypad off: the bytes of every key reach the decoder as the terminal sent them.
     raw();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     if (has_colors()) start_color();
-    DefineCtrlEnd();
 }
 
 NcursesTerminal::~NcursesTerminal() {
@@ -204,12 +182,7 @@ int NcursesTerminal::Attributes(int fg, int bg) {
 }
 
 void NcursesTerminal::Draw(const TextScreen& screen) {
-    if (LINES < kScreenRows || COLS < kScreenColumns) {
-        erase();
-        mvaddstr(0, 0, "Kestrel needs 80x25: please make the window larger.");
-        refresh();
-        return;
-    }
+    if (LINES < kScreenRows || COLS < kScreenColumns) return ShowTooSmallNotice();
     if (redrawAll_) {
         int border = Attributes(screen.Border(), screen.Border());
         for (int y = 0; y < LINES; ++y) {
@@ -251,27 +224,51 @@ void NcursesTerminal::Show(const TextScreen& screen) {
 }
 
 std::optional<std::string> NcursesTerminal::ReadKey(bool wait) {
-    timeout(wait ? -1 : 0);
+    using Clock = std::chrono::steady_clock;
     int failedWaits = 0;
     for (;;) {
-        wint_t code = 0;
-        int status = get_wch(&code);
-        if (status == ERR) {
-            if (!wait) return std::nullopt;
-            // A blocking read fails only on a signal; a terminal that keeps failing has gone.
-            if (++failedWaits > 100) throw std::runtime_error("the terminal has gone away");
-            continue;
+        while (!keys_.empty()) {
+            std::string key = std::move(keys_.front());
+            keys_.pop_front();
+            // Only the notice is on the screen: an operator typing blind must not act.
+            if (WindowLargeEnough()) return key;
         }
-        if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+        const bool holding = decoder_.Held() != KeyDecoder::Holding::Nothing;
+        int delay = wait ? -1 : 0;
+        if (holding && wait) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(heldUntil_ - Clock::now());
+            delay = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+        }
+        timeout(delay);
+        int code = getch();
+        if (code == KEY_RESIZE) {
             redrawAll_ = true;
             clear();
             if (shown_ != nullptr) Draw(*shown_);
             continue;
         }
-        if (auto key = KeyStringFromCurses(status == KEY_CODE_YES, static_cast<unsigned>(code))) {
-            return key;
+        if (code == ERR) {
+            // Only a read that found nothing ends the wait for the rest of a sequence: bytes
+            // that came in time but were read late (after a redraw) still belong to it.
+            if (holding && Clock::now() >= heldUntil_) {
+                for (std::string& key : decoder_.TimedOut())
+                    keys_.push_back(std::move(key));
+                continue;
+            }
+            if (!wait) return std::nullopt;
+            // A blocking read fails only on a signal; a terminal that keeps failing has gone.
+            if (!holding && ++failedWaits > 100) {
+                throw std::runtime_error("the terminal has gone away");
+            }
+            continue;
         }
-        if (!wait) return std::nullopt;
+        if (code < 0 || code > 0xff) continue;
+        const char byte = static_cast<char>(code);
+        for (std::string& key : decoder_.Feed(std::string_view(&byte, 1))) {
+            keys_.push_back(std::move(key));
+        }
+        heldUntil_ = Clock::now() +
+                     (decoder_.Held() == KeyDecoder::Holding::Esc ? kEscDelay : kSequenceDelay);
     }
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/key_decoder.hpp"
 #include "platform/terminal.hpp"
 
 namespace kestrel {
 
 // The real terminal, through ncurses. Shows the screen model in the PC colours and glyphs,
-// the cursor at the edit position, and turns the keys into the suite's key strings. The
-// terminal is restored when the object goes and when a signal ends the process.
+// the cursor at the edit position, and turns the bytes of the keyboard into the suite's key
+// strings itself, so the keys do not depend on the terminal description. While the window is
+// below 80x25 only a notice is shown and typed keys are dropped. The terminal is restored when
+// the object goes and when a signal ends the process.
 class NcursesTerminal : public Terminal {
 public:
     struct TooSmall : std::runtime_error {
@@ -33,18 +37,17 @@ private:
     void Draw(const TextScreen& screen);
     int Attributes(int fg, int bg);
 
+    const bool unicode_;
+    KeyDecoder decoder_;
+    std::deque<std::string> keys_;  // decoded, not yet taken
+    std::chrono::steady_clock::time_point heldUntil_{};
     const TextScreen* shown_ = nullptr;
     std::uint64_t shownRevision_ = 0;
     int shownBells_ = 0;
     int shownBorder_ = -1;
     bool redrawAll_ = true;
-    bool unicode_ = true;
     std::map<int, int> pairs_;
     std::chrono::steady_clock::time_point lastDraw_{};
 };
-
-// The key string of a key that ncurses reported (a function-key code when isFunctionKey), or
-// nothing for keys the suite does not use.
-std::optional<std::string> KeyStringFromCurses(bool isFunctionKey, unsigned code);
 
 }  // namespace kestrel

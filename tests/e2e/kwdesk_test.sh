@@ -7,12 +7,7 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_start 80 25
 first_day="$(date -u +%m-%d-%y)"
-e2e_type "$E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
-e2e_wait_for "to view help screens"
-e2e_type Escape
-e2e_wait_for "Owner Info has"
-e2e_type Enter
-e2e_wait_for "Station Worked"
+e2e_open_logbook
 [[ "$(e2e_row 1)" == *" DEFAULT        0"* ]] || e2e_fail "the default record is not shown"
 
 e2e_type a
@@ -29,23 +24,14 @@ e2e_wait_for "Last QSO : W1BBB"
 e2e_type Escape
 e2e_wait_for "Browse Selection"
 e2e_screen | grep -qF "Last QSO" && e2e_fail "the last contact's line stayed after the series"
-# A new logbook asks for its index on leaving; the index programs are not part of Kestrel yet.
-e2e_type Escape
-e2e_wait_for "Cannot start kwrank5"
-e2e_type Enter
-e2e_wait_for "exit=1"
+e2e_leave_new_logbook
 [ "$(stat -c %s "$E2E_DIR/HCONTACT.DAT")" -eq $((3 * 255)) ] || e2e_fail "not three records"
 # The contacts carry the date of the day they were added on, UTC (the run may cross midnight).
 w1bbb_date="$(dd if="$E2E_DIR/HCONTACT.DAT" bs=1 skip=$((2 * 255)) count=8 2>/dev/null)"
 [ "$w1bbb_date" = "$first_day" ] || [ "$w1bbb_date" = "$(date -u +%m-%d-%y)" ] ||
     e2e_fail "W1BBB is dated $w1bbb_date"
 
-e2e_type "clear; KESTREL_PRINTER='$E2E_DIR/labels.txt' $E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
-e2e_wait_for "to view help screens"
-e2e_type Escape
-e2e_wait_for "Owner Info has"
-e2e_type Enter
-e2e_wait_for "Station Worked"
+e2e_open_logbook "KESTREL_PRINTER='$E2E_DIR/labels.txt' "
 e2e_type a
 e2e_wait_for "Previous Question"
 e2e_type W1BBB Enter

@@ -14,26 +14,11 @@ e2e_type Escape
 e2e_wait_for "Owner Info has"
 e2e_type Enter
 e2e_wait_for "Station Worked"
-e2e_type Escape
-e2e_wait_for "Cannot start kwrank5"
-e2e_type Enter
-e2e_wait_for "exit=1"
+e2e_leave_new_logbook
 
-# A logbook of one contact, W8XYZ, with its index: leaving it goes to the menu.
-blank() { printf "%${1}s" ""; }
-{
-    blank 255
-    blank 26; printf 'W8XYZ'; blank 92; printf '  8XYZ W'; blank 124
-} >"$E2E_DIR/HCONTACT.DAT"
-printf '   0   2   0 ''   0   0   1R' >"$E2E_DIR/HCONTACT.KEY"
-printf '\0\0\0\0\0\0\0\x82\0\0\0\0\0\0\0\x82' >"$E2E_DIR/QXDELF01.DAT"
-
-e2e_type "clear; $E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
-e2e_wait_for "to view help screens"
-e2e_type Escape
-e2e_wait_for "Owner Info has"
-e2e_type Enter
-e2e_wait_for "Station Worked"
+# A logbook with a contact and its index: leaving it goes to the menu.
+e2e_write_one_contact_logbook
+e2e_open_logbook
 e2e_type Escape
 e2e_wait_for "Main Menu"
 e2e_type P W

@@ -34,11 +34,7 @@ e2e_type Escape
 e2e_wait_for "Owner Info has"
 e2e_type Enter
 e2e_wait_for "Station Worked"
-# A new logbook asks for its index on leaving; the index programs are not part of Kestrel yet.
-e2e_type Escape
-e2e_wait_for "Cannot start kwrank5: it is not part of Kestrel."
-e2e_type Enter
-e2e_wait_for "exit=1"
+e2e_leave_new_logbook
 e2e_expect_terminal_restored
 
 # A signal from outside ends the program with the terminal restored.

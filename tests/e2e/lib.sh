@@ -1,5 +1,5 @@
 # Helpers for end-to-end runs of the real programs in a tmux terminal of its own.
-# Source it, then: e2e_start COLUMNS ROWS; e2e_type KEYS...; e2e_wait_for TEXT; e2e_screen.
+# Source it, then: e2e_start COLUMNS ROWS [TERM]; e2e_type KEYS...; e2e_wait_for TEXT; e2e_screen.
 set -euo pipefail
 
 E2E_BIN="$(cd "$1" && pwd)"
@@ -27,19 +27,58 @@ e2e_fail() {
 }
 
 # A shell in a terminal of COLUMNS x ROWS, in the test's logbook folder; each on a tmux server
-# of its own.
+# of its own. TERM names the terminal to the programs (tmux-256color unless given).
 e2e_start() {
     e2e_stop
     E2E_SESSIONS=$((E2E_SESSIONS + 1))
     E2E_SOCKET="kestrel-e2e-$$-$E2E_SESSIONS"
     tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s e2e -x "$1" -y "$2" \
-        "cd '$E2E_DIR' && env -i PATH=/usr/bin:/bin HOME='$E2E_DIR' HISTFILE= TERM=tmux-256color LANG=C.UTF-8 PS1='$ ' ASAN_OPTIONS='$ASAN_OPTIONS' bash --norc --noprofile -i"
+        "cd '$E2E_DIR' && env -i PATH=/usr/bin:/bin HOME='$E2E_DIR' HISTFILE= TERM=${3:-tmux-256color} LANG=C.UTF-8 PS1='$ ' ASAN_OPTIONS='$ASAN_OPTIONS' bash --norc --noprofile -i"
     tmux -L "$E2E_SOCKET" set-option -g status off >/dev/null
     tmux -L "$E2E_SOCKET" resize-window -t e2e -x "$1" -y "$2" >/dev/null 2>&1 || true
     e2e_wait_for '$'
 }
 
 e2e_type() { tmux -L "$E2E_SOCKET" send-keys -t e2e "$@"; }
+
+# Bytes typed as they stand, as a terminal sends them for a key (e2e_bytes $'\e[7~').
+e2e_bytes() { tmux -L "$E2E_SOCKET" send-keys -t e2e -l "$1"; }
+
+e2e_resize() { tmux -L "$E2E_SOCKET" resize-window -t e2e -x "$1" -y "$2"; }
+
+# Where the cursor stands, as "column,row" counted from 0.
+e2e_cursor() { tmux -L "$E2E_SOCKET" display-message -p -t e2e '#{cursor_x},#{cursor_y}'; }
+
+# Starts kwstart in the shell (after the environment settings given, if any), its exit status
+# echoed when it ends, and goes past its opening screen into the logbook.
+e2e_open_logbook() {
+    e2e_type "clear; ${1:-}$E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
+    e2e_wait_for "to view help screens"
+    e2e_type Escape
+    e2e_wait_for "Owner Info has"
+    e2e_type Enter
+    e2e_wait_for "Station Worked"
+}
+
+# Leaves a new logbook, which asks for its index; the index programs are not part of Kestrel
+# yet, so the run ends there.
+e2e_leave_new_logbook() {
+    e2e_type Escape
+    e2e_wait_for "Cannot start kwrank5: it is not part of Kestrel."
+    e2e_type Enter
+    e2e_wait_for "exit=1"
+}
+
+# A logbook of one contact, W8XYZ, with its index and deleted-entry list.
+e2e_write_one_contact_logbook() {
+    blank() { printf "%${1}s" ""; }
+    {
+        blank 255
+        blank 26; printf 'W8XYZ'; blank 92; printf '  8XYZ W'; blank 124
+    } >"$E2E_DIR/HCONTACT.DAT"
+    printf '   0   2   0 ''   0   0   1R' >"$E2E_DIR/HCONTACT.KEY"
+    printf '\0\0\0\0\0\0\0\x82\0\0\0\0\0\0\0\x82' >"$E2E_DIR/QXDELF01.DAT"
+}
 
 e2e_screen() { tmux -L "$E2E_SOCKET" capture-pane -p -t e2e; }
 
