@@ -117,6 +117,8 @@ TEST(QuickSortSection, GivesEqualKeysTheOrderOfItsSteps) {
         {{"B", "A", "B", "A"}, false, {4, 2, 3, 1}},
         {{"Z", "B", "A", "B", "A"}, true, {1, 5, 3, 4, 2}},
         {{"A", "A", "A"}, false, {1, 2, 3}},
+        {{std::string("A\0", 2), "A", "B"}, false, {2, 1, 3}},
+        {{"COUNTY  B", "COUNTY  A", "COUNTY  AB", "COUNTY"}, false, {4, 2, 3, 1}},
         // Character codes: two blanks before "F ", ":" (district 0) after "9", 0xFF last.
         {{"F W1", "\xFF", "  W:", "  W9", "  K1"}, false, {5, 4, 3, 1, 2}},
     };
@@ -127,18 +129,22 @@ TEST(QuickSortSection, GivesEqualKeysTheOrderOfItsSteps) {
 }
 
 // Sections shaped to be hard: already sorted, reversed, neighbouring pairs swapped (which the
-// steps answer with a pending range for every pair), all equal, rising then falling.
+// steps answer with a pending range for every pair), all equal, rising then falling, sorted
+// but for the last key, sorted in runs of equal keys, falling in runs of equal keys.
 std::vector<std::vector<std::string>> AdversarialSections(int n) {
     auto key = [](int i) { return std::to_string(10000 + i); };
-    std::vector<std::string> sorted, reversed, pairs, equal, tent;
+    std::vector<std::string> sorted, reversed, pairs, equal, tent, lastLow, runs, fallingRuns;
     for (int i = 0; i < n; ++i) {
         sorted.push_back(key(i));
         reversed.push_back(key(n - i));
         pairs.push_back(key(i % 2 == 0 ? i + 1 : i - 1));
         equal.push_back("SAME");
         tent.push_back(key(i < n / 2 ? i : n - i));
+        lastLow.push_back(key(i + 1 < n ? i + 1 : 0));
+        runs.push_back(key(i / 7));
+        fallingRuns.push_back(key((n - i) / 7));
     }
-    return {sorted, reversed, pairs, equal, tent};
+    return {sorted, reversed, pairs, equal, tent, lastLow, runs, fallingRuns};
 }
 
 TEST(QuickSortSection, SortsAdversarialSectionsAsTheStepsDo) {
@@ -159,11 +165,13 @@ TEST(QuickSortSection, SortsRandomSectionsWithManyEqualKeysAsTheStepsDo) {
     for (int round = 0; round < 400; ++round) {
         int n = static_cast<int>(random() % 1001);
         int alphabet = 1 + static_cast<int>(random() % (round % 2 == 0 ? 4 : 60));
+        // Short keys, or long ones that differ only after their first eight characters.
+        std::string key = round % 3 == 0 ? std::string(2, ' ') : "COUNTY  " + std::string(4, ' ');
         std::vector<std::string> keys;
         for (int i = 0; i < n; ++i) {
-            std::string key(2, ' ');
-            key[0] = static_cast<char>(0x20 + random() % static_cast<unsigned>(alphabet));
-            key[1] = static_cast<char>(random() % 2 == 0 ? 'A' : '\xE0');
+            key[key.size() - 2] =
+                static_cast<char>(0x20 + random() % static_cast<unsigned>(alphabet));
+            key.back() = static_cast<char>(random() % 2 == 0 ? 'A' : '\xE0');
             keys.push_back(key);
         }
         bool keepFirst = random() % 2 == 0;
