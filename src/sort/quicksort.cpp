@@ -28,9 +28,9 @@ struct Item {
 
 constexpr std::size_t kHeadBytes = 8;
 
-class Section {
+class SectionItems {
 public:
-    explicit Section(std::span<SortEntry> entries) : entries_(entries) {
+    explicit SectionItems(std::span<SortEntry> entries) : entries_(entries) {
         items_.reserve(entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
             std::uint64_t head = 0;
@@ -141,7 +141,7 @@ private:
 void QuickSortSection(std::span<SortEntry> entries, bool keepFirst, const RangeObserver& observe) {
     int count = static_cast<int>(entries.size());
     if (count < 2) return;
-    Section section(entries);
+    SectionItems section(entries);
     // The parts of a split never overlap, so the order in which they are sorted does not change
     // the result. Going on with the smaller part and leaving the larger one pending at least
     // halves the range at each level of pending parts: no more than log2(count) < 31 of them.
