@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+
+// The in-memory sort of one section: an in-place quicksort whose pivot moves between the ends of
+// the range. Its exact steps fix the order of entries with equal keys, which the sorted record
+// list and the key tree rely on, so it is kept step for step; it is not stable.
+namespace kestrel {
+
+// A sort key and the record it belongs to; the two always move together.
+struct SortEntry {
+    std::string key;
+    int record = 0;
+    bool operator==(const SortEntry&) const = default;
+};
+
+// Told of every range before it is partitioned: the ranges still pending and the range's first
+// and last entry, counted from 1.
+using RangeObserver = std::function<void(int pending, int low, int high)>;
+
+// Sorts entries by key, comparing character codes. With keepFirst the first entry keeps its
+// place (record 1 at the head of the first section) and only the rest is sorted.
+void QuickSortSection(std::span<SortEntry> entries, bool keepFirst,
+                      const RangeObserver& observe = {});
+
+}  // namespace kestrel

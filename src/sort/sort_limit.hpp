@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// How many records an index rebuild and the date-order selection can take: no more than a key
+// link can name, which also keeps the sort within its ten sections of 1000.
+namespace kestrel {
+
+// 9999, the highest record number a link of the key file holds.
+int MostSortedRecords();
+
+// The record-count slot as a count the sort can take: a whole number from 0 to
+// MostSortedRecords(). Anything else, more records in particular, gives nothing.
+std::optional<int> SortableCount(double recordCount);
+
+// What the operator is told when SortableCount gives nothing.
+std::string TooManyRecordsMessage(double recordCount);
+
+}  // namespace kestrel
