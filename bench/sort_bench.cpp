@@ -12,7 +12,7 @@
 #include <chrono>
 #include <map>
 
-#include "logbook/call_key.hpp"
+#include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
 #include "sort/index_sort_scheme.hpp"
 #include "sort/section_sort.hpp"
@@ -40,7 +40,7 @@ std::vector<std::string> Logbook(Order order) {
     std::vector<testing::Contact> contacts = testing::RandomContacts(kRecords - 1, 1989);
     if (order == Order::OneCall) std::fill(contacts.begin(), contacts.end(), contacts.front());
     std::vector<std::string> records{
-        testing::RecordWith(contact_record::kLength, {{1, "06-01-89"}})};
+        testing::RecordWith(contact_record::kLength, {{contact_record::kDate, "06-01-89"}})};
     for (const testing::Contact& contact : contacts)
         records.push_back(testing::ContactRecord(contact));
     if (order == Order::ByKey || order == Order::Reversed) {

@@ -7,7 +7,7 @@
 #include <random>
 #include <set>
 
-#include "logbook/call_key.hpp"
+#include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
 #include "sort/index_sort_scheme.hpp"
 #include "sort/sorted_list.hpp"
@@ -23,7 +23,7 @@ using testing::FilesInMemory;
 using testing::ProgressLog;
 
 std::string DefaultRecord() {
-    return testing::RecordWith(contact_record::kLength, {{1, "06-01-89"}});
+    return testing::RecordWith(contact_record::kLength, {{contact_record::kDate, "06-01-89"}});
 }
 
 // The default record, then the contacts.
@@ -39,7 +39,7 @@ std::vector<std::string> RandomContactFile(int records, std::uint32_t seed = 198
 }
 
 std::string CountyRecord(std::string_view key) {
-    return testing::RecordWith(county_record::kLength, {{county_record::kKey.position, key}});
+    return testing::RecordWith(county_record::kLength, {{county_record::kKey, key}});
 }
 
 SortScheme ContactScheme() {
