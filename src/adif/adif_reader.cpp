@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "adif/plain_text.hpp"
+
 namespace kestrel {
 
 namespace {
@@ -12,26 +14,17 @@ constexpr std::size_t kChunk = 64 * 1024;
 constexpr std::size_t kMaxTag = 128;  // bytes between "<" and ">"
 // Data up to this length is looked over for a record's end before it is taken.
 constexpr std::size_t kLookahead = kChunk;
+// Blanks around the parts of a tag.
+constexpr std::string_view kBlanks = " \t";
 
 bool IsNameChar(char c) {
     return c > ' ' && c < 127 && std::strchr(",:<>{}", c) == nullptr;
 }
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool SameLetters(std::string_view text, std::string_view upper) {
-    return text.size() == upper.size() && std::equal(text.begin(), text.end(), upper.begin(),
-                                                     [](char a, char b) { return Upper(a) == b; });
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
+    return text.size() == upper.size() &&
+           std::equal(text.begin(), text.end(), upper.begin(),
+                      [](char a, char b) { return UpperLetter(a) == b; });
 }
 
 // A tag's text for a message: printable ASCII, at most 24 characters.
@@ -45,7 +38,7 @@ std::string Shown(std::string_view text) {
 // "NAME:" at the start: the text is meant as a data specifier.
 bool LooksLikeSpecifier(std::string_view text) {
     std::size_t colon = text.find(':');
-    std::string_view name = TrimBlanks(text.substr(0, colon));
+    std::string_view name = Trimmed(text.substr(0, colon), kBlanks);
     return colon != std::string_view::npos && !name.empty() &&
            std::all_of(name.begin(), name.end(), IsNameChar);
 }
@@ -140,21 +133,21 @@ AdifReader::Tag AdifReader::ReadTag() {
     std::string_view content(start + 1, close - 1);
     if (close < limit && start[close] == '>') {
         Consume(close + 1);
-        std::string_view word = TrimBlanks(content);
+        std::string_view word = Trimmed(content, kBlanks);
         if (SameLetters(word, "EOR")) return {Tag::kEndOfRecord};
         if (SameLetters(word, "EOH")) return {Tag::kEndOfHeader};
         std::size_t colon = content.find(':');
         if (colon == std::string_view::npos) {
             return {Tag::kNoLength, {}, 0, "a tag without a length (\"" + Shown(content) + ">\")"};
         }
-        std::string_view name = TrimBlanks(content.substr(0, colon));
+        std::string_view name = Trimmed(content.substr(0, colon), kBlanks);
         if (name.empty() || !std::all_of(name.begin(), name.end(), IsNameChar)) {
             return {Tag::kBad, {}, 0, "a tag that is not a field (\"" + Shown(content) + ">\")"};
         }
         std::string upper(name);
-        std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
+        std::transform(upper.begin(), upper.end(), upper.begin(), UpperLetter);
         std::string_view rest = content.substr(colon + 1);
-        std::string_view digits = TrimBlanks(rest.substr(0, rest.find(':')));
+        std::string_view digits = Trimmed(rest.substr(0, rest.find(':')), kBlanks);
         if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
                                            [](char c) { return c >= '0' && c <= '9'; })) {
             return {Tag::kBad,
