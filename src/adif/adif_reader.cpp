@@ -1,6 +1,7 @@
 #include "adif/adif_reader.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -17,8 +18,17 @@ constexpr std::size_t kLookahead = kChunk;
 // Blanks around the parts of a tag.
 constexpr std::string_view kBlanks = " \t";
 
+// The bytes of a field name: printable ASCII but for the separators of a tag.
+constexpr std::array<bool, 256> kNameChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = '!'; c < 127; ++c)
+        table[static_cast<std::size_t>(c)] =
+            std::string_view(",:<>{}").find(static_cast<char>(c)) == std::string_view::npos;
+    return table;
+}();
+
 bool IsNameChar(char c) {
-    return c > ' ' && c < 127 && std::strchr(",:<>{}", c) == nullptr;
+    return kNameChars[static_cast<unsigned char>(c)];
 }
 
 bool SameLetters(std::string_view text, std::string_view upper) {
@@ -60,9 +70,9 @@ std::string Bytes(std::uint64_t count) {
 
 }  // namespace
 
+// A field's tag leaves its upper-case name in name_.
 struct AdifReader::Tag {
     enum Kind { kText, kEndOfHeader, kEndOfRecord, kField, kNoLength, kBad } kind = kText;
-    std::string name{};
     std::uint64_t length = 0;
     std::string problem{};
 };
@@ -109,6 +119,11 @@ void AdifReader::Consume(std::size_t count) {
     consumed_ += count;
 }
 
+void AdifReader::Advance(std::size_t count) {
+    pos_ += count;
+    consumed_ += count;
+}
+
 bool AdifReader::FindTag() {
     for (;;) {
         const char* from = buffer_.data() + pos_;
@@ -123,8 +138,40 @@ bool AdifReader::FindTag() {
     }
 }
 
+bool AdifReader::ReadPlainTag(Tag& tag) {
+    const char* start = buffer_.data() + pos_;
+    const char* end = buffer_.data() + end_;
+    const char* at = start + 1;
+    if (end - at >= 4 && SameLetters({at, 3}, "EOR") && at[3] == '>') {
+        Advance(5);
+        tag = {Tag::kEndOfRecord};
+        return true;
+    }
+    while (at < end && IsNameChar(*at))
+        ++at;
+    const char* nameEnd = at;
+    if (nameEnd == start + 1 || at == end || *at++ != ':') return false;
+    const char* digits = at;
+    std::uint64_t length = 0;
+    for (; at < end && *at >= '0' && *at <= '9' && at - digits < 19; ++at)
+        length = length * 10 + static_cast<std::uint64_t>(*at - '0');
+    if (at == digits || at == end) return false;
+    if (*at == ':') {
+        while (++at < end && IsNameChar(*at)) {
+        }
+    }
+    if (at == end || *at != '>') return false;
+    name_.assign(start + 1, nameEnd);
+    for (char& c : name_)
+        c = UpperLetter(c);
+    Advance(static_cast<std::size_t>(at + 1 - start));
+    tag = {Tag::kField, length, {}};
+    return true;
+}
+
 AdifReader::Tag AdifReader::ReadTag() {
     const std::size_t available = Available(kMaxTag + 2);
+    if (Tag tag; ReadPlainTag(tag)) return tag;
     const char* start = buffer_.data() + pos_;
     const std::size_t limit = std::min(available, kMaxTag + 2);
     std::size_t close = 1;
@@ -138,22 +185,21 @@ AdifReader::Tag AdifReader::ReadTag() {
         if (SameLetters(word, "EOH")) return {Tag::kEndOfHeader};
         std::size_t colon = content.find(':');
         if (colon == std::string_view::npos) {
-            return {Tag::kNoLength, {}, 0, "a tag without a length (\"" + Shown(content) + ">\")"};
+            return {Tag::kNoLength, 0, "a tag without a length (\"" + Shown(content) + ">\")"};
         }
         std::string_view name = Trimmed(content.substr(0, colon), kBlanks);
         if (name.empty() || !std::all_of(name.begin(), name.end(), IsNameChar)) {
-            return {Tag::kBad, {}, 0, "a tag that is not a field (\"" + Shown(content) + ">\")"};
+            return {Tag::kBad, 0, "a tag that is not a field (\"" + Shown(content) + ">\")"};
         }
-        std::string upper(name);
-        std::transform(upper.begin(), upper.end(), upper.begin(), UpperLetter);
+        name_.assign(name);
+        for (char& c : name_)
+            c = UpperLetter(c);
         std::string_view rest = content.substr(colon + 1);
         std::string_view digits = Trimmed(rest.substr(0, rest.find(':')), kBlanks);
         if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
                                            [](char c) { return c >= '0' && c <= '9'; })) {
-            return {Tag::kBad,
-                    {},
-                    0,
-                    "the length of " + upper + " is not a number (\"" + Shown(content) + ">\")"};
+            return {Tag::kBad, 0,
+                    "the length of " + name_ + " is not a number (\"" + Shown(content) + ">\")"};
         }
         constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
         std::uint64_t length = 0;
@@ -161,7 +207,7 @@ AdifReader::Tag AdifReader::ReadTag() {
             auto digit = static_cast<std::uint64_t>(c - '0');
             length = length > (kMost - digit) / 10 ? kMost : length * 10 + digit;
         }
-        return {Tag::kField, std::move(upper), length, {}};
+        return {Tag::kField, length, {}};
     }
     if (!LooksLikeSpecifier(content)) {
         Consume(1);
@@ -171,23 +217,29 @@ AdifReader::Tag AdifReader::ReadTag() {
                               ? "the file ends inside a tag (\"" + Shown(content) + "\")"
                               : "a tag that is never closed (\"" + Shown(content) + "\")";
     Consume(close < limit ? close : 1);
-    return {Tag::kBad, {}, 0, std::move(problem)};
+    return {Tag::kBad, 0, std::move(problem)};
 }
 
 AdifReader::Data AdifReader::TakeData(std::uint64_t length, std::string* kept) {
     if (size_ && length > *size_ - consumed_) return Data::kPastEnd;
     if (length <= kLookahead) {
         auto count = static_cast<std::size_t>(length);
-        if (Available(count) < count) {
-            Consume(end_ - pos_);
+        const std::size_t available = Available(count + 1);
+        if (available < count) {
+            Consume(available);
             return Data::kEndedEarly;
         }
         const char* data = buffer_.data() + pos_;
-        if (HoldsRecordEnd(data, count)) return Data::kOverRecordEnd;
+        // Data holding "<EOR>" is taken when a blank, a line end or the next tag follows it, as
+        // a writer puts it; else its length reaches into the next record.
+        bool separated = available == count ||
+                         std::string_view(" \t\r\n<").find(data[count]) != std::string_view::npos;
+        if (!separated && HoldsRecordEnd(data, count)) return Data::kOverRecordEnd;
         if (kept != nullptr) kept->assign(data, std::min(count, kMaxKeptBytes));
         Consume(count);
         return Data::kTaken;
     }
+    if (kept != nullptr) kept->clear();
     for (std::uint64_t left = length; left > 0;) {
         if (Available(1) == 0) return Data::kEndedEarly;
         std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, end_ - pos_));
@@ -201,6 +253,9 @@ AdifReader::Data AdifReader::TakeData(std::uint64_t length, std::string* kept) {
 }
 
 ReadStatus AdifReader::Next(AdifRecord& record, std::string& reason) {
+    // The fields of the last record serve again, with the room their texts had.
+    for (AdifField& field : record.fields)
+        spare_.push_back(std::move(field));
     record.fields.clear();
     record.line = 0;
     reason.clear();
@@ -249,16 +304,28 @@ ReadStatus AdifReader::Next(AdifRecord& record, std::string& reason) {
                 if (reason.empty() && record.fields.size() >= kMaxFields) {
                     fail("more than " + std::to_string(kMaxFields) + " fields");
                 } else if (reason.empty()) {
-                    record.fields.push_back({tag.name, {}, tag.length});
-                    kept = &record.fields.back().value;
+                    if (spare_.empty()) {
+                        record.fields.emplace_back();
+                    } else {
+                        record.fields.push_back(std::move(spare_.back()));
+                        spare_.pop_back();
+                    }
+                    AdifField& field = record.fields.back();
+                    field.name.swap(name_);
+                    field.length = tag.length;
+                    kept = &field.value;
                 }
                 Data data = TakeData(tag.length, kept);
                 if (data == Data::kTaken) break;
-                if (kept != nullptr) record.fields.pop_back();
-                const std::string what = "the data of " + tag.name + " (" + Bytes(tag.length) + ")";
+                if (kept != nullptr) {
+                    name_.swap(record.fields.back().name);
+                    spare_.push_back(std::move(record.fields.back()));
+                    record.fields.pop_back();
+                }
+                const std::string what = "the data of " + name_ + " (" + Bytes(tag.length) + ")";
                 if (data == Data::kPastEnd) fail(what + " runs past the end of the file");
                 if (data == Data::kOverRecordEnd) fail(what + " runs over the end of the record");
-                if (data == Data::kEndedEarly) fail("the file ends inside the data of " + tag.name);
+                if (data == Data::kEndedEarly) fail("the file ends inside the data of " + name_);
                 break;
             }
         }

@@ -14,11 +14,11 @@
 // of bounded size in memory: a field keeps the first kMaxKeptBytes of its data and skips the
 // rest as it streams past; a record of more than kMaxFields fields is broken.
 //
-// A broken record (a length that is not a number, data running past the end of the file or over
-// the record's end, a tag never closed, the file ending before <EOR>) is reported with the line
-// it began on and why, and skipped: reading goes on after its <EOR>. When the stream's size is
-// known (a file), a length past its end is found before the data is read, and reading resumes
-// right after the tag, so the records behind it are not lost.
+// A broken record (a length that is not a number, data running past the end of the file or on
+// over an <EOR> into the text behind it, a tag never closed, the file ending before <EOR>) is
+// reported with the line it began on and why, and skipped: reading goes on after its <EOR>. When
+// the stream's size is known (a file), a length past its end is found before the data is read, and
+// reading resumes right after the tag, so the records behind it are not lost.
 namespace kestrel {
 
 inline constexpr std::size_t kMaxKeptBytes = 1024;
@@ -46,7 +46,9 @@ private:
     void Fill();
     std::size_t Available(std::size_t wanted);
     void Consume(std::size_t count);
+    void Advance(std::size_t count);  // over bytes without a line end
     bool FindTag();
+    bool ReadPlainTag(Tag& tag);
     Tag ReadTag();
     Data TakeData(std::uint64_t length, std::string* kept);
 
@@ -62,6 +64,8 @@ private:
     bool started_ = false;
     // Before the first field of a file that begins with text: what is not a field is text.
     bool headerText_ = false;
+    std::string name_;              // of the last field's tag
+    std::vector<AdifField> spare_;  // fields to fill again
     AdifRecord header_;
 };
 

@@ -31,7 +31,13 @@ bool IsStateCode(std::string_view code) {
 class Exporter {
 public:
     Exporter(std::string_view contact, const ExportSettings& settings, AdifFieldSink& sink)
-        : contact_(contact), settings_(settings), sink_(sink) {}
+        : contact_(contact), settings_(settings), sink_(sink) {
+        // A record cut short reads as blanks beyond its end.
+        if (contact_.size() < cr::kLength) {
+            padded_ = FieldText(contact, 1, static_cast<int>(cr::kLength));
+            contact_ = padded_;
+        }
+    }
 
     RecordNotes Run() {
         Emit(AdifName::kCall, Trimmed(Text(cr::kStation)));
@@ -50,8 +56,8 @@ public:
         Emit(AdifName::kCountry, RightTrimmed(Text(cr::kCountry)));
         ExportQslMark(cr::kQslSent, AdifName::kQslSent, AdifName::kAppQslSent);
         ExportQslMark(cr::kQslReceived, AdifName::kQslReceived, AdifName::kAppQslReceived);
-        std::string tenTen = Text(cr::kTenTen);
-        std::string_view digits = Trimmed(tenTen);
+        std::string_view tenTen = Text(cr::kTenTen);
+        std::string_view digits = RightTrimmed(tenTen);
         if (std::all_of(digits.begin(), digits.end(),
                         [](char c) { return c >= '0' && c <= '9'; })) {
             Emit(AdifName::kTenTen, digits);
@@ -66,11 +72,18 @@ public:
     }
 
 private:
-    std::string Text(FieldSpan span) const { return FieldText(contact_, span); }
+    std::string_view Text(FieldSpan span) const {
+        return std::string_view(contact_).substr(span.Offset(),
+                                                 static_cast<std::size_t>(span.length));
+    }
 
     // A field with a value, in ASCII.
     void Emit(AdifName name, std::string_view text) {
         if (text.empty()) return;
+        if (std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 127; })) {
+            sink_.Field(NameOf(name), text);
+            return;
+        }
         CharacterCounts counts;
         std::string ascii = AsciiText(text, counts);
         if (counts.replaced > 0) {
@@ -87,7 +100,7 @@ private:
     }
 
     void ExportDate() {
-        std::string date = Text(cr::kDate);
+        std::string_view date = Text(cr::kDate);
         if (std::optional<std::string> adif = AdifDate(date, settings_.today)) {
             Emit(AdifName::kQsoDate, *adif);
         } else {
@@ -96,7 +109,7 @@ private:
     }
 
     void ExportTime(FieldSpan span, AdifName name, AdifName own) {
-        std::string time = Text(span);
+        std::string_view time = Text(span);
         if (IsAdifTime(time)) {
             Emit(name, time);
         } else {
@@ -105,18 +118,19 @@ private:
     }
 
     void ExportFrequency() {
-        std::string text = Text(cr::kFrequency);
+        std::string_view text = Text(cr::kFrequency);
         std::optional<Decimal> mhz = ReadDecimal(text);
-        if (!mhz || mhz->Value() <= 0) {
+        const double value = mhz ? mhz->Value() : 0;
+        if (value <= 0) {
             Own(AdifName::kAppFrequency, text);
             return;
         }
         Emit(AdifName::kFreq, mhz->Text());
-        if (const Band* band = BandOf(mhz->Value())) Emit(AdifName::kBand, band->name);
+        if (const Band* band = BandOf(value)) Emit(AdifName::kBand, band->name);
     }
 
     void ExportMode() {
-        std::string code = Text(cr::kMode);
+        std::string_view code = Text(cr::kMode);
         if (const ModeRow* row = FindModeCode(code)) {
             Emit(AdifName::kMode, row->mode);
             Emit(AdifName::kSubmode, row->submode);
@@ -126,36 +140,36 @@ private:
     }
 
     void ExportPower() {
-        std::string power = Text(cr::kPower);
+        std::string_view power = Text(cr::kPower);
         std::optional<Decimal> watts = ReadDecimal(power);
         if (watts && power.find(',') == std::string::npos) {
-            Emit(AdifName::kTxPower, watts->Text());
+            Emit(AdifName::kTxPower, Trimmed(power));
         } else {
             Own(AdifName::kAppPower, power);
         }
     }
 
     void ExportStateAndCounty() {
-        std::string state = Text(cr::kState);
+        std::string_view state = Text(cr::kState);
         bool inTable = IsStateCode(state);
         if (inTable) {
             Emit(AdifName::kState, state);
         } else {
             Own(AdifName::kAppState, state);
         }
-        std::string county = Text(cr::kFurtherText);
+        std::string_view county = Text(cr::kFurtherText);
         std::string_view text = RightTrimmed(county);
         bool namesState =
             text.size() > 2 && IsLetter(text[0]) && IsLetter(text[1]) && text[2] == ',';
         if (inTable && !text.empty() && text[0] != ' ' && !namesState) {
-            Emit(AdifName::kCounty, state + "," + std::string(text));
+            Emit(AdifName::kCounty, std::string(state) + "," + std::string(text));
         } else {
             Own(AdifName::kAppCounty, county);
         }
     }
 
     void ExportQslMark(FieldSpan span, AdifName name, AdifName own) {
-        std::string mark = Text(span);
+        std::string_view mark = Text(span);
         if (mark == "Y" || mark == "N") {
             Emit(name, mark);
         } else {
@@ -164,6 +178,7 @@ private:
     }
 
     std::string_view contact_;
+    std::string padded_;
     const ExportSettings& settings_;
     AdifFieldSink& sink_;
     RecordNotes notes_;

@@ -35,6 +35,10 @@ std::string QuotedLogbook(std::string_view text) {
     return "\"" + shown + (text.size() > 40 ? "...\"" : "\"");
 }
 
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
 bool IsCallCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-';
 }
@@ -62,7 +66,7 @@ public:
 
     ImportedContact Run() {
         for (const AdifField& field : record_.fields) {
-            if (field.value.empty()) continue;
+            if (Trimmed(field.value).empty()) continue;  // no value: as if missing
             if (auto name = FindAdifName(field.name)) {
                 const AdifField*& slot = slots_[static_cast<std::size_t>(*name)];
                 if (slot == nullptr) slot = &field;
@@ -96,22 +100,29 @@ private:
         return false;
     }
 
-    // The field's value in the logbook's character set. A value of several lines becomes one:
-    // its lines without blanks around them, joined by the separator, a line equal to skipLine
-    // left out.
-    std::string Converted(const AdifField& field, std::string_view separator = "; ",
-                          std::string_view skipLine = {}) {
+    // The field's value in the logbook's character set, valid until the next call. A value of
+    // several lines becomes one: its lines without blanks around them, joined by the separator,
+    // a line equal to skipLine left out.
+    std::string_view Converted(const AdifField& field, std::string_view separator = "; ",
+                               std::string_view skipLine = {}) {
         std::string_view bytes = field.value;
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= ' ' && c < 127; })) {
+            return bytes;
+        }
         // A value the reader cut may end inside a character.
         for (int i = 0; field.Cut() && i < 3 && !bytes.empty() && bytes.back() & 0x80; ++i)
             bytes.remove_suffix(1);
         CharacterCounts counts;
-        std::string text;
-        if (bytes.find_first_of("\r\n") == std::string_view::npos) {
+        std::string& text = converted_;
+        text.clear();
+        if (std::none_of(bytes.begin(), bytes.end(), IsLineEnd)) {
             text = LogbookText(bytes, counts);
         } else {
             for (std::size_t from = 0; from <= bytes.size();) {
-                std::size_t end = std::min(bytes.find_first_of("\r\n", from), bytes.size());
+                std::size_t end = static_cast<std::size_t>(
+                    std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(),
+                                 IsLineEnd) -
+                    bytes.begin());
                 std::string line(Trimmed(LogbookText(bytes.substr(from, end - from), counts)));
                 if (!line.empty() && !(!skipLine.empty() && SameText(line, skipLine))) {
                     if (!text.empty()) text += separator;
@@ -128,15 +139,19 @@ private:
         return text;
     }
 
-    // Text at a field's place, without trailing blanks; what does not fit is cut and reported.
-    void Put(FieldSpan span, std::string_view text, std::string_view field) {
+    // The text without trailing blanks, cut to the room there is; what is cut is reported.
+    std::string_view Fitted(std::string_view text, FieldSpan span, std::string_view field) {
         text = RightTrimmed(text);
         auto room = static_cast<std::size_t>(span.length);
-        if (text.size() > room) {
-            notes_.Change(field, "cut to " + std::to_string(room) + " characters; " +
-                                     QuotedLogbook(text.substr(room)) + " left out");
-        }
-        PutField(contact_, span, text);
+        if (text.size() <= room) return text;
+        notes_.Change(field, "cut to " + std::to_string(room) +
+                                 (room == 1 ? " character; " : " characters; ") +
+                                 QuotedLogbook(text.substr(room)) + " left out");
+        return RightTrimmed(text.substr(0, room));
+    }
+
+    void Put(FieldSpan span, std::string_view text, std::string_view field) {
+        PutField(contact_, span, Fitted(text, span, field));
     }
 
     // The value of a text field at its place; false when the record has none.
@@ -257,9 +272,9 @@ private:
             TakeText(cr::kMode, AdifName::kAppMode);
             return;
         }
+        std::string modeText(mode ? Trimmed(Converted(*mode)) : std::string_view{});
         LogbookMode kept =
-            ModeFromAdif(mode ? Trimmed(Converted(*mode)) : std::string_view{},
-                         submode ? Trimmed(Converted(*submode)) : std::string_view{});
+            ModeFromAdif(modeText, submode ? Trimmed(Converted(*submode)) : std::string_view{});
         PutField(contact_, cr::kMode, kept.code);
         if (!kept.note.empty()) notes_.Change("MODE", std::move(kept.note));
     }
@@ -282,11 +297,10 @@ private:
     void TakeReport(FieldSpan span, AdifName name) {
         const AdifField* field = Get(name);
         if (field == nullptr) return;
-        std::string report(Trimmed(Converted(*field)));
+        std::string report(Fitted(Trimmed(Converted(*field)), span, field->name));
         auto room = static_cast<std::size_t>(span.length);
-        if (IsWholeNumber(report) && report.size() < room)
-            report.insert(0, room - report.size(), ' ');
-        Put(span, report, field->name);
+        if (IsWholeNumber(report)) report.insert(0, room - report.size(), ' ');
+        PutField(contact_, span, report);
     }
 
     void TakeAddress() {
@@ -315,7 +329,7 @@ private:
             return;
         }
         // "MA,Middlesex": the county of a state of the United States.
-        std::string county = Converted(*field);
+        std::string county(Converted(*field));
         std::string state = UpperCase(std::string_view(county).substr(0, 2));
         if (county.size() > 2 && county[2] == ',' && IsStateCode(state)) {
             if (IsBlankText(FieldText(contact_, cr::kState))) PutField(contact_, cr::kState, state);
@@ -345,7 +359,9 @@ private:
     void TakeQslMark(FieldSpan span, AdifName name, AdifName own, bool received) {
         const AdifField* field = Get(name);
         if (field == nullptr) {
-            if (!TakeText(span, own)) PutField(contact_, span, AddMark());
+            if (!TakeText(span, own) || IsBlankText(FieldText(contact_, span))) {
+                PutField(contact_, span, AddMark());
+            }
             return;
         }
         std::string mark = UpperCase(Trimmed(field->value));
@@ -377,6 +393,7 @@ private:
     RecordNotes notes_;
     std::string addMark_;
     CharacterCounts scratch_;  // of text read only for a comparison
+    std::string converted_;
 };
 
 }  // namespace

@@ -47,8 +47,9 @@
 //   _QSL_RCVD, _TEN_TEN: the logbook's own text of that field, taken only when the standard
 //   field (for the frequency: FREQ and BAND) is missing.
 //
-// Text longer than its field is cut and reported with what was left out. Every other field
-// with a value is left out and counted (GRIDSQUARE, QSO_DATE_OFF, DXCC, ...). Characters
+// A field of blanks only counts as missing; of fields named twice the first counts. Text longer
+// than its field is cut and reported with what was left out. Every other field with a value is
+// left out and counted (GRIDSQUARE, QSO_DATE_OFF, DXCC, ...). Characters
 // outside ASCII become PC characters where the set has them, else their nearest ASCII letters
 // (reported); line ends inside a one-line value join its lines with "; ".
 namespace kestrel {
