@@ -1,5 +1,6 @@
 #include "adif/adif_writer.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 namespace kestrel {
@@ -46,15 +47,23 @@ void AdifWriter::WriteHeader(const AdifHeader& header) {
 
 void AdifWriter::Field(std::string_view name, std::string_view value) {
     if (value.empty()) return;
-    if (lineStarted_) buffer_ += ' ';
+    // " <NAME:LENGTH>" put together first, so that the buffer takes two pieces per field.
+    char tag[96];
+    char* at = tag;
+    if (lineStarted_) *at++ = ' ';
     lineStarted_ = true;
-    char length[24];
-    auto end = std::to_chars(length, length + sizeof length, value.size()).ptr;
-    buffer_ += '<';
-    buffer_ += name;
-    buffer_ += ':';
-    buffer_.append(length, end);
-    buffer_ += '>';
+    *at++ = '<';
+    if (name.size() > sizeof tag - 26) {
+        buffer_.append(tag, at);
+        buffer_ += name;
+        at = tag;
+    } else {
+        at = std::copy(name.begin(), name.end(), at);
+    }
+    *at++ = ':';
+    at = std::to_chars(at, tag + sizeof tag, value.size()).ptr;
+    *at++ = '>';
+    buffer_.append(tag, at);
     buffer_ += value;
 }
 

@@ -1,8 +1,7 @@
 #include "adif/field_names.hpp"
 
-#include <algorithm>
 #include <array>
-#include <utility>
+#include <cstdint>
 
 namespace kestrel {
 
@@ -45,19 +44,28 @@ constexpr std::array<std::string_view, kAdifNameCount> kNames = {
     "APP_KESTREL_AWARD",
 };
 
-using Entry = std::pair<std::string_view, AdifName>;
+// The names by a hash of their bytes, in a table of open addressing four times their number.
+constexpr std::size_t kSlots = 256;
+static_assert(kSlots >= 4 * kAdifNameCount);
 
-const std::array<Entry, kAdifNameCount>& SortedNames() {
-    static const std::array<Entry, kAdifNameCount> sorted = [] {
-        std::array<Entry, kAdifNameCount> entries;
-        for (int i = 0; i < kAdifNameCount; ++i)
-            entries[static_cast<std::size_t>(i)] = {kNames[static_cast<std::size_t>(i)],
-                                                    static_cast<AdifName>(i)};
-        std::sort(entries.begin(), entries.end());
-        return entries;
-    }();
-    return sorted;
+constexpr std::size_t Hash(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash % kSlots;
 }
+
+constexpr std::array<int, kSlots> kTable = [] {
+    std::array<int, kSlots> table{};
+    table.fill(-1);
+    for (int i = 0; i < kAdifNameCount; ++i) {
+        std::size_t slot = Hash(kNames[static_cast<std::size_t>(i)]);
+        while (table[slot] >= 0)
+            slot = (slot + 1) % kSlots;
+        table[slot] = i;
+    }
+    return table;
+}();
 
 }  // namespace
 
@@ -66,12 +74,12 @@ std::string_view NameOf(AdifName name) {
 }
 
 std::optional<AdifName> FindAdifName(std::string_view upperName) {
-    const auto& sorted = SortedNames();
-    auto at =
-        std::lower_bound(sorted.begin(), sorted.end(), upperName,
-                         [](const Entry& entry, std::string_view n) { return entry.first < n; });
-    if (at == sorted.end() || at->first != upperName) return std::nullopt;
-    return at->second;
+    for (std::size_t slot = Hash(upperName); kTable[slot] >= 0; slot = (slot + 1) % kSlots) {
+        if (kNames[static_cast<std::size_t>(kTable[slot])] == upperName) {
+            return static_cast<AdifName>(kTable[slot]);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace kestrel
