@@ -35,7 +35,10 @@ struct ExportSettings {
     CivilDate today;  // for the year rule
 };
 
-// For a contact; the caller leaves out the default record and deleted records.
+// The fields of one contact to the sink (a writer: then EndRecord), and what was changed on the
+// way. For a contact; the caller leaves out the default record and deleted records, writes
+// them in date-and-time order (ContactDateValue with the same today orders as FullYear reads)
+// and puts the entry number into the notes' place.
 RecordNotes ExportContact(std::string_view contact, const ExportSettings& settings,
                           AdifFieldSink& sink);
 

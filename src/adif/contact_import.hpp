@@ -21,7 +21,8 @@
 //   TIME_OFF       time off 41-44, the same; not a time: left blank and reported.
 //   FREQ           frequency 46-53 in MHz, rounded to the kHz, right-aligned with 3 decimals
 //                  ("  14.074"); from 10 GHz as many decimals as fit ("10368.10"), digits lost
-//                  reported; 100 THz and more does not fit and is reported.
+//                  reported; 100 THz and more, or what is no number, is reported and left
+//                  out (BAND then serves).
 //   BAND           checked against FREQ (a mismatch is reported; FREQ is kept). Without FREQ:
 //                  the frequency is the band's first whole kHz (20m gives 14.000), counted.
 //   MODE, SUBMODE  mode 15-17 by the table of adif/modes.hpp; what it cannot keep is reported.
@@ -49,9 +50,9 @@
 //
 // A field of blanks only counts as missing; of fields named twice the first counts. Text longer
 // than its field is cut and reported with what was left out. Every other field with a value is
-// left out and counted (GRIDSQUARE, QSO_DATE_OFF, DXCC, ...). Characters
-// outside ASCII become PC characters where the set has them, else their nearest ASCII letters
-// (reported); line ends inside a one-line value join its lines with "; ".
+// left out and counted (GRIDSQUARE, QSO_DATE_OFF, DXCC, ...). Characters outside ASCII become
+// PC characters where the set has them, else their nearest ASCII letters (reported); line ends
+// inside a one-line value join its lines with "; ".
 namespace kestrel {
 
 struct ImportSettings {

@@ -19,8 +19,9 @@ struct FieldChange {
 };
 
 struct RecordNotes {
-    std::size_t place = 0;  // the line an imported record began on; the number of an exported one
-    std::string refusal{};  // why the record was not taken; empty when it was
+    // The line an imported record began on; for an exported one the caller puts its entry here.
+    std::size_t place = 0;
+    std::string refusal{};               // why the record was not taken; empty when it was
     std::vector<FieldChange> changes{};  // values cut or changed
     std::vector<std::string> leftOut{};  // fields with a value that the logbook has no place for
     CharacterCounts characters{};        // outside ASCII
