@@ -1,0 +1,335 @@
+#include "adif/adif_reader.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
+#include "adif/plain_text.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kMaxTag = 128;  // bytes between "<" and ">"
+// Data up to this length is looked over for a record's end before it is taken.
+constexpr std::size_t kLookahead = kChunk;
+// Blanks around the parts of a tag.
+constexpr std::string_view kBlanks = " \t";
+
+// The bytes of a field name: printable ASCII but for the separators of a tag.
+constexpr std::array<bool, 256> kNameChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = '!'; c < 127; ++c)
+        table[static_cast<std::size_t>(c)] =
+            std::string_view(",:<>{}").find(static_cast<char>(c)) == std::string_view::npos;
+    return table;
+}();
+
+bool IsNameChar(char c) {
+    return kNameChars[static_cast<unsigned char>(c)];
+}
+
+bool SameLetters(std::string_view text, std::string_view upper) {
+    return text.size() == upper.size() &&
+           std::equal(text.begin(), text.end(), upper.begin(),
+                      [](char a, char b) { return UpperLetter(a) == b; });
+}
+
+// A tag's text for a message: printable ASCII, at most 24 characters.
+std::string Shown(std::string_view text) {
+    std::string shown = "<";
+    for (char c : text.substr(0, 24))
+        shown += c >= ' ' && c < 127 ? c : '?';
+    return shown + (text.size() > 24 ? "..." : "");
+}
+
+// "NAME:" at the start: the text is meant as a data specifier.
+bool LooksLikeSpecifier(std::string_view text) {
+    std::size_t colon = text.find(':');
+    std::string_view name = Trimmed(text.substr(0, colon), kBlanks);
+    return colon != std::string_view::npos && !name.empty() &&
+           std::all_of(name.begin(), name.end(), IsNameChar);
+}
+
+// "<EOR>" in any case inside data: the data's length reaches into the next record.
+bool HoldsRecordEnd(const char* data, std::size_t length) {
+    const char* end = data + length;
+    for (const char* at = data; end - at >= 5; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at)));
+        if (at == nullptr || end - at < 5) return false;
+        if (SameLetters({at + 1, 3}, "EOR") && at[4] == '>') return true;
+    }
+    return false;
+}
+
+std::string Bytes(std::uint64_t count) {
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+}  // namespace
+
+// A field's tag leaves its upper-case name in name_.
+struct AdifReader::Tag {
+    enum Kind { kText, kEndOfHeader, kEndOfRecord, kField, kNoLength, kBad } kind = kText;
+    std::uint64_t length = 0;
+    std::string problem{};
+};
+
+AdifReader::AdifReader(std::istream& in) : in_(in), buffer_(2 * kChunk) {
+    std::istream::pos_type start = in_.tellg();
+    if (start != std::istream::pos_type(-1)) {
+        in_.seekg(0, std::ios::end);
+        std::istream::pos_type stop = in_.tellg();
+        in_.seekg(start);
+        if (in_ && stop != std::istream::pos_type(-1) && stop >= start) {
+            size_ = static_cast<std::uint64_t>(stop - start);
+        }
+    }
+    in_.clear();
+}
+
+void AdifReader::Fill() {
+    if (eof_) return;
+    if (pos_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
+    }
+    std::size_t room = buffer_.size() - end_;
+    if (room == 0) return;
+    in_.read(buffer_.data() + end_, static_cast<std::streamsize>(room));
+    ++reads_;
+    auto got = static_cast<std::size_t>(std::max<std::streamsize>(in_.gcount(), 0));
+    end_ += got;
+    if (got < room || !in_) eof_ = true;
+}
+
+std::size_t AdifReader::Available(std::size_t wanted) {
+    while (end_ - pos_ < wanted && !eof_)
+        Fill();
+    return end_ - pos_;
+}
+
+void AdifReader::Consume(std::size_t count) {
+    const char* from = buffer_.data() + pos_;
+    line_ += static_cast<std::size_t>(std::count(from, from + count, '\n'));
+    pos_ += count;
+    consumed_ += count;
+}
+
+void AdifReader::Advance(std::size_t count) {
+    pos_ += count;
+    consumed_ += count;
+}
+
+bool AdifReader::FindTag() {
+    for (;;) {
+        const char* from = buffer_.data() + pos_;
+        const void* at = std::memchr(from, '<', end_ - pos_);
+        if (at != nullptr) {
+            Consume(static_cast<std::size_t>(static_cast<const char*>(at) - from));
+            return true;
+        }
+        Consume(end_ - pos_);
+        if (eof_) return false;
+        Fill();
+    }
+}
+
+bool AdifReader::ReadPlainTag(Tag& tag) {
+    const char* start = buffer_.data() + pos_;
+    const char* end = buffer_.data() + end_;
+    const char* at = start + 1;
+    if (end - at >= 4 && SameLetters({at, 3}, "EOR") && at[3] == '>') {
+        Advance(5);
+        tag = {Tag::kEndOfRecord};
+        return true;
+    }
+    while (at < end && IsNameChar(*at))
+        ++at;
+    const char* nameEnd = at;
+    if (nameEnd == start + 1 || at == end || *at++ != ':') return false;
+    const char* digits = at;
+    std::uint64_t length = 0;
+    for (; at < end && *at >= '0' && *at <= '9' && at - digits < 19; ++at)
+        length = length * 10 + static_cast<std::uint64_t>(*at - '0');
+    if (at == digits || at == end) return false;
+    if (*at == ':') {
+        while (++at < end && IsNameChar(*at)) {
+        }
+    }
+    if (at == end || *at != '>') return false;
+    name_.assign(start + 1, nameEnd);
+    for (char& c : name_)
+        c = UpperLetter(c);
+    Advance(static_cast<std::size_t>(at + 1 - start));
+    tag = {Tag::kField, length, {}};
+    return true;
+}
+
+AdifReader::Tag AdifReader::ReadTag() {
+    const std::size_t available = Available(kMaxTag + 2);
+    if (Tag tag; ReadPlainTag(tag)) return tag;
+    const char* start = buffer_.data() + pos_;
+    const std::size_t limit = std::min(available, kMaxTag + 2);
+    std::size_t close = 1;
+    while (close < limit && start[close] != '>' && start[close] != '<')
+        ++close;
+    std::string_view content(start + 1, close - 1);
+    if (close < limit && start[close] == '>') {
+        Consume(close + 1);
+        std::string_view word = Trimmed(content, kBlanks);
+        if (SameLetters(word, "EOR")) return {Tag::kEndOfRecord};
+        if (SameLetters(word, "EOH")) return {Tag::kEndOfHeader};
+        std::size_t colon = content.find(':');
+        if (colon == std::string_view::npos) {
+            return {Tag::kNoLength, 0, "a tag without a length (\"" + Shown(content) + ">\")"};
+        }
+        std::string_view name = Trimmed(content.substr(0, colon), kBlanks);
+        if (name.empty() || !std::all_of(name.begin(), name.end(), IsNameChar)) {
+            return {Tag::kBad, 0, "a tag that is not a field (\"" + Shown(content) + ">\")"};
+        }
+        name_.assign(name);
+        for (char& c : name_)
+            c = UpperLetter(c);
+        std::string_view rest = content.substr(colon + 1);
+        std::string_view digits = Trimmed(rest.substr(0, rest.find(':')), kBlanks);
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
+                                           [](char c) { return c >= '0' && c <= '9'; })) {
+            return {Tag::kBad, 0,
+                    "the length of " + name_ + " is not a number (\"" + Shown(content) + ">\")"};
+        }
+        constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+        std::uint64_t length = 0;
+        for (char c : digits) {
+            auto digit = static_cast<std::uint64_t>(c - '0');
+            length = length > (kMost - digit) / 10 ? kMost : length * 10 + digit;
+        }
+        return {Tag::kField, length, {}};
+    }
+    if (!LooksLikeSpecifier(content)) {
+        Consume(1);
+        return {Tag::kText};
+    }
+    std::string problem = close >= available && eof_
+                              ? "the file ends inside a tag (\"" + Shown(content) + "\")"
+                              : "a tag that is never closed (\"" + Shown(content) + "\")";
+    Consume(close < limit ? close : 1);
+    return {Tag::kBad, 0, std::move(problem)};
+}
+
+AdifReader::Data AdifReader::TakeData(std::uint64_t length, std::string* kept) {
+    if (size_ && length > *size_ - consumed_) return Data::kPastEnd;
+    if (length <= kLookahead) {
+        auto count = static_cast<std::size_t>(length);
+        const std::size_t available = Available(count + 1);
+        if (available < count) {
+            Consume(available);
+            return Data::kEndedEarly;
+        }
+        const char* data = buffer_.data() + pos_;
+        // Data holding "<EOR>" is taken when a blank, a line end or the next tag follows it, as
+        // a writer puts it; else its length reaches into the next record.
+        bool separated = available == count ||
+                         std::string_view(" \t\r\n<").find(data[count]) != std::string_view::npos;
+        if (!separated && HoldsRecordEnd(data, count)) return Data::kOverRecordEnd;
+        if (kept != nullptr) kept->assign(data, std::min(count, kMaxKeptBytes));
+        Consume(count);
+        return Data::kTaken;
+    }
+    if (kept != nullptr) kept->clear();
+    for (std::uint64_t left = length; left > 0;) {
+        if (Available(1) == 0) return Data::kEndedEarly;
+        std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, end_ - pos_));
+        if (kept != nullptr && kept->size() < kMaxKeptBytes) {
+            kept->append(buffer_.data() + pos_, std::min(count, kMaxKeptBytes - kept->size()));
+        }
+        Consume(count);
+        left -= count;
+    }
+    return Data::kTaken;
+}
+
+ReadStatus AdifReader::Next(AdifRecord& record, std::string& reason) {
+    // The fields of the last record serve again, with the room their texts had.
+    for (AdifField& field : record.fields)
+        spare_.push_back(std::move(field));
+    record.fields.clear();
+    record.line = 0;
+    reason.clear();
+    if (!started_) {
+        started_ = true;
+        headerText_ = Available(1) > 0 && buffer_[pos_] != '<';
+    }
+    std::size_t tagLine = 0;
+    auto fail = [&](std::string why) {
+        if (record.line == 0) record.line = tagLine;
+        if (reason.empty()) reason = std::move(why);
+    };
+    for (;;) {
+        if (!FindTag()) {
+            if (reason.empty() && record.fields.empty()) return ReadStatus::kEnd;
+            fail("the file ends before the record's <EOR>");
+            return ReadStatus::kBroken;
+        }
+        tagLine = line_;
+        Tag tag = ReadTag();
+        switch (tag.kind) {
+            case Tag::kText:
+                break;
+            case Tag::kEndOfHeader:
+                if (reason.empty()) header_.fields = std::move(record.fields);
+                header_.line = record.line;
+                record.fields.clear();
+                record.line = 0;
+                reason.clear();
+                headerText_ = false;
+                break;
+            case Tag::kEndOfRecord:
+                if (!reason.empty()) return ReadStatus::kBroken;
+                if (!record.fields.empty()) return ReadStatus::kRecord;
+                break;
+            case Tag::kNoLength:
+                if (!record.fields.empty()) fail(std::move(tag.problem));
+                break;
+            case Tag::kBad:
+                if (!headerText_) fail(std::move(tag.problem));
+                break;
+            case Tag::kField: {
+                if (record.line == 0) record.line = tagLine;
+                headerText_ = false;
+                std::string* kept = nullptr;
+                if (reason.empty() && record.fields.size() >= kMaxFields) {
+                    fail("more than " + std::to_string(kMaxFields) + " fields");
+                } else if (reason.empty()) {
+                    if (spare_.empty()) {
+                        record.fields.emplace_back();
+                    } else {
+                        record.fields.push_back(std::move(spare_.back()));
+                        spare_.pop_back();
+                    }
+                    AdifField& field = record.fields.back();
+                    field.name.swap(name_);
+                    field.length = tag.length;
+                    kept = &field.value;
+                }
+                Data data = TakeData(tag.length, kept);
+                if (data == Data::kTaken) break;
+                if (kept != nullptr) {
+                    name_.swap(record.fields.back().name);
+                    spare_.push_back(std::move(record.fields.back()));
+                    record.fields.pop_back();
+                }
+                const std::string what = "the data of " + name_ + " (" + Bytes(tag.length) + ")";
+                if (data == Data::kPastEnd) fail(what + " runs past the end of the file");
+                if (data == Data::kOverRecordEnd) fail(what + " runs over the end of the record");
+                if (data == Data::kEndedEarly) fail("the file ends inside the data of " + name_);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace kestrel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One record of an ADI file as a list of fields, and the receiver of fields a record is
+// written to: the file writer, or a record in memory.
+namespace kestrel {
+
+struct AdifField {
+    std::string name;          // upper case
+    std::string value;         // the data, at most the first kMaxKeptBytes of it
+    std::uint64_t length = 0;  // the length of the data in the file
+    bool Cut() const { return length > value.size(); }
+};
+
+struct AdifRecord {
+    std::vector<AdifField> fields;
+    std::size_t line = 0;  // the line of its first tag, from 1
+
+    // The first field of that (upper-case) name with a value; nullptr when there is none.
+    const AdifField* Find(std::string_view name) const;
+};
+
+class AdifFieldSink {
+public:
+    virtual ~AdifFieldSink() = default;
+    virtual void Field(std::string_view name, std::string_view value) = 0;
+};
+
+// Collects the fields given to it into a record.
+class AdifRecordSink final : public AdifFieldSink {
+public:
+    explicit AdifRecordSink(AdifRecord& record) : record_(record) {}
+    void Field(std::string_view name, std::string_view value) override;
+
+private:
+    AdifRecord& record_;
+};
+
+}  // namespace kestrel

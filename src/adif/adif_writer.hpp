@@ -1,0 +1,42 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "adif/adif_record.hpp"
+#include "platform/clock.hpp"
+
+// Writes an ADI file: header text and fields, then one line per record, lines ended by CR LF,
+// through a buffer of its own so that the stream sees few large writes.
+namespace kestrel {
+
+struct AdifHeader {
+    std::string_view programVersion;
+    CivilDate date;  // of the file's creation, UTC
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+class AdifWriter final : public AdifFieldSink {
+public:
+    explicit AdifWriter(std::ostream& out);
+    ~AdifWriter() override;
+
+    // A line of text, then ADIF_VER 3.1.4, PROGRAMID KESTREL, PROGRAMVERSION and
+    // CREATED_TIMESTAMP (YYYYMMDD HHMMSS), and <EOH>.
+    void WriteHeader(const AdifHeader& header);
+    // A field of the record being written, its length in bytes; an empty value is left out.
+    void Field(std::string_view name, std::string_view value) override;
+    void EndRecord();
+    // Writes out what is buffered; false when the stream has failed.
+    bool Flush();
+
+private:
+    std::ostream& out_;
+    std::string buffer_;
+    bool lineStarted_ = false;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,195 @@
+#include "adif/contact_export.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "adif/char_set.hpp"
+#include "adif/dates_times.hpp"
+#include "adif/decimal.hpp"
+#include "adif/field_names.hpp"
+#include "adif/frequency.hpp"
+#include "adif/modes.hpp"
+#include "adif/plain_text.hpp"
+#include "logbook/state_table.hpp"
+#include "shared/record_layout.hpp"
+
+namespace kestrel {
+
+namespace {
+
+namespace cr = contact_record;
+
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsStateCode(std::string_view code) {
+    return code != "  " && !IsEndRow(FindStateRow(code));
+}
+
+class Exporter {
+public:
+    Exporter(std::string_view contact, const ExportSettings& settings, AdifFieldSink& sink)
+        : contact_(contact), settings_(settings), sink_(sink) {
+        // A record cut short reads as blanks beyond its end.
+        if (contact_.size() < cr::kLength) {
+            padded_ = FieldText(contact, 1, static_cast<int>(cr::kLength));
+            contact_ = padded_;
+        }
+    }
+
+    RecordNotes Run() {
+        Emit(AdifName::kCall, Trimmed(Text(cr::kStation)));
+        ExportDate();
+        ExportTime(cr::kTimeOn, AdifName::kTimeOn, AdifName::kAppTimeOn);
+        ExportTime(cr::kTimeOff, AdifName::kTimeOff, AdifName::kAppTimeOff);
+        ExportFrequency();
+        ExportMode();
+        ExportPower();
+        Emit(AdifName::kRstSent, Trimmed(Text(cr::kReportSent)));
+        Emit(AdifName::kRstReceived, Trimmed(Text(cr::kReportReceived)));
+        Emit(AdifName::kName, RightTrimmed(Text(cr::kName)));
+        Emit(AdifName::kAddress, RightTrimmed(Text(cr::kAddress)));
+        Emit(AdifName::kQth, RightTrimmed(Text(cr::kCityLine)));
+        ExportStateAndCounty();
+        Emit(AdifName::kCountry, RightTrimmed(Text(cr::kCountry)));
+        ExportQslMark(cr::kQslSent, AdifName::kQslSent, AdifName::kAppQslSent);
+        ExportQslMark(cr::kQslReceived, AdifName::kQslReceived, AdifName::kAppQslReceived);
+        std::string_view tenTen = Text(cr::kTenTen);
+        std::string_view digits = RightTrimmed(tenTen);
+        if (std::all_of(digits.begin(), digits.end(),
+                        [](char c) { return c >= '0' && c <= '9'; })) {
+            Emit(AdifName::kTenTen, digits);
+        } else {
+            Own(AdifName::kAppTenTen, tenTen);
+        }
+        Emit(AdifName::kComment, RightTrimmed(Text(cr::kNote)));
+        Own(AdifName::kAppAward, Text(cr::kAwardNumber));
+        for (const auto& [name, text] : own_)
+            Emit(name, text);
+        return std::move(notes_);
+    }
+
+private:
+    std::string_view Text(FieldSpan span) const {
+        return std::string_view(contact_).substr(span.Offset(),
+                                                 static_cast<std::size_t>(span.length));
+    }
+
+    // A field with a value, in ASCII.
+    void Emit(AdifName name, std::string_view text) {
+        if (text.empty()) return;
+        if (std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 127; })) {
+            sink_.Field(NameOf(name), text);
+            return;
+        }
+        CharacterCounts counts;
+        std::string ascii = AsciiText(text, counts);
+        if (counts.replaced > 0) {
+            notes_.Change(NameOf(name), "characters outside ASCII written as \"" + ascii + "\"");
+        }
+        notes_.characters += counts;
+        sink_.Field(NameOf(name), ascii);
+    }
+
+    // The logbook's own text of a field, written after the standard fields.
+    void Own(AdifName name, std::string_view text) {
+        text = RightTrimmed(text);
+        if (!text.empty()) own_.emplace_back(name, std::string(text));
+    }
+
+    void ExportDate() {
+        std::string_view date = Text(cr::kDate);
+        if (std::optional<std::string> adif = AdifDate(date, settings_.today)) {
+            Emit(AdifName::kQsoDate, *adif);
+        } else {
+            Own(AdifName::kAppDate, date);
+        }
+    }
+
+    void ExportTime(FieldSpan span, AdifName name, AdifName own) {
+        std::string_view time = Text(span);
+        if (IsAdifTime(time)) {
+            Emit(name, time);
+        } else {
+            Own(own, time);
+        }
+    }
+
+    void ExportFrequency() {
+        std::string_view text = Text(cr::kFrequency);
+        std::optional<Decimal> mhz = ReadDecimal(text);
+        const double value = mhz ? mhz->Value() : 0;
+        if (value <= 0) {
+            Own(AdifName::kAppFrequency, text);
+            return;
+        }
+        Emit(AdifName::kFreq, mhz->Text());
+        if (const Band* band = BandOf(value)) Emit(AdifName::kBand, band->name);
+    }
+
+    void ExportMode() {
+        std::string_view code = Text(cr::kMode);
+        if (const ModeRow* row = FindModeCode(code)) {
+            Emit(AdifName::kMode, row->mode);
+            Emit(AdifName::kSubmode, row->submode);
+        } else {
+            Own(AdifName::kAppMode, code);
+        }
+    }
+
+    void ExportPower() {
+        std::string_view power = Text(cr::kPower);
+        std::optional<Decimal> watts = ReadDecimal(power);
+        if (watts && power.find(',') == std::string::npos) {
+            Emit(AdifName::kTxPower, Trimmed(power));
+        } else {
+            Own(AdifName::kAppPower, power);
+        }
+    }
+
+    void ExportStateAndCounty() {
+        std::string_view state = Text(cr::kState);
+        bool inTable = IsStateCode(state);
+        if (inTable) {
+            Emit(AdifName::kState, state);
+        } else {
+            Own(AdifName::kAppState, state);
+        }
+        std::string_view county = Text(cr::kFurtherText);
+        std::string_view text = RightTrimmed(county);
+        bool namesState =
+            text.size() > 2 && IsLetter(text[0]) && IsLetter(text[1]) && text[2] == ',';
+        if (inTable && !text.empty() && text[0] != ' ' && !namesState) {
+            Emit(AdifName::kCounty, std::string(state) + "," + std::string(text));
+        } else {
+            Own(AdifName::kAppCounty, county);
+        }
+    }
+
+    void ExportQslMark(FieldSpan span, AdifName name, AdifName own) {
+        std::string_view mark = Text(span);
+        if (mark == "Y" || mark == "N") {
+            Emit(name, mark);
+        } else {
+            Own(own, mark);
+        }
+    }
+
+    std::string_view contact_;
+    std::string padded_;
+    const ExportSettings& settings_;
+    AdifFieldSink& sink_;
+    RecordNotes notes_;
+    std::vector<std::pair<AdifName, std::string>> own_;
+};
+
+}  // namespace
+
+RecordNotes ExportContact(std::string_view contact, const ExportSettings& settings,
+                          AdifFieldSink& sink) {
+    return Exporter(contact, settings, sink).Run();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Small helpers on ASCII text for the ADIF fields.
+namespace kestrel {
+
+// The text without the characters of `blanks` before and after it.
+std::string_view Trimmed(std::string_view text, std::string_view blanks = " ");
+// The text without blanks after it.
+std::string_view RightTrimmed(std::string_view text);
+
+// ASCII letters in upper case; every other byte as it is.
+inline char UpperLetter(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+std::string UpperCase(std::string_view text);
+
+}  // namespace kestrel
