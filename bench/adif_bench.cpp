@@ -13,7 +13,7 @@
 #include "adif/adif_writer.hpp"
 #include "adif/contact_export.hpp"
 #include "adif/contact_import.hpp"
-#include "logbook/call_key.hpp"
+#include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
 #include "support/logbook_fixture.hpp"
 #include "support/suite_harness.hpp"

@@ -11,8 +11,8 @@
 #include "adif/frequency.hpp"
 #include "adif/modes.hpp"
 #include "adif/plain_text.hpp"
-#include "logbook/state_table.hpp"
 #include "shared/record_layout.hpp"
+#include "shared/state_table.hpp"
 
 namespace kestrel {
 

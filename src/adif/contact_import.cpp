@@ -10,10 +10,10 @@
 #include "adif/frequency.hpp"
 #include "adif/modes.hpp"
 #include "adif/plain_text.hpp"
-#include "logbook/call_key.hpp"
-#include "logbook/state_table.hpp"
 #include "platform/cp437.hpp"
+#include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
+#include "shared/state_table.hpp"
 
 namespace kestrel {
 
@@ -179,7 +179,7 @@ private:
             std::optional<CivilDate> date = ReadAdifDate(Trimmed(field->value));
             if (!date)
                 return Refuse("QSO_DATE " + Quoted(field->value) + " is not a date (YYYYMMDD)");
-            PutField(contact_, cr::kDate, ContactDate(*date));
+            PutField(contact_, cr::kDate, ContactDateText(*date));
             int readBack = FullYear(date->year % 100, settings_.today);
             if (readBack != date->year) {
                 notes_.Change(field->name, "the year " + std::to_string(date->year) +

@@ -18,10 +18,6 @@ int Number(std::string_view digits) {
     return value;
 }
 
-std::string TwoDigits(int value) {
-    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
-
 // The text without the separators at the given places, when each is sep; else unchanged.
 std::string WithoutSeparators(std::string_view text, std::size_t first, std::size_t second,
                               char sep) {
@@ -34,11 +30,6 @@ std::string WithoutSeparators(std::string_view text, std::size_t first, std::siz
 }
 
 }  // namespace
-
-int FullYear(int twoDigits, const CivilDate& today) {
-    int year = today.year - today.year % 100 + twoDigits;
-    return year > today.year ? year - 100 : year;
-}
 
 bool IsCalendarDate(int year, int month, int day) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -66,10 +57,6 @@ std::optional<CivilDate> ReadAdifDate(std::string_view text) {
     CivilDate date{Number(all.substr(0, 4)), Number(all.substr(4, 2)), Number(all.substr(6, 2))};
     if (!IsCalendarDate(date.year, date.month, date.day)) return std::nullopt;
     return date;
-}
-
-std::string ContactDate(const CivilDate& date) {
-    return TwoDigits(date.month) + "-" + TwoDigits(date.day) + "-" + TwoDigits(date.year);
 }
 
 std::optional<std::string> ContactTime(std::string_view text) {

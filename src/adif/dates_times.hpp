@@ -5,14 +5,12 @@
 #include <string_view>
 
 #include "platform/clock.hpp"
+#include "shared/contact_date.hpp"
 
-// Dates and times between the logbook (MM-DD-YY, HHMM) and ADIF (YYYYMMDD, HHMM or HHMMSS).
+// Dates and times between the logbook (MM-DD-YY, HHMM) and ADIF (YYYYMMDD, HHMM or HHMMSS). A
+// two-digit year is read by FullYear, the rule by which the logbook orders its contacts, so an
+// export lists them in the logbook's order.
 namespace kestrel {
-
-// The year of a two-digit logbook year: the latest year ending in those digits that is not
-// after today's year (with today in 2025, 25 is 2025 and 26 is 1926). The logbook orders its
-// contacts by the same rule, so an export lists them in the logbook's order.
-int FullYear(int twoDigits, const CivilDate& today);
 
 // Whether year-month-day is a day of the Gregorian calendar.
 bool IsCalendarDate(int year, int month, int day);
@@ -24,9 +22,6 @@ std::optional<std::string> AdifDate(std::string_view contactDate, const CivilDat
 // An ADIF date, YYYYMMDD (also taken: YYYY-MM-DD, YYYY/MM/DD); nullopt when it is not a day of
 // the calendar.
 std::optional<CivilDate> ReadAdifDate(std::string_view text);
-
-// The logbook's MM-DD-YY of a date.
-std::string ContactDate(const CivilDate& date);
 
 // The logbook's HHMM of an ADIF time, HHMM or HHMMSS (also with ":" between the parts), from
 // 0000 to 2359; the seconds are dropped. nullopt when it is not such a time.

@@ -11,9 +11,13 @@ namespace kestrel {
 // A civil date as a contact date: month, day and year of two digits each with "-" between.
 std::string ContactDateText(const CivilDate& date);
 
-// A contact date as a number that orders contacts by date: the year is the latest one ending in
-// the two digits that is not after today, so contacts on either side of a century turn keep
-// their order. A date word or a damaged date orders before every date.
+// The year of a two-digit contact year: the latest year ending in those digits that is not
+// after today's year (with today in 2025, 25 is 2025 and 26 is 1926).
+int FullYear(int twoDigits, const CivilDate& today);
+
+// A contact date as a number that orders contacts by date: the year by FullYear, so contacts on
+// either side of a century turn keep their order. A date word or a damaged date orders before every
+// date.
 double ContactDateValue(std::string_view date, const CivilDate& today);
 
 }  // namespace kestrel

@@ -10,7 +10,7 @@
 #include "adif/adif_reader.hpp"
 #include "adif/adif_writer.hpp"
 #include "adif/contact_import.hpp"
-#include "logbook/call_key.hpp"
+#include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
 
 namespace kestrel {

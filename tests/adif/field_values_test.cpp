@@ -58,7 +58,7 @@ TEST(AdifDates, AdifDatesBecomeLogbookDates) {
     };
     for (const Case& c : cases) {
         std::optional<CivilDate> date = ReadAdifDate(c.adif);
-        EXPECT_EQ(date ? ContactDate(*date) : "", c.contact) << c.adif;
+        EXPECT_EQ(date ? ContactDateText(*date) : "", c.contact) << c.adif;
     }
 }
 
