@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "setup_harness.hpp"
 #include "shared/setup_record.hpp"
 
@@ -213,6 +215,30 @@ TEST(Kwpaint, StartedOnItsOwnItStartsKwstart) {
     run.harness.Probe("kwstart");
     run.harness.Run("kwpaint");
     EXPECT_EQ(run.harness.suite->Started(), (std::vector<std::string>{"kwpaint", "kwstart"}));
+}
+
+// A layout that lost its fields, or whose fields lie at the edges of the screen and the record
+// or beyond, gives a form that can still be left and saved.
+TEST(SetupPrograms, ADamagedLayoutNeitherStopsNorTrapsTheOperator) {
+    const std::string offPlace =
+        " 250  20  11  0  0  1  1  1  25  75  2 \"At the edges\"\r\n"
+        " 9  2  11  0  0  1  1  1  3  70  23 \"INPUT  Foreground Color\"\r\n"
+        " 11  2  11  0  0  1  1  1  40  10  23 \"Off the screen\"\r\n";
+    for (const char* program : {"kwowner", "kwpaint"}) {
+        for (const auto& [layout, keys] : {std::pair{std::string(), "yy"}, {offPlace, "y{Esc}y"}}) {
+            SetupRun run;
+            run.block.programPath = "A:";
+            run.harness.MapDrive('A');
+            if (!layout.empty()) {
+                for (const char* name : {"HAMFILE.B02", "HAMFILE.B03"})
+                    run.files.Write((std::filesystem::path("drive-A") / name).string(), layout);
+            }
+            run.files.Write("KWOWNER.DAT", OwnerRecord());
+            EXPECT_EQ(run.Run(program, keys), 0) << program << layout;
+            EXPECT_EQ(run.HandedTo(), "kwhub") << program << layout;
+            EXPECT_EQ(run.SetupFile(), OwnerRecord()) << program << layout;
+        }
+    }
 }
 
 }  // namespace
