@@ -53,7 +53,14 @@ std::filesystem::path ReplacementPath(const std::filesystem::path& path) {
     return beside;
 }
 
-void ReplaceFileWhole(const std::filesystem::path& path, std::string_view bytes) {
+void ReplaceFileWhole(const std::filesystem::path& named, std::string_view bytes) {
+    // A file kept elsewhere through a link is replaced where it is; the link stays.
+    std::error_code error;
+    std::filesystem::path path = named;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(named, error))) {
+        path = std::filesystem::canonical(named, error);
+        if (error) throw FileError(named, "cannot save", error.value());
+    }
     const std::filesystem::path beside = ReplacementPath(path);
     struct stat info {};
     const bool existed = ::stat(path.c_str(), &info) == 0;

@@ -29,6 +29,12 @@ TEST(ReplaceFileWhole, PutsTheBytesInPlaceForcedOutWithThePermissionsKept) {
     EXPECT_EQ(FileCounters().syncs, before.syncs + 2) << "the file and its folder";
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0600));
     EXPECT_FALSE(fs::exists(ReplacementPath(path)));
+
+    const fs::path link = folder.Path() / "LINKED.DAT";
+    fs::create_symlink(path, link);
+    ReplaceFileWhole(link, "third");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadTextFile(path), "third");
 }
 
 TEST(ReplaceFileWhole, AReplacementThatFailsLeavesTheFileAsItWas) {
