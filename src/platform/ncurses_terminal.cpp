@@ -73,9 +73,20 @@ void InstallSignalHandlers() {
     }
 }
 
-// PC colour order is black, blue, green, cyan, red, magenta, brown, white.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// The colour numbers of LookOf are the ANSI ones, which curses uses as they stand.
+static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YELLOW == 3 &&
+              COLOR_BLUE == 4 && COLOR_MAGENTA == 5 && COLOR_CYAN == 6 && COLOR_WHITE == 7);
+
+// A cell's attributes carry its colour pair in eight bits.
+constexpr int kMostPairs = 256;
+
+// What the terminal shows of colour, once curses has started its colours.
+ColourDepth DepthOfTerminal() {
+    if (!has_colors() || start_color() == ERR || COLORS < 8 || COLOR_PAIRS < 2) {
+        return ColourDepth::None;
+    }
+    return COLORS >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
+}
 
 bool LocaleIsUtf8() {
     std::setlocale(LC_ALL, "");
@@ -154,7 +165,7 @@ NcursesTerminal::NcursesTerminal()
     noecho();
     nonl();
     meta(stdscr, TRUE);
-    if (has_colors()) start_color();
+    depth_ = DepthOfTerminal();
 }
 
 NcursesTerminal::~NcursesTerminal() {
@@ -165,26 +176,36 @@ NcursesTerminal::~NcursesTerminal() {
 }
 
 int NcursesTerminal::Attributes(int fg, int bg) {
-    if (!has_colors()) return bg != 0 ? A_REVERSE : A_NORMAL;
-    bool wide = COLORS >= 16;
-    short cursesFg = static_cast<short>(kCursesColour[fg & 7] + (wide && fg >= 8 ? 8 : 0));
-    short cursesBg = static_cast<short>(kCursesColour[bg & 7] + (wide && bg >= 8 ? 8 : 0));
-    int key = cursesFg * 256 + cursesBg;
-    auto it = pairs_.find(key);
-    if (it == pairs_.end()) {
-        int pair = static_cast<int>(pairs_.size()) + 1;
-        if (pair >= COLOR_PAIRS || init_pair(static_cast<short>(pair), cursesFg, cursesBg) == ERR) {
-            pair = 0;
-        }
-        it = pairs_.emplace(key, pair).first;
-    }
-    return COLOR_PAIR(it->second) | (!wide && fg >= 8 ? A_BOLD : 0);
+    CellLook look = LookOf(fg, bg, depth_);
+    int attributes = (look.bold ? A_BOLD : 0) | (look.reverse ? A_REVERSE : 0);
+    if (depth_ == ColourDepth::None) return attributes;
+    return COLOR_PAIR(ColourPair(look.fg, look.bg)) | attributes;
 }
 
-void NcursesTerminal::Draw(const TextScreen& screen) {
-    if (LINES < kScreenRows || COLS < kScreenColumns) return ShowTooSmallNotice();
+// Pairs are made as cells need them. When they run out (an eight-colour terminal has 64 pairs
+// for its 64 combinations, one of them taken by the terminal's defaults), Draw starts afresh
+// with the pairs of the screen at hand, which never needs them all.
+int NcursesTerminal::ColourPair(int fg, int bg) {
+    int key = fg * 256 + bg;
+    auto it = pairs_.find(key);
+    if (it != pairs_.end()) return it->second;
+    int pair = static_cast<int>(pairs_.size()) + 1;
+    if (pair >= std::min(COLOR_PAIRS, kMostPairs) ||
+        init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg)) ==
+            ERR) {
+        pairsRanOut_ = true;
+        return 0;
+    }
+    pairs_.emplace(key, pair);
+    return pair;
+}
+
+void NcursesTerminal::DrawCells(const TextScreen& screen) {
+    pairsRanOut_ = false;
     if (redrawAll_) {
-        int border = Attributes(screen.Border(), screen.Border());
+        // Blanks in the border colour, as black on it: without colour a light border then shows
+        // in reverse video.
+        int border = Attributes(0, screen.Border());
         for (int y = 0; y < LINES; ++y) {
             for (int x = 0; x < COLS; ++x) {
                 if (y >= kScreenRows || x >= kScreenColumns) mvaddch(y, x, ' ' | border);
@@ -206,6 +227,16 @@ void NcursesTerminal::Draw(const TextScreen& screen) {
                 mvaddch(row - 1, column - 1, AsciiGlyph(cell.ch) | attributes);
             }
         }
+    }
+}
+
+void NcursesTerminal::Draw(const TextScreen& screen) {
+    if (LINES < kScreenRows || COLS < kScreenColumns) return ShowTooSmallNotice();
+    DrawCells(screen);
+    if (pairsRanOut_) {
+        pairs_.clear();
+        redrawAll_ = true;
+        DrawCells(screen);
     }
     move(screen.CursorRow() - 1, screen.CursorColumn() - 1);
     if (screen.BellCount() != shownBells_) beep();

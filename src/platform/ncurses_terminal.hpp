@@ -9,6 +9,7 @@
 
 #include "platform/key_decoder.hpp"
 #include "platform/terminal.hpp"
+#include "platform/terminal_colours.hpp"
 
 namespace kestrel {
 
@@ -35,7 +36,11 @@ public:
 private:
     std::optional<std::string> ReadKey(bool wait);
     void Draw(const TextScreen& screen);
+    // Every cell, and the area outside the 80x25 screen when it is to be painted again.
+    void DrawCells(const TextScreen& screen);
+    // The attributes and colour pair of a cell of PC colours fg on bg.
     int Attributes(int fg, int bg);
+    int ColourPair(int fg, int bg);
 
     const bool unicode_;
     KeyDecoder decoder_;
@@ -46,7 +51,9 @@ private:
     int shownBells_ = 0;
     int shownBorder_ = -1;
     bool redrawAll_ = true;
-    std::map<int, int> pairs_;
+    ColourDepth depth_ = ColourDepth::None;
+    std::map<int, int> pairs_;  // terminal colours fg * 256 + bg -> colour pair
+    bool pairsRanOut_ = false;  // a cell of the last drawing found no colour pair of its own
     std::chrono::steady_clock::time_point lastDraw_{};
 };
 

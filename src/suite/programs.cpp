@@ -11,6 +11,8 @@
 #include "platform/exit_status.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/printer.hpp"
+#include "setup/kwowner.hpp"
+#include "setup/kwpaint.hpp"
 #include "startup/kwstart.hpp"
 
 namespace kestrel {
@@ -37,6 +39,8 @@ std::string FinalScreenText(const TextScreen& screen) {
 void RegisterPrograms(Suite& suite) {
     suite.Register("kwdesk", KwdeskMain);
     suite.Register("kwhub", KwhubMain);
+    suite.Register("kwowner", KwownerMain);
+    suite.Register("kwpaint", KwpaintMain);
     suite.Register("kwstart", KwstartMain);
 }
 

@@ -112,3 +112,51 @@ e2e_expect_terminal_restored() {
     e2e_type 'clear; stty -a | tr " ;" "\n\n" | grep -xE -- "-?(icanon|echo)" | tr "\n" " "; echo' Enter
     e2e_wait_for 'icanon echo'
 }
+
+# The colours in effect at a cell (ROW and COLUMN counted from 1) as tmux shows it:
+# "fg=F bg=B bold=0|1 reverse=0|1", F and B the terminal's colour numbers (0-7 and the bright
+# 8-15 or beyond) or d for the terminal's default.
+e2e_cell_colours() {
+    tmux -L "$E2E_SOCKET" capture-pane -p -e -N -t e2e | LC_ALL=C awk -v row="$1" -v col="$2" '
+        function sgr(params,   n, a, k, v) {
+            n = split(params, a, ";")
+            if (n == 0) { a[1] = 0; n = 1 }
+            for (k = 1; k <= n; k++) {
+                v = a[k] + 0
+                if (v == 0) { fg = "d"; bg = "d"; bold = 0; reverse = 0 }
+                else if (v == 1) bold = 1
+                else if (v == 22) bold = 0
+                else if (v == 7) reverse = 1
+                else if (v == 27) reverse = 0
+                else if (v >= 30 && v <= 37) fg = v - 30
+                else if (v == 39) fg = "d"
+                else if (v >= 40 && v <= 47) bg = v - 40
+                else if (v == 49) bg = "d"
+                else if (v >= 90 && v <= 97) fg = v - 82
+                else if (v >= 100 && v <= 107) bg = v - 92
+                else if ((v == 38 || v == 48) && a[k + 1] == 5) {
+                    if (v == 38) fg = a[k + 2] + 0; else bg = a[k + 2] + 0
+                    k += 2
+                }
+            }
+        }
+        BEGIN { fg = "d"; bg = "d"; bold = 0; reverse = 0; esc = sprintf("%c", 27) }
+        {
+            line = $0; n = length(line); column = 0
+            for (i = 1; i <= n; i++) {
+                ch = substr(line, i, 1)
+                if (ch == esc && substr(line, i + 1, 1) == "[") {
+                    j = i + 2
+                    while (j <= n && substr(line, j, 1) !~ /[A-Za-z]/) j++
+                    if (substr(line, j, 1) == "m") sgr(substr(line, i + 2, j - i - 2))
+                    i = j
+                    continue
+                }
+                if (ch < "\200" || ch >= "\300") column++  # not the rest of a UTF-8 character
+                if (NR == row && column == col) {
+                    print "fg=" fg " bg=" bg " bold=" bold " reverse=" reverse
+                    exit
+                }
+            }
+        }'
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/replace_file.hpp"
 #include "shared/data_files.hpp"
 #include "support/logbook_fixture.hpp"
 
@@ -49,10 +52,13 @@ TEST_F(SetupRecord, ColoursThatHideTheirTextGiveTheFixedColours) {
         const char* colours;
         std::vector<int> taken;
     } cases[] = {
-        {"14 1 3 4 5", {14, 1, 3, 4, 5}},
-        {" 3 3 7 0 4", {0, 7, 7, 0, 0}},  // highlight on itself
-        {" 0 7 5 5 4", {0, 7, 7, 0, 0}},  // normal on itself
-        {"          ", {0, 7, 7, 0, 0}},  // blank colours read as 0 on 0
+        {"14 1 3 4 5", {14, 1, 3, 4, 5}}, {" 3 3 7 0 4", {0, 7, 7, 0, 0}},  // highlight on itself
+        {" 0 7 5 5 4", {0, 7, 7, 0, 0}},                                    // normal on itself
+        {"          ", {0, 7, 7, 0, 0}},  // blank colours take their start values
+        {" 1 2AB 4 5", {1, 2, 7, 4, 5}},  // letters: the start value of that colour alone
+        {"16 2 3 4 5", {0, 2, 3, 4, 5}},  // beyond the sixteen
+        {" 1 2 3 4-5", {1, 2, 3, 4, 0}},  {" 1 7 1 7 9", {1, 7, 1, 7, 9}},
+        {" 1 2AB 7 5", {0, 7, 7, 0, 0}},  // its start value may hide the text in turn
     };
     for (const Case& c : cases) {
         TakeColours(ctx.st, OwnerRecord(c.colours));
@@ -62,6 +68,82 @@ TEST_F(SetupRecord, ColoursThatHideTheirTextGiveTheFixedColours) {
             c.taken)
             << c.colours;
     }
+}
+
+TEST_F(SetupRecord, NumbersAreWholeNumbersWrittenAsDecimalText) {
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    } cases[] = {
+        {" 8", 8},  {"33 ", 33}, {"  5", 5},  {"007", 7},   {"12", 12},
+        {"  ", {}}, {"", {}},    {"AB", {}},  {" 7x", {}},  {"-1", {}},
+        {"+1", {}}, {"1.", {}},  {"1 2", {}}, {"\0\0", {}}, {"1234567890", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WholeNumberText(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST_F(SetupRecord, UnreadableSettingsAreReadAsTheirStartValuesAndNothingElseChanges) {
+    using namespace setup_record;
+    const std::string garbage = RecordWith(kLength, {{kHighlightFg, "X1"},
+                                                     {kHighlightBg, "15"},
+                                                     {kNormalFg, std::string(2, '\0')},
+                                                     {kNormalBg, " 1"},
+                                                     {kBorder, "99"},
+                                                     {kOwnerCall, "N0CALL"},
+                                                     {kLabelHeight, " 5"},
+                                                     {kLabelWidth, "133"},
+                                                     {kLabelFirstLine, "26"},
+                                                     {kLabelMargin, "12x"},
+                                                     {kLogbookHeading, "Station of N0CALL"}});
+    std::string expected = garbage;
+    PutField(expected, {9, 10}, " 015 7 1 0");
+    PutField(expected, {112, 10}, " 8 33 1  5");
+    files.Write("KWOWNER.DAT", garbage);
+    EXPECT_EQ(ReadSetupFile(ctx), expected);
+    EXPECT_TRUE(ReadSetupRecord(ctx));
+    EXPECT_EQ(ctx.st.setupCopy, expected);
+    EXPECT_EQ(files.Read("KWOWNER.DAT"), garbage) << "reading writes nothing";
+
+    const std::string limits = RecordWith(kLength, {{kLabelHeight, "25"},
+                                                    {kLabelWidth, "132"},
+                                                    {kLabelFirstLine, "25"},
+                                                    {kLabelMargin, "128"},
+                                                    {kHighlightFg, "15"},
+                                                    {kHighlightBg, " 0"},
+                                                    {kNormalFg, " 0"},
+                                                    {kNormalBg, "15"},
+                                                    {kBorder, "15"}});
+    EXPECT_EQ(WithSoundNumbers(limits), limits);
+    EXPECT_EQ(WithSoundNumbers(""), SetupStartRecord(1)) << "a record of nothing: start values";
+}
+
+TEST_F(SetupRecord, ReplacingTheRecordKeepsWhatTheFileHoldsAfterIt) {
+    const std::string tail = "more than one record";
+    files.Write("KWOWNER.DAT", OwnerRecord(" 0 7 7 0 0", "XQ0Z") + tail);
+    OpenDataFile(ctx, kSetupFile);
+    const std::string record = OwnerRecord(" 1 2 3 4 5", "N0CALL");
+    EXPECT_EQ(ReplaceSetupRecord(ctx, record), std::nullopt);
+    EXPECT_EQ(files.Read("KWOWNER.DAT"), record + tail);
+    EXPECT_TRUE(IsFileOpen(ctx, kSetupFile));
+    EXPECT_EQ(RecordBuffer(ctx, kSetupFile), record);
+    ReadRecord(ctx, kSetupFile, 1);
+    EXPECT_EQ(RecordBuffer(ctx, kSetupFile), record) << "the open file is the new one";
+
+    files.Write("KWOWNER.DAT", "");
+    EXPECT_EQ(ReplaceSetupRecord(ctx, "short"), std::nullopt);
+    EXPECT_EQ(files.Read("KWOWNER.DAT"), RecordWith(setup_record::kLength, {{{1, 5}, "short"}}));
+}
+
+TEST_F(SetupRecord, AReplacementTheSystemRefusesLeavesTheOldRecordAndSaysWhy) {
+    const std::string before = OwnerRecord(" 0 7 7 0 0", "XQ0Z");
+    files.Write("KWOWNER.DAT", before);
+    std::filesystem::create_directory(ReplacementPath(files.Path("KWOWNER.DAT")));
+    std::optional<std::string> failure = ReplaceSetupRecord(ctx, OwnerRecord(" 1 2 3 4 5"));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(*failure, "cannot save KWOWNER.DAT: Is a directory");
+    EXPECT_EQ(files.Read("KWOWNER.DAT"), before);
+    EXPECT_TRUE(IsFileOpen(ctx, kSetupFile));
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#include "setup/kwowner.hpp"
+
+#include <optional>
+
+#include "setup/setup_dialogue.hpp"
+#include "shared/data_files.hpp"
+#include "shared/disk_swap.hpp"
+#include "shared/form.hpp"
+#include "shared/screen.hpp"
+#include "shared/screen_layout.hpp"
+#include "shared/setup_record.hpp"
+
+namespace kestrel {
+
+namespace {
+
+// The label settings of the set-up layout, by field number.
+constexpr int kHeightField = 10;
+constexpr int kWidthField = 11;
+constexpr int kFirstLineField = 12;
+constexpr int kMarginField = 13;
+
+// The label settings must fit the label: the first line within its height, the margin at least
+// four characters inside its width, as the work string now holds them. The value is refused
+// unless its text is a whole number.
+void LabelRules(Context& ctx, int field) {
+    using namespace setup_number;
+    const std::string& work = ctx.st.recordWork;
+    std::optional<int> value = WholeNumberText(ctx.workText);
+    auto within = [&](int lowest, int highest) {
+        if (!value || *value < lowest || *value > highest) ctx.checkResult = kRejected;
+    };
+    switch (field) {
+        case kHeightField:
+            within(kLabelHeight.lowest, kLabelHeight.highest);
+            break;
+        case kWidthField:
+            within(kLabelWidth.lowest, kLabelWidth.highest);
+            break;
+        case kFirstLineField:
+            within(kLabelFirstLine.lowest, SetupValue(work, kLabelHeight));
+            break;
+        case kMarginField:
+            within(kLabelMargin.lowest, SetupValue(work, kLabelWidth) - kMarginRoom);
+            break;
+        default:
+            break;
+    }
+}
+
+// The set-up form on the record of the file, or on the start values when there is none.
+void OwnerDialogue(Context& ctx) {
+    if (!AskToExamine(ctx, "Examine/Change Owner/Label Defaults  ")) return;
+    ctx.st.recordWork = ReadSetupFile(ctx).value_or(SetupStartRecord());
+    DrawFormLabels(ctx);
+    ShowFields(ctx);
+    WalkAndSave(ctx);
+}
+
+}  // namespace
+
+void KwownerMain(Context& ctx) {
+    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+    ctx.st.fileSelector = kSetupFile;
+    LoadLayout(ctx);
+    UseWholeLayout(ctx, LabelRules, nullptr);
+    DiskSwapPrompt(ctx);
+    const bool fromMenu = ctx.st.actionCode == action_code::kFromMenu;
+    if (fromMenu) {
+        OwnerDialogue(ctx);
+    } else if (!ReadSetupFile(ctx)) {
+        ClearScreen(ctx);
+        OwnerDialogue(ctx);
+    }
+    LoadSetupCopy(ctx);
+    ApplySetupColours(ctx);
+    LeaveSetup(ctx, fromMenu ? "kwhub" : "kwdesk");
+}
+
+}  // namespace kestrel
