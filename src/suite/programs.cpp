@@ -11,6 +11,7 @@
 #include "platform/exit_status.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/printer.hpp"
+#include "reports/kwtally.hpp"
 #include "startup/kwstart.hpp"
 
 namespace kestrel {
@@ -38,6 +39,7 @@ void RegisterPrograms(Suite& suite) {
     suite.Register("kwdesk", KwdeskMain);
     suite.Register("kwhub", KwhubMain);
     suite.Register("kwstart", KwstartMain);
+    suite.Register("kwtally", KwtallyMain);
 }
 
 int RunOnTerminal(std::string_view first) {
