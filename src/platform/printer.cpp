@@ -72,8 +72,13 @@ PrinterStatus CommandPrinter::Deliver(std::string_view job) {
     return ok ? PrinterStatus::Ok : PrinterStatus::DeviceFault;
 }
 
+PrinterStatus FakePrinter::Failed() {
+    if (failuresLeft_ > 0 && --failuresLeft_ == 0) Repair();
+    return failure_;
+}
+
 PrinterStatus FakePrinter::Emit(std::string_view bytes) {
-    if (failAfter_ == 0) return failure_;
+    if (failAfter_ == 0) return Failed();
     if (failAfter_ > 0) --failAfter_;
     this->bytes.append(bytes);
     std::size_t at = 0;
@@ -86,7 +91,7 @@ PrinterStatus FakePrinter::Emit(std::string_view bytes) {
 }
 
 PrinterStatus FakePrinter::EndJob() {
-    if (failAfter_ == 0) return failure_;
+    if (failAfter_ == 0) return Failed();
     ++jobs;
     return PrinterStatus::Ok;
 }

@@ -78,10 +78,12 @@ private:
 class FakePrinter : public Printer {
 public:
     // The next failAfter lines print; the line after them fails with status, and so on
-    // until Repair. A job ended while no lines are left to print fails too.
-    void FailAfter(int lines, PrinterStatus status) {
+    // until Repair, or until it has failed as many times as failures says (-1: until Repair).
+    // A job ended while no lines are left to print fails too.
+    void FailAfter(int lines, PrinterStatus status, int failures = -1) {
         failAfter_ = lines;
         failure_ = status;
+        failuresLeft_ = failures;
     }
     void Repair() { failAfter_ = -1; }
     PrinterStatus EndJob() override;
@@ -94,7 +96,10 @@ protected:
     PrinterStatus Emit(std::string_view bytes) override;
 
 private:
+    PrinterStatus Failed();
+
     int failAfter_ = -1;
+    int failuresLeft_ = -1;
     PrinterStatus failure_ = PrinterStatus::DeviceFault;
 };
 

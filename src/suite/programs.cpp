@@ -11,6 +11,7 @@
 #include "platform/exit_status.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/printer.hpp"
+#include "reports/kwlist.hpp"
 #include "reports/kwtally.hpp"
 #include "startup/kwstart.hpp"
 
@@ -38,6 +39,7 @@ std::string FinalScreenText(const TextScreen& screen) {
 void RegisterPrograms(Suite& suite) {
     suite.Register("kwdesk", KwdeskMain);
     suite.Register("kwhub", KwhubMain);
+    suite.Register("kwlist", KwlistMain);
     suite.Register("kwstart", KwstartMain);
     suite.Register("kwtally", KwtallyMain);
 }
