@@ -1,5 +1,6 @@
 #include "reports/logbook_pages.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "reports/report_numbers.hpp"
@@ -19,7 +20,7 @@ constexpr std::string_view kColumnHeadings[] = {
 // title, date and two empty lines; the column headings and the blank line below them are
 // counted as they are printed.
 constexpr int kTopLines = 5;
-constexpr std::size_t kNamePrinted = 25;  // of the 30 characters of the name and the city line
+constexpr int kNamePrinted = 25;  // of the 30 characters of the name and the city line
 
 std::string Blanks(int count) {
     return std::string(static_cast<std::size_t>(count > 0 ? count : 0), ' ');
@@ -39,18 +40,54 @@ std::string Centred(std::string_view text) {
     return Blanks(CentringColumn(text.size()) - 1) + std::string(text);
 }
 
-// The text of a field as printed: its characters, control characters as blanks.
-std::string Printed(std::string_view record, FieldSpan span) {
-    std::string text = FieldText(record, span);
-    for (char& c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) c = ' ';
-    }
-    return text;
+// A piece of a printed contact line: a field of the record, or a run of blanks.
+struct Piece {
+    FieldSpan field;
+    int blanks = 0;
+};
+constexpr Piece Gap(int blanks) {
+    return {{1, 0}, blanks};
+}
+// The first 25 of the 30 characters of a field.
+constexpr FieldSpan First25(FieldSpan field) {
+    return {field.position, kNamePrinted};
 }
 
-std::string FirstPrinted(std::string_view record, FieldSpan span, std::size_t length) {
-    return Printed(record, {span.position, static_cast<int>(length)});
+// The lines of a contact as the column headings stand over them.
+constexpr Piece kFirstLine[] = {
+    {contact_record::kStation},       Gap(1), {contact_record::kDate},       Gap(1),
+    {contact_record::kTimeOn},        Gap(4), {contact_record::kReportSent}, Gap(3),
+    {First25(contact_record::kName)}, Gap(6), {contact_record::kFrequency},
+};
+constexpr Piece kSecondLine[] = {
+    Gap(24), {contact_record::kTimeOff},
+    Gap(4),  {contact_record::kReportReceived},
+    Gap(3),  {First25(contact_record::kCityLine)},
+    Gap(1),  {contact_record::kQslSent},
+    Gap(1),  {contact_record::kQslReceived},
+    Gap(2),  {contact_record::kMode},
+    Gap(2),  {contact_record::kPower},
+};
+constexpr Piece kNoteLine[] = {Gap(7), {contact_record::kTenTen}, Gap(1), {contact_record::kNote}};
+
+// The pieces with the fields as the record holds them (what lies past its end as blanks), and
+// control characters as blanks.
+template <std::size_t N>
+std::string PrintedLine(std::string_view record, const Piece (&pieces)[N]) {
+    std::string line;
+    line.reserve(kCentringWidth);
+    for (const Piece& piece : pieces) {
+        line.append(static_cast<std::size_t>(piece.blanks), ' ');
+        std::size_t from = std::min(piece.field.Offset(), record.size());
+        auto length = static_cast<std::size_t>(piece.field.length);
+        std::string_view held = record.substr(from, length);
+        line.append(held).append(length - held.size(), ' ');
+    }
+    std::transform(line.begin(), line.end(), line.begin(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte < 32 || byte == 127 ? ' ' : c;
+    });
+    return line;
 }
 
 std::string TenCharacterDate(const CivilDate& date) {
@@ -73,19 +110,11 @@ std::string ReportTitle(std::string_view handOffText, std::int16_t secondNumber)
 }
 
 std::vector<std::string> ContactLines(std::string_view record, bool withNote) {
-    using namespace contact_record;
-    std::vector<std::string> lines{
-        Printed(record, kStation) + " " + Printed(record, kDate) + " " + Printed(record, kTimeOn) +
-            Blanks(4) + Printed(record, kReportSent) + Blanks(3) +
-            FirstPrinted(record, kName, kNamePrinted) + " " + Blanks(5) +
-            Printed(record, kFrequency),
-        Blanks(24) + Printed(record, kTimeOff) + Blanks(4) + Printed(record, kReportReceived) +
-            Blanks(3) + FirstPrinted(record, kCityLine, kNamePrinted) + " " +
-            Printed(record, kQslSent) + " " + Printed(record, kQslReceived) + Blanks(2) +
-            Printed(record, kMode) + Blanks(2) + Printed(record, kPower),
-    };
-    if (withNote)
-        lines.push_back(Blanks(7) + Printed(record, kTenTen) + " " + Printed(record, kNote));
+    std::vector<std::string> lines;
+    lines.reserve(4);
+    lines.push_back(PrintedLine(record, kFirstLine));
+    lines.push_back(PrintedLine(record, kSecondLine));
+    if (withNote) lines.push_back(PrintedLine(record, kNoteLine));
     lines.emplace_back();
     return lines;
 }

@@ -19,18 +19,18 @@ TallyTable::TallyTable() {
     for (int row = 0; !IsEndRow(row); ++row) {
         TallyEntry entry{std::string(StateTable()[row].code), StateName20(row)};
         if (entry.code == kNoState) entry.name.replace(0, kUnknownName.size(), kUnknownName);
+        states_.emplace(entry.code, static_cast<int>(entries_.size()));
         entries_.push_back(std::move(entry));
     }
 }
 
-// The entry a contact counts under, or kNotCounted. The codes of the states are all different,
-// and every entry after them has two blanks as its code, so the first entry with the contact's
-// code is its state's row, or "UNKNOWN" for two blanks.
+// The entry a contact counts under, or kNotCounted. Every entry after the states has two blanks
+// as its code, so the first entry with the contact's code is its state's, or "UNKNOWN" for two
+// blanks.
 int TallyTable::EntryFor(std::string_view record) {
-    std::string code = FieldText(record, contact_record::kState);
-    int row = FindStateRow(code);
-    if (IsEndRow(row)) return kNotCounted;
-    int entry = row + 1;
+    auto state = states_.find(FieldText(record, contact_record::kState));
+    if (state == states_.end()) return kNotCounted;
+    int entry = state->second;
     std::string country = FieldText(record, contact_record::kCountry);
     if (entry != kUnknownEntry || IsBlankText(country)) return entry;
     if (auto known = countries_.find(country); known != countries_.end()) return known->second;

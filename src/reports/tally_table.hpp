@@ -44,6 +44,7 @@ private:
     int EntryFor(std::string_view record);
 
     std::vector<TallyEntry> entries_;
+    std::unordered_map<std::string, int> states_;     // state code -> entry
     std::unordered_map<std::string, int> countries_;  // country text -> entry
 };
 
