@@ -83,7 +83,7 @@ PrinterStatus FakePrinter::Emit(std::string_view bytes) {
     this->bytes.append(bytes);
     std::size_t at = 0;
     while (at < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", at);
+        std::size_t end = std::min(bytes.find("\r\n", at), bytes.size());
         lines.emplace_back(bytes.substr(at, end - at));
         at = end + 2;
     }
