@@ -24,6 +24,9 @@ namespace {
 constexpr auto kEscDelay = std::chrono::milliseconds(25);
 constexpr auto kSequenceDelay = std::chrono::milliseconds(100);
 
+// Progress output is drawn no more often than this: as often as the eye can follow.
+constexpr auto kProgressInterval = std::chrono::milliseconds(40);
+
 constexpr std::string_view kTooSmallNotice =
     "Kestrel needs 80x25: please make the window larger (keys are ignored until then).";
 
@@ -307,12 +310,13 @@ std::string NcursesTerminal::WaitKey() {
     return *ReadKey(true);
 }
 
+void NcursesTerminal::ShowProgress(const TextScreen& screen) {
+    if (std::chrono::steady_clock::now() - lastDraw_ > kProgressInterval) Show(screen);
+}
+
 // Long loops poll between records; their progress output is drawn a few times a second.
 std::optional<std::string> NcursesTerminal::PollKey() {
-    if (shown_ != nullptr && shown_->Revision() != shownRevision_ &&
-        std::chrono::steady_clock::now() - lastDraw_ > std::chrono::milliseconds(40)) {
-        Show(*shown_);
-    }
+    if (shown_ != nullptr) ShowProgress(*shown_);
     return ReadKey(false);
 }
 

@@ -30,6 +30,7 @@ public:
     NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
     void Show(const TextScreen& screen) override;
+    void ShowProgress(const TextScreen& screen) override;
     std::string WaitKey() override;
     std::optional<std::string> PollKey() override;
 

@@ -1,6 +1,7 @@
 #include "platform/printer.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,56 +22,68 @@ PrinterStatus Printer::PrintLine(std::string_view text) {
     return Emit(bytes);
 }
 
-PrinterStatus FilePrinter::Emit(std::string_view bytes) {
-    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return PrinterStatus::DeviceFault;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            PrinterStatus status =
-                errno == ENOSPC ? PrinterStatus::OutOfPaper : PrinterStatus::DeviceFault;
-            ::close(fd);
-            return status;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return ::close(fd) == 0 ? PrinterStatus::Ok : PrinterStatus::DeviceFault;
-}
-
-CommandPrinter::~CommandPrinter() {
-    if (pipe_ != nullptr) ::pclose(pipe_);
-}
-
-PrinterStatus CommandPrinter::Emit(std::string_view bytes) {
-    if (pipe_ == nullptr) {
-        std::signal(SIGPIPE, SIG_IGN);  // a command that stops reading is a fault, not a crash
-        pipe_ = ::popen(command_.c_str(), "we");
-        if (pipe_ == nullptr) return PrinterStatus::DeviceFault;
-    }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), pipe_) != bytes.size() ||
-        std::fflush(pipe_) != 0) {
-        EndJob();
-        return PrinterStatus::DeviceFault;
-    }
+PrinterStatus JobPrinter::Emit(std::string_view bytes) {
+    if (undelivered_) job_.clear();
+    undelivered_ = false;
+    job_.append(bytes);
     return PrinterStatus::Ok;
 }
 
-PrinterStatus CommandPrinter::EndJob() {
-    if (pipe_ == nullptr) return PrinterStatus::Ok;
-    int status = ::pclose(pipe_);
-    pipe_ = nullptr;
-    bool ok = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+PrinterStatus JobPrinter::EndJob() {
+    if (job_.empty()) return PrinterStatus::Ok;
+    PrinterStatus status = Deliver(job_);
+    undelivered_ = status != PrinterStatus::Ok;
+    if (!undelivered_) job_.clear();
+    return status;
+}
+
+PrinterStatus FilePrinter::Deliver(std::string_view job) {
+    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return PrinterStatus::DeviceFault;
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0;
+    PrinterStatus status = PrinterStatus::Ok;
+    for (std::size_t done = 0; done < job.size();) {
+        ssize_t put = ::write(fd, job.data() + done, job.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            status = errno == ENOSPC || errno == EDQUOT ? PrinterStatus::OutOfPaper
+                                                        : PrinterStatus::DeviceFault;
+            break;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (::close(fd) != 0 && status == PrinterStatus::Ok) status = PrinterStatus::DeviceFault;
+    if (status != PrinterStatus::Ok && sized) {
+        // What went out of a failed job goes again; cut it off so that it is not there twice.
+        [[maybe_unused]] int cut = ::truncate(path_.c_str(), before.st_size);
+    }
+    return status;
+}
+
+PrinterStatus CommandPrinter::Deliver(std::string_view job) {
+    std::signal(SIGPIPE, SIG_IGN);  // a command that stops reading is a fault, not a crash
+    std::FILE* pipe = ::popen(command_.c_str(), "we");
+    if (pipe == nullptr) return PrinterStatus::DeviceFault;
+    bool written =
+        std::fwrite(job.data(), 1, job.size(), pipe) == job.size() && std::fflush(pipe) == 0;
+    int status = ::pclose(pipe);
+    bool ok = written && status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return ok ? PrinterStatus::Ok : PrinterStatus::DeviceFault;
 }
 
+PrinterStatus FakePrinter::Failed() {
+    if (failuresLeft_ > 0 && --failuresLeft_ == 0) Repair();
+    return failure_;
+}
+
 PrinterStatus FakePrinter::Emit(std::string_view bytes) {
-    if (failAfter_ == 0) return failure_;
+    if (failAfter_ == 0) return Failed();
     if (failAfter_ > 0) --failAfter_;
+    this->bytes.append(bytes);
     std::size_t at = 0;
     while (at < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", at);
+        std::size_t end = std::min(bytes.find("\r\n", at), bytes.size());
         lines.emplace_back(bytes.substr(at, end - at));
         at = end + 2;
     }
@@ -78,6 +91,7 @@ PrinterStatus FakePrinter::Emit(std::string_view bytes) {
 }
 
 PrinterStatus FakePrinter::EndJob() {
+    if (failAfter_ == 0) return Failed();
     ++jobs;
     return PrinterStatus::Ok;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,54 +29,77 @@ private:
     int width_ = 80;
 };
 
-// Appends to a file.
-class FilePrinter : public Printer {
+// A printer that gathers the bytes of a job and hands them over whole at EndJob, so that a
+// report or a label is one stretch of a file or one run of a command. A job that could not be
+// delivered is kept: EndJob delivers it again once the printer has been put right, while a line
+// printed instead begins a new job and the undelivered one is dropped.
+class JobPrinter : public Printer {
+public:
+    PrinterStatus EndJob() final;
+
+protected:
+    PrinterStatus Emit(std::string_view bytes) final;
+    // Hands a whole job to the device.
+    virtual PrinterStatus Deliver(std::string_view job) = 0;
+
+private:
+    std::string job_;
+    bool undelivered_ = false;
+};
+
+// Appends each job to a file in one go; a job that fails part way is cut off again, so the
+// file holds every job once or not at all. A full disk is out of paper, any other failure a
+// device fault.
+class FilePrinter : public JobPrinter {
 public:
     explicit FilePrinter(std::filesystem::path path) : path_(std::move(path)) {}
 
 protected:
-    PrinterStatus Emit(std::string_view bytes) override;
+    PrinterStatus Deliver(std::string_view job) override;
 
 private:
     std::filesystem::path path_;
 };
 
-// Feeds a command's standard input, one run of the command per print job; a command that
-// cannot be started or exits non-zero is a device fault.
-class CommandPrinter : public Printer {
+// Feeds each job to one run of a command on its standard input; a command that cannot be
+// started, stops reading or exits non-zero is a device fault.
+class CommandPrinter : public JobPrinter {
 public:
     explicit CommandPrinter(std::string command) : command_(std::move(command)) {}
-    ~CommandPrinter() override;
-    PrinterStatus EndJob() override;
 
 protected:
-    PrinterStatus Emit(std::string_view bytes) override;
+    PrinterStatus Deliver(std::string_view job) override;
 
 private:
     std::string command_;
-    std::FILE* pipe_ = nullptr;
 };
 
 // The printer of tests: records the printed lines and can be told to fail.
 class FakePrinter : public Printer {
 public:
     // The next failAfter lines print; the line after them fails with status, and so on
-    // until Repair.
-    void FailAfter(int lines, PrinterStatus status) {
+    // until Repair, or until it has failed as many times as failures says (-1: until Repair).
+    // A job ended while no lines are left to print fails too.
+    void FailAfter(int lines, PrinterStatus status, int failures = -1) {
         failAfter_ = lines;
         failure_ = status;
+        failuresLeft_ = failures;
     }
     void Repair() { failAfter_ = -1; }
     PrinterStatus EndJob() override;
 
     std::vector<std::string> lines;  // each without its line end
-    int jobs = 0;
+    std::string bytes;               // everything printed, line ends included
+    int jobs = 0;                    // jobs ended without a failure
 
 protected:
     PrinterStatus Emit(std::string_view bytes) override;
 
 private:
+    PrinterStatus Failed();
+
     int failAfter_ = -1;
+    int failuresLeft_ = -1;
     PrinterStatus failure_ = PrinterStatus::DeviceFault;
 };
 

@@ -14,6 +14,9 @@ public:
 
     // Mirror the screen model (called before every key wait and poll).
     virtual void Show(const TextScreen& screen) = 0;
+    // Mirror it while a long loop writes its progress: no more often than the eye can follow,
+    // so the loop may call this for every record. Nothing on a terminal that is not watched.
+    virtual void ShowProgress(const TextScreen& /*screen*/) {}
     // Block until a key arrives; no polling.
     virtual std::string WaitKey() = 0;
     // A key only if one is already waiting.

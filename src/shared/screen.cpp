@@ -105,6 +105,10 @@ bool PollKey(Context& ctx) {
     return true;
 }
 
+void ShowProgress(Context& ctx) {
+    ctx.platform.terminal.ShowProgress(ctx.screen);
+}
+
 void Pause(Context& ctx, std::chrono::milliseconds length) {
     ctx.platform.terminal.Show(ctx.screen);
     ctx.platform.clock.Pause(length);

@@ -41,6 +41,9 @@ void WaitKey(Context& ctx);
 void WaitKeyUpper(Context& ctx);
 // KeyIn := a key only if one is waiting; true when there was one.
 bool PollKey(Context& ctx);
+// Lets the operator watch a long loop's progress output: call it as often as wanted, the
+// terminal shows the screen only as often as the eye can follow.
+void ShowProgress(Context& ctx);
 // A short pause with the screen shown.
 void Pause(Context& ctx, std::chrono::milliseconds length);
 

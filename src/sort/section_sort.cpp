@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "sort/sort_limit.hpp"
+#include "shared/sort_limit.hpp"
 
 namespace kestrel {
 

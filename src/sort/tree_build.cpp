@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "shared/key_index.hpp"
-#include "sort/sort_limit.hpp"
-#include "sort/sorted_list.hpp"
+#include "shared/sort_limit.hpp"
+#include "shared/sorted_list.hpp"
 
 namespace kestrel {
 

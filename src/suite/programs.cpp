@@ -11,6 +11,8 @@
 #include "platform/exit_status.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/printer.hpp"
+#include "reports/kwlist.hpp"
+#include "reports/kwtally.hpp"
 #include "setup/kwowner.hpp"
 #include "setup/kwpaint.hpp"
 #include "startup/kwstart.hpp"
@@ -41,7 +43,9 @@ void RegisterPrograms(Suite& suite) {
     suite.Register("kwhub", KwhubMain);
     suite.Register("kwowner", KwownerMain);
     suite.Register("kwpaint", KwpaintMain);
+    suite.Register("kwlist", KwlistMain);
     suite.Register("kwstart", KwstartMain);
+    suite.Register("kwtally", KwtallyMain);
 }
 
 int RunOnTerminal(std::string_view first) {

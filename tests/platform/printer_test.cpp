@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/text_items.hpp"
 #include "support/suite_harness.hpp"
 
@@ -22,22 +24,70 @@ TEST(Printer, FilePrinterAppendsLinesWithCarriageReturnAndLineFeed) {
               "    W8XYZ\r\n\r\nabcd\r\nefgh\r\nij\r\n");
 }
 
-TEST(Printer, FilePrinterInAMissingFolderIsADeviceFault) {
-    FilePrinter printer("/nonexistent-folder/PRINTER.TXT");
-    EXPECT_EQ(printer.PrintLine("x"), PrinterStatus::DeviceFault);
+TEST(Printer, AJobGoesToTheFileWholeAtItsEnd) {
+    TempDir folder;
+    const auto path = folder.Path() / "PRINTER.TXT";
+    FilePrinter printer(path);
+    EXPECT_EQ(printer.EndJob(), PrinterStatus::Ok) << "an empty job prints nothing";
+    EXPECT_FALSE(std::filesystem::exists(path));
+    printer.PrintLine("one");
+    printer.PrintLine("two");
+    EXPECT_FALSE(std::filesystem::exists(path)) << "nothing goes out before the job ends";
+    EXPECT_EQ(printer.EndJob(), PrinterStatus::Ok);
+    printer.PrintLine("three");
+    EXPECT_EQ(printer.EndJob(), PrinterStatus::Ok);
+    EXPECT_EQ(ReadTextFile(path), "one\r\ntwo\r\nthree\r\n");
 }
 
-TEST(Printer, CommandPrinterFeedsTheCommandAndReportsItsFailure) {
+// A job that fails is kept: once the printer is right again the next EndJob delivers it once;
+// a line printed instead begins a new job without it.
+TEST(Printer, AFailedJobIsDeliveredOnceWhenRetriedAndDroppedByANewJob) {
+    TempDir folder;
+    const auto spool = folder.Path() / "spool";
+    const auto path = spool / "PRINTER.TXT";
+    FilePrinter printer(path);
+    printer.PrintLine("page 1");
+    printer.PrintLine("page 2");
+    EXPECT_EQ(printer.EndJob(), PrinterStatus::DeviceFault) << "the folder is missing";
+    EXPECT_EQ(printer.EndJob(), PrinterStatus::DeviceFault);
+    std::filesystem::create_directory(spool);
+    EXPECT_EQ(printer.EndJob(), PrinterStatus::Ok);
+    EXPECT_EQ(printer.EndJob(), PrinterStatus::Ok);
+    EXPECT_EQ(ReadTextFile(path), "page 1\r\npage 2\r\n");
+
+    std::filesystem::remove_all(spool);
+    printer.PrintLine("abandoned");
+    EXPECT_EQ(printer.EndJob(), PrinterStatus::DeviceFault);
+    std::filesystem::create_directory(spool);
+    printer.PrintLine("label");
+    EXPECT_EQ(printer.EndJob(), PrinterStatus::Ok);
+    EXPECT_EQ(ReadTextFile(path), "label\r\n");
+}
+
+TEST(Printer, AFullDiskIsOutOfPaper) {
+    FilePrinter printer("/dev/full");
+    printer.PrintLine("x");
+    EXPECT_EQ(printer.EndJob(), PrinterStatus::OutOfPaper);
+}
+
+TEST(Printer, CommandPrinterRunsTheCommandOncePerJobAndReportsItsFailure) {
     TempDir folder;
     std::string out = (folder.Path() / "out.txt").string();
-    CommandPrinter good("cat >> '" + out + "'");
+    std::string runs = (folder.Path() / "runs.txt").string();
+    CommandPrinter good("echo run >> '" + runs + "'; cat >> '" + out + "'");
+    EXPECT_EQ(good.EndJob(), PrinterStatus::Ok) << "an empty job runs nothing";
     EXPECT_EQ(good.PrintLine("line one"), PrinterStatus::Ok);
+    EXPECT_EQ(good.PrintLine("line two"), PrinterStatus::Ok);
     EXPECT_EQ(good.EndJob(), PrinterStatus::Ok);
-    EXPECT_EQ(ReadTextFile(out), "line one\r\n");
+    EXPECT_EQ(ReadTextFile(out), "line one\r\nline two\r\n");
+    EXPECT_EQ(ReadTextFile(runs), "run\n");
 
     CommandPrinter failing("cat > /dev/null; exit 3");
     EXPECT_EQ(failing.PrintLine("x"), PrinterStatus::Ok);
     EXPECT_EQ(failing.EndJob(), PrinterStatus::DeviceFault);
+    CommandPrinter deaf("exit 0");
+    EXPECT_EQ(deaf.PrintLine(std::string(1 << 20, 'x')), PrinterStatus::Ok);
+    EXPECT_EQ(deaf.EndJob(), PrinterStatus::DeviceFault) << "a command that stops reading";
 }
 
 TEST(Printer, FakePrinterFailsWhereItIsTold) {
@@ -46,9 +96,13 @@ TEST(Printer, FakePrinterFailsWhereItIsTold) {
     EXPECT_EQ(printer.PrintLine("a"), PrinterStatus::Ok);
     EXPECT_EQ(printer.PrintLine("b"), PrinterStatus::OutOfPaper);
     EXPECT_EQ(printer.PrintLine("b"), PrinterStatus::OutOfPaper);
+    EXPECT_EQ(printer.EndJob(), PrinterStatus::OutOfPaper);
     printer.Repair();
     EXPECT_EQ(printer.PrintLine("b"), PrinterStatus::Ok);
+    EXPECT_EQ(printer.EndJob(), PrinterStatus::Ok);
     EXPECT_EQ(printer.lines, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(printer.bytes, "a\r\nb\r\n");
+    EXPECT_EQ(printer.jobs, 1);
 }
 
 }  // namespace

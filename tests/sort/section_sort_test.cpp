@@ -9,8 +9,8 @@
 
 #include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
+#include "shared/sorted_list.hpp"
 #include "sort/index_sort_scheme.hpp"
-#include "sort/sorted_list.hpp"
 #include "sort_fakes.hpp"
 #include "support/logbook_fixture.hpp"
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "shared/key_index.hpp"
-#include "sort/sorted_list.hpp"
+#include "shared/sorted_list.hpp"
 #include "support/logbook_fixture.hpp"
 
 namespace kestrel {

@@ -1,4 +1,4 @@
-#include "sort/sorted_list.hpp"
+#include "shared/sorted_list.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "sort/sorted_list.hpp"
+#include "shared/sorted_list.hpp"
 
 #include <algorithm>
 
 #include "platform/number_text.hpp"
 #include "shared/data_files.hpp"
-#include "sort/sort_limit.hpp"
+#include "shared/sort_limit.hpp"
 
 namespace kestrel {
 

@@ -1,4 +1,4 @@
-#include "sort/sort_limit.hpp"
+#include "shared/sort_limit.hpp"
 
 #include "platform/number_text.hpp"
 #include "shared/data_files.hpp"

@@ -1,0 +1,112 @@
+#include "reports/kwlist.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/drives.hpp"
+#include "platform/printer.hpp"
+#include "platform/text_items.hpp"
+#include "reports/logbook_pages.hpp"
+#include "reports/print_trap.hpp"
+#include "reports/report_numbers.hpp"
+#include "shared/data_files.hpp"
+#include "shared/disk_swap.hpp"
+#include "shared/screen.hpp"
+#include "shared/sorted_list.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kNoticeRoom = 79 - 17;  // line 25 less the press-Enter notice
+
+bool Asked(Context& ctx, std::string_view question) {
+    ClearLine(ctx, 25);
+    Print(ctx, question);
+    ShowYesNoEsc(ctx);
+    AskYesNoEsc(ctx);
+    return ctx.answerCode == kAnswerYes;
+}
+
+// The sorted record list from the current folder. A list that is not there is looked for
+// again as often as the operator asks; given up, it counts as one that cannot be read.
+SortedListReading ReadList(Context& ctx, int recordCount) {
+    std::filesystem::path path = ctx.platform.drives.CurrentDirectoryFile(kSortedListName);
+    while (!std::filesystem::exists(path)) {
+        if (!AskForProperDiskette(ctx)) return ReadSortedList(std::nullopt, recordCount);
+        path = ctx.platform.drives.CurrentDirectoryFile(kSortedListName);
+    }
+    return ReadSortedList(ReadTextFile(path), recordCount);
+}
+
+void TellReportEnded(Context& ctx, const std::string& why) {
+    ClearLine(ctx, 25);
+    Bell(ctx);
+    Print(ctx, why.substr(0, kNoticeRoom));
+    ShowPressEnter(ctx);
+    WaitKey(ctx);
+}
+
+// True when a key was typed while printing and it was Esc.
+bool EscTyped(Context& ctx) {
+    return PollKey(ctx) && ctx.keyIn == ctx.st.escKey;
+}
+
+void PrintReport(Context& ctx, const std::string& title) {
+    const bool withNote = Asked(ctx, "Print 10-10# & NOTE line    ");
+    ClearScreen(ctx);
+    Print(ctx, "Beginning Report Print .... to ABORT, press ESC ...");
+    ctx.screen.NewLine();
+    ctx.st.fileSelector = kContactFile;
+    if (!UnderFileTrap(ctx, list_error_place::kContactFile, [&ctx] { OpenDataFile(ctx); })) return;
+    if (FileLength(ctx, kContactFile) <= 1) return;
+    CountRecords(ctx, kContactFile);
+
+    Printer& printer = ctx.platform.printer;
+    ReportPages pages(ctx.st.reportHeading, title, ctx.platform.clock.Today(),
+                      [&ctx, &printer](const std::string& line) {
+                          PrintOrCheckPrinter(ctx, [&] { return printer.PrintLine(line); });
+                      });
+    pages.StartPage();
+    const auto count = WholeNumber(ctx.st.recordCount[kContactFile], 0, kMaxFileBytes);
+    SortedListReading list = ReadList(ctx, count ? static_cast<int>(*count) : 0);
+    if (!list.Sound()) pages.PrintNotice(list.fault);
+    // The list's end mark is taken in turn after its last record, as it is read.
+    for (std::size_t i = 0; list.Sound() && i <= list.records.size(); ++i) {
+        int record = i < list.records.size() ? list.records[i] : 0;
+        ctx.st.currentRecord[kContactFile] = record;
+        PrintRunningNumber(ctx, record);
+        if (EscTyped(ctx)) {
+            pages.PrintNotice("ABORTED");
+            break;
+        }
+        if (record == 0) break;
+        if (!UnderFileTrap(ctx, list_error_place::kContactRecord,
+                           [&ctx, record] { ReadRecord(ctx, kContactFile, record); })) {
+            break;
+        }
+        const std::string& contact = RecordBuffer(ctx, kContactFile);
+        if (IsEmptyRecord(kContactFile, contact)) continue;
+        pages.PrintContact(contact, withNote);
+    }
+    pages.EndPage();
+    PrintOrCheckPrinter(ctx, [&printer] { return printer.EndJob(); });
+    if (!list.Sound()) TellReportEnded(ctx, list.fault);
+}
+
+}  // namespace
+
+void KwlistMain(Context& ctx) {
+    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+    ctx.st.reportHeading = ReportHeading(ctx.st.setupCopy);
+    ctx.platform.printer.SetWidth(kPrintWidth);
+    const std::string title = ReportTitle(ctx.st.handOffText, ctx.st.secondNumber);
+    if (!Asked(ctx, "Print REGULAR TYPE Logbook  ")) HandOver(ctx.st, "kwlistx");
+    DiskSwapPrompt(ctx);
+    PrintReport(ctx, title);
+    DiskSwapPrompt(ctx);
+    HandOver(ctx.st, "kwhub");
+}
+
+}  // namespace kestrel

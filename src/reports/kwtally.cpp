@@ -1,0 +1,82 @@
+#include "reports/kwtally.hpp"
+
+#include <algorithm>
+
+#include "reports/report_numbers.hpp"
+#include "reports/tally_display.hpp"
+#include "reports/tally_table.hpp"
+#include "shared/data_files.hpp"
+#include "shared/disk_swap.hpp"
+#include "shared/screen.hpp"
+#include "shared/screen_layout.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kStationField = 1;
+
+// Where the contact layout puts Station Worked; its fixed place when the layout lacks it, so
+// that a missing layout file does not make every contact look deleted.
+FieldSpan StationSpan(const Context& ctx) {
+    const FieldEntry& field = ctx.layout[kStationField];
+    if (ctx.st.fieldCount < kStationField || field.position < 1 || field.length < 1) {
+        return contact_record::kStation;
+    }
+    return {field.position, field.length};
+}
+
+// The records to count: the record-count slot, but no further than the file reaches (records
+// past its end would read as deleted ones).
+double RecordsToCount(Context& ctx) {
+    CountRecords(ctx, kContactFile);
+    auto inFile = FileLength(ctx, kContactFile) / contact_record::kLength;
+    auto slot = WholeNumber(ctx.st.recordCount[kContactFile], 0, inFile);
+    return static_cast<double>(slot ? *slot : inFile);
+}
+
+TallyTable LoadStateArray(Context& ctx) {
+    ClearScreen(ctx);
+    Print(ctx, "Loading State Array ... ");
+    ctx.screen.NewLine();
+    TallyTable table;
+    for (int entry = 1; entry <= table.Size(); ++entry)
+        PrintRunningNumber(ctx, entry);
+    ctx.screen.NewLine();
+    return table;
+}
+
+void CountContacts(Context& ctx, TallyTable& table, FieldSpan station) {
+    Print(ctx, "Counting Contacts ... ");
+    ctx.screen.NewLine();
+    const double records = RecordsToCount(ctx);
+    for (double r = 1; r <= records; ++r) {
+        PrintRunningNumber(ctx, r);
+        ShowProgress(ctx);
+        ReadRecord(ctx, kContactFile, r);
+        table.Count(RecordBuffer(ctx, kContactFile), station);
+    }
+}
+
+}  // namespace
+
+void KwtallyMain(Context& ctx) {
+    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+    ctx.st.fileSelector = kContactFile;
+    LoadLayout(ctx);
+    const FieldSpan station = StationSpan(ctx);
+    DiskSwapPrompt(ctx);
+    OpenDataFile(ctx, kContactFile);
+    if (FileLength(ctx, kContactFile) > 1) {
+        TallyTable table = LoadStateArray(ctx);
+        CountContacts(ctx, table, station);
+        ShowTallyPages(ctx, table);
+        ClearLine(ctx, 25);
+        Print(ctx, std::string(30, ' '));
+        PrintHighlighted(ctx, " .... OK .... ");
+    }
+    DiskSwapPrompt(ctx);
+    HandOver(ctx.st, ctx.st.actionCode == action_code::kFromMenu ? "kwhub" : "kwdesk");
+}
+
+}  // namespace kestrel

@@ -1,0 +1,165 @@
+#include "reports/logbook_pages.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "reports/report_numbers.hpp"
+#include "shared/record_layout.hpp"
+#include "shared/shared_state.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kCentringWidth = 80;
+constexpr std::string_view kColumnHeadings[] = {
+    "Station Worked Date  Time ON  RST S   Name                      QSL  Frequency",
+    "                    Time OFF  RST R   City State Zip            S/R  Mode/Power",
+};
+// Lines of a page before its first contact that the page's line count starts with: heading,
+// title, date and two empty lines; the column headings and the blank line below them are
+// counted as they are printed.
+constexpr int kTopLines = 5;
+constexpr int kNamePrinted = 25;  // of the 30 characters of the name and the city line
+
+std::string Blanks(int count) {
+    return std::string(static_cast<std::size_t>(count > 0 ? count : 0), ' ');
+}
+
+std::string TrimmedRight(std::string_view text) {
+    std::size_t end = text.find_last_not_of(' ');
+    return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+// The column at which text of this length stands centred on the page.
+int CentringColumn(std::size_t length) {
+    return (kCentringWidth - static_cast<int>(length)) / 2;
+}
+
+std::string Centred(std::string_view text) {
+    return Blanks(CentringColumn(text.size()) - 1) + std::string(text);
+}
+
+// A piece of a printed contact line: a field of the record, or a run of blanks.
+struct Piece {
+    FieldSpan field;
+    int blanks = 0;
+};
+constexpr Piece Gap(int blanks) {
+    return {{1, 0}, blanks};
+}
+// The first 25 of the 30 characters of a field.
+constexpr FieldSpan First25(FieldSpan field) {
+    return {field.position, kNamePrinted};
+}
+
+// The lines of a contact as the column headings stand over them.
+constexpr Piece kFirstLine[] = {
+    {contact_record::kStation},       Gap(1), {contact_record::kDate},       Gap(1),
+    {contact_record::kTimeOn},        Gap(4), {contact_record::kReportSent}, Gap(3),
+    {First25(contact_record::kName)}, Gap(6), {contact_record::kFrequency},
+};
+constexpr Piece kSecondLine[] = {
+    Gap(24), {contact_record::kTimeOff},
+    Gap(4),  {contact_record::kReportReceived},
+    Gap(3),  {First25(contact_record::kCityLine)},
+    Gap(1),  {contact_record::kQslSent},
+    Gap(1),  {contact_record::kQslReceived},
+    Gap(2),  {contact_record::kMode},
+    Gap(2),  {contact_record::kPower},
+};
+constexpr Piece kNoteLine[] = {Gap(7), {contact_record::kTenTen}, Gap(1), {contact_record::kNote}};
+
+// The pieces with the fields as the record holds them (what lies past its end as blanks), and
+// control characters as blanks.
+template <std::size_t N>
+std::string PrintedLine(std::string_view record, const Piece (&pieces)[N]) {
+    std::string line;
+    line.reserve(kCentringWidth);
+    for (const Piece& piece : pieces) {
+        line.append(static_cast<std::size_t>(piece.blanks), ' ');
+        std::size_t from = std::min(piece.field.Offset(), record.size());
+        auto length = static_cast<std::size_t>(piece.field.length);
+        std::string_view held = record.substr(from, length);
+        line.append(held).append(length - held.size(), ' ');
+    }
+    std::transform(line.begin(), line.end(), line.begin(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte < 32 || byte == 127 ? ' ' : c;
+    });
+    return line;
+}
+
+std::string TenCharacterDate(const CivilDate& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
+    return text;
+}
+
+}  // namespace
+
+std::string ReportHeading(std::string_view setup) {
+    return FieldText(setup, setup_record::kOwnerCall) + " " +
+           FieldText(setup, setup_record::kLogbookHeading);
+}
+
+std::string ReportTitle(std::string_view handOffText, std::int16_t secondNumber) {
+    if (secondNumber == kRegularLogbookPrint) return "QSL Logbook Print-Out, Regular";
+    if (handOffText == "ALL") return "Complete QSL Contact List";
+    return "QSL Contact List on/after " + std::string(handOffText);
+}
+
+std::vector<std::string> ContactLines(std::string_view record, bool withNote) {
+    std::vector<std::string> lines;
+    lines.reserve(4);
+    lines.push_back(PrintedLine(record, kFirstLine));
+    lines.push_back(PrintedLine(record, kSecondLine));
+    if (withNote) lines.push_back(PrintedLine(record, kNoteLine));
+    lines.emplace_back();
+    return lines;
+}
+
+ReportPages::ReportPages(std::string heading, std::string title, const CivilDate& today,
+                         PrintLine print)
+    : heading_(TrimmedRight(heading)),
+      title_(TrimmedRight(title)),
+      date_(TenCharacterDate(today)),
+      print_(std::move(print)) {}
+
+void ReportPages::Line(const std::string& text) {
+    print_(text);
+    ++lines_;
+}
+
+void ReportPages::StartPage() {
+    if (page_ != 0) EndPage();
+    ++page_;
+    lines_ = kTopLines;
+    print_(Centred(heading_));
+    int column = CentringColumn(title_.size());
+    print_(Centred(title_) + Blanks(column - 10) + " Page " + NumberInField(page_, 3));
+    print_(Centred(date_));
+    print_("");
+    print_("");
+    for (std::string_view heading : kColumnHeadings)
+        Line(std::string(heading));
+    Line(" ");
+}
+
+void ReportPages::PrintContact(std::string_view record, bool withNote) {
+    if (lines_ + 1 > kLinesForContacts) StartPage();
+    for (const std::string& line : ContactLines(record, withNote))
+        Line(line);
+}
+
+void ReportPages::PrintNotice(std::string_view text) {
+    Line(std::string(text));
+}
+
+void ReportPages::EndPage() {
+    while (lines_ < kPageLength)
+        Line(" ");
+    lines_ = 0;
+}
+
+}  // namespace kestrel

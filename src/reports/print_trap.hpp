@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/printer.hpp"
+#include "shared/context.hpp"
+
+// The logbook print's own error trap: printer trouble lets the operator put the printer right
+// and go on, or give up; a missing file asks for the proper diskette; anything else names the
+// place where it arose and ends the run.
+namespace kestrel {
+
+// Places of kwlist that "ERL in Line " names: a number, once given, always names the same place.
+namespace list_error_place {
+inline constexpr int kContactFile = 200;    // opening the contact file
+inline constexpr int kContactRecord = 400;  // reading a contact of the list
+}  // namespace list_error_place
+
+// Runs output until the printer takes it. After each failure the printer check asks the
+// operator to put the printer right: Enter repeats the output that failed, Esc abandons the
+// report and hands control to kwdesk.
+void PrintOrCheckPrinter(Context& ctx, const std::function<PrinterStatus()>& output);
+
+// Asks for the proper diskette after a file was not found: false when the operator gives up
+// with Esc, true when the operation is to be repeated.
+bool AskForProperDiskette(Context& ctx);
+
+// Runs a file operation under the trap: a file that is not found is looked for again as often
+// as the operator asks (false when he gives up); any other failure closes every file, names
+// its place after "ERL in Line " on a cleared screen and ends the run with the runner's
+// report of the failure.
+bool UnderFileTrap(Context& ctx, int place, const std::function<void()>& operation);
+
+}  // namespace kestrel
