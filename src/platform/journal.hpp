@@ -96,9 +96,11 @@ public:
 
     // Undoes what an operation cut short did to the files: every run's old bytes put back,
     // every file truncated or extended to its old length and forced out, then the journal
-    // removed and the folder forced out. Cut short in turn, it can simply be run again. A
-    // journal that does not check out is removed and no file is touched. A failure of the
-    // file system raises FileError and leaves the journal in place.
+    // removed and the folder forced out; a file the operation removed is made anew. Cut short
+    // in turn, it can simply be run again. A journal that does not check out is removed and no
+    // file is touched. A failure of the file system raises FileError and leaves the journal in
+    // place. A RecordFile open on a restored file still holds its length from before: reopen
+    // it.
     JournalRecovery Recover();
 
 private:
