@@ -2,9 +2,25 @@
 
 namespace kestrel {
 
+namespace {
+
+FileEventHook eventHook = nullptr;
+
+}  // namespace
+
 IoCounters& FileCounters() {
     static IoCounters counters;
     return counters;
+}
+
+void NoteFileEvent(FileEvent event) {
+    if (eventHook != nullptr) eventHook(event);
+    IoCounters& counters = FileCounters();
+    ++(event == FileEvent::kWrite ? counters.writes : counters.syncs);
+}
+
+void SetFileEventHook(FileEventHook hook) {
+    eventHook = hook;
 }
 
 }  // namespace kestrel

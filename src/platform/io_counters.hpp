@@ -7,7 +7,7 @@ namespace kestrel {
 // System calls made on the files of the process, for the benchmarks and the durability tests.
 struct IoCounters {
     std::uint64_t reads = 0;
-    std::uint64_t writes = 0;
+    std::uint64_t writes = 0;  // also truncations and removals: every call that changes a file
     std::uint64_t opens = 0;
     std::uint64_t syncs = 0;
     std::uint64_t unsyncedWrites = 0;  // record writes not yet forced out to stable storage
@@ -15,5 +15,18 @@ struct IoCounters {
 };
 
 IoCounters& FileCounters();
+
+// A call that changes a file or a folder (written, truncated, removed), or forces one out.
+enum class FileEvent { kWrite, kSync };
+
+// Counts the event in FileCounters; called just before the system call. The event hook, when
+// one is set, sees it first.
+void NoteFileEvent(FileEvent event);
+
+// For the fault-injection tests only: a routine that sees every write and sync just before it
+// is made, set in a child process that it ends at a chosen event, as a crash would end the
+// program there. Null removes it.
+using FileEventHook = void (*)(FileEvent event);
+void SetFileEventHook(FileEventHook hook);
 
 }  // namespace kestrel

@@ -74,7 +74,7 @@ void RecordFile::Write(std::uint64_t record, std::string_view buffer) {
     std::uint64_t offset = (record - 1) * recordLength_;
     std::size_t done = 0;
     while (done < recordLength_) {
-        ++FileCounters().writes;
+        NoteFileEvent(FileEvent::kWrite);
         ssize_t put = ::pwrite(fd_, bytes.data() + done, recordLength_ - done,
                                static_cast<off_t>(offset + done));
         if (put < 0 && errno == EINTR) continue;
@@ -88,7 +88,7 @@ void RecordFile::Write(std::uint64_t record, std::string_view buffer) {
 
 void RecordFile::Sync() {
     if (fd_ < 0) return;
-    ++FileCounters().syncs;
+    NoteFileEvent(FileEvent::kSync);
     if (::fdatasync(fd_) != 0 && errno != EINVAL) throw FileError(path_, "cannot save", errno);
     FileCounters().unsyncedWrites -= std::exchange(unsynced_, 0);
 }

@@ -40,7 +40,7 @@ void TextFileWriter::WriteLine(std::string_view text) {
 void TextFileWriter::WriteOut() {
     std::size_t done = 0;
     while (done < pending_.size()) {
-        ++FileCounters().writes;
+        NoteFileEvent(FileEvent::kWrite);
         ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) throw FileError(path_, "cannot write", put < 0 ? errno : 0);
@@ -52,7 +52,7 @@ void TextFileWriter::WriteOut() {
 void TextFileWriter::Sync() {
     if (fd_ < 0) return;
     WriteOut();
-    ++FileCounters().syncs;
+    NoteFileEvent(FileEvent::kSync);
     if (::fdatasync(fd_) != 0 && errno != EINVAL) throw FileError(path_, "cannot save", errno);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// Ends an operation at its k-th write or sync of a file, as a crash or a cut in the power would
+// end it there, so that a test can check what the next start finds. The operation runs in a
+// child process; the test process inspects the files afterwards.
+namespace kestrel::testing {
+
+// Runs operation in a child process that ends just before its k-th write or sync (counted from
+// 1, as FileCounters counts them). True when it ended there; false when the operation completed
+// with fewer events. An operation that throws, or a child that ends in any other way, fails the
+// test. The child's checks do not reach the test: check the files in this process.
+bool RunUntilFault(std::uint64_t k, const std::function<void()>& operation);
+
+// Runs prepare, then operation ended at its first event, and check(1); then prepare, operation
+// ended at its second event, check(2); and so on until operation completes. Gives the number
+// of events of the complete operation (prepare has run once more before it).
+std::uint64_t FaultAtEveryEvent(const std::function<void()>& prepare,
+                                const std::function<void()>& operation,
+                                const std::function<void(std::uint64_t k)>& check);
+
+}  // namespace kestrel::testing
