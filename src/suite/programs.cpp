@@ -11,6 +11,9 @@
 #include "platform/exit_status.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/printer.hpp"
+#include "sort/kwrank0.hpp"
+#include "sort/kwrank2.hpp"
+#include "sort/kwrank5.hpp"
 #include "startup/kwstart.hpp"
 
 namespace kestrel {
@@ -37,6 +40,9 @@ std::string FinalScreenText(const TextScreen& screen) {
 void RegisterPrograms(Suite& suite) {
     suite.Register("kwdesk", KwdeskMain);
     suite.Register("kwhub", KwhubMain);
+    suite.Register("kwrank0", Kwrank0Main);
+    suite.Register("kwrank2", Kwrank2Main);
+    suite.Register("kwrank5", Kwrank5Main);
     suite.Register("kwstart", KwstartMain);
 }
 

@@ -1,0 +1,117 @@
+#include "sort/kwrank2.hpp"
+
+#include <filesystem>
+
+#include "platform/drives.hpp"
+#include "platform/exit_status.hpp"
+#include "platform/file_replace.hpp"
+#include "platform/number_text.hpp"
+#include "platform/text_items.hpp"
+#include "shared/data_files.hpp"
+#include "shared/disk_swap.hpp"
+#include "shared/key_index.hpp"
+#include "shared/screen.hpp"
+#include "sort/draw_pace.hpp"
+#include "sort/file_sort.hpp"
+#include "sort/sort_limit.hpp"
+#include "sort/sorted_list.hpp"
+#include "sort/tree_build.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kLevelColumn = 65;
+
+double RecordCountOf(const SharedState& st) {
+    int file = st.fileSelector;
+    return file >= 0 && file < kFileSlots ? st.recordCount[static_cast<std::size_t>(file)] : 0;
+}
+
+void ShowBuilding(Context& ctx) {
+    ClearLine(ctx, 25);
+    MoveCursor(ctx, 25, 15);
+    Print(ctx, " Building Binary Tree File, please ");
+    PrintHighlighted(ctx, " WAIT ");
+}
+
+// "Level " and the level at row 25, column 65, at the pace the eye can follow; the last level
+// reached stays shown.
+class LevelDisplay {
+public:
+    explicit LevelDisplay(Context& ctx) : ctx_(ctx), pace_(ctx) {}
+    ~LevelDisplay() { Put(last_); }
+    LevelDisplay(const LevelDisplay&) = delete;
+    LevelDisplay& operator=(const LevelDisplay&) = delete;
+
+    void operator()(int level) {
+        last_ = level;
+        if (!pace_.Due()) return;
+        Put(level);
+        pace_.Show();
+    }
+
+private:
+    void Put(int level) { PrintAt(ctx_, 25, kLevelColumn, "Level " + NumberText(level) + " "); }
+
+    Context& ctx_;
+    DrawPace pace_;
+    int last_ = 0;
+};
+
+// Builds the tree of the list into the key file of the key-file selector; what was refused,
+// or nothing when the key file was replaced by the new one.
+std::string BuildTree(Context& ctx) {
+    auto kind = KeyFileOf(ctx.st.keyFileSelector);
+    if (!kind) return "File" + NumberText(ctx.st.keyFileSelector) + " has no key file";
+    const double count = RecordCountOf(ctx.st);
+    if (!SortableCount(count)) return TooManyRecordsMessage(count);
+    Drives& drives = ctx.platform.drives;
+    std::optional<std::string> list = ReadTextFile(drives.CurrentDirectoryFile(kSortedListName));
+    std::filesystem::path keyPath = drives.DataFile(ctx.st.dataPath + std::string(kind->name));
+    std::error_code error;
+    std::optional<std::string> old = std::filesystem::exists(keyPath, error)
+                                         ? ReadTextFile(keyPath)
+                                         : std::optional<std::string>(std::string());
+    if (!old) return keyPath.filename().string() + " cannot be read";
+    ShowBuilding(ctx);
+    KeyTreeBuild build;
+    {
+        LevelDisplay levels(ctx);
+        build = BuildKeyTree(count, list, std::move(*old), std::ref(levels));
+    }
+    if (build.result != TreeBuildResult::Built) return build.message;
+    ReplaceFile(keyPath, build.keyFile);
+    return {};
+}
+
+}  // namespace
+
+void Kwrank2Main(Context& ctx) {
+    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+    if (ctx.st.fileSelector >= kCountyFile) ctx.swap.disketteName = kCountyDiskette;
+    DiskSwapPrompt(ctx);
+    std::string refused = BuildTree(ctx);
+    DiskSwapPrompt(ctx);
+    ClearScreen(ctx);
+    if (refused.empty()) {
+        Print(ctx, "File is Sorted ... ");
+    } else {
+        ctx.st.actionCode = action_code::kNothing;
+        Print(ctx, "File is NOT Sorted ... ");
+        ShowRefusal(ctx, refused, "The key file is kept as it was");
+    }
+    switch (ctx.st.actionCode) {
+        case action_code::kTotals:
+            CloseAll(ctx);
+            EndRun(exit_status::kOk);
+        case action_code::kRebuildThenLogbook:
+            HandOver(ctx.st, "kwdesk");
+        case action_code::kRebuildThenMenu:
+            HandOver(ctx.st, "kwhub");
+        default:
+            HandOver(ctx.st, "kwrank0");
+    }
+}
+
+}  // namespace kestrel
