@@ -15,14 +15,17 @@ std::string ContactDateText(const CivilDate& date) {
     return text;
 }
 
+int ContactYear(int twoDigits, const CivilDate& today) {
+    int year = today.year - today.year % 100 + twoDigits;
+    return year > today.year ? year - 100 : year;
+}
+
 double ContactDateValue(std::string_view date, const CivilDate& today) {
     std::string digits = FieldText(date, date_text::kYear) + FieldText(date, date_text::kMonth) +
                          FieldText(date, date_text::kDay);
     if (!std::all_of(digits.begin(), digits.end(), IsDigitChar)) return ReadNumber(digits);
     int twoDigits = (digits[0] - '0') * 10 + (digits[1] - '0');
-    int year = today.year - today.year % 100 + twoDigits;
-    if (year > today.year) year -= 100;
-    return year * 10000.0 + ReadNumber(digits.substr(2));
+    return ContactYear(twoDigits, today) * 10000.0 + ReadNumber(digits.substr(2));
 }
 
 }  // namespace kestrel

@@ -14,6 +14,7 @@
 #include "sort/kwrank0.hpp"
 #include "sort/kwrank2.hpp"
 #include "sort/kwrank5.hpp"
+#include "sort/kwrank9.hpp"
 #include "startup/kwstart.hpp"
 
 namespace kestrel {
@@ -43,6 +44,7 @@ void RegisterPrograms(Suite& suite) {
     suite.Register("kwrank0", Kwrank0Main);
     suite.Register("kwrank2", Kwrank2Main);
     suite.Register("kwrank5", Kwrank5Main);
+    suite.Register("kwrank9", Kwrank9Main);
     suite.Register("kwstart", KwstartMain);
 }
 

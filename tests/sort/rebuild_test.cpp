@@ -327,5 +327,16 @@ TEST_F(TreeBuildRefusal, ReadsNothingOfAFileOfMoreRecordsThanAnIndexHolds) {
     EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank2", "kwrank0", "kwhub"}));
 }
 
+TEST(SortPrograms, StartedOnTheirOwnTheyStartKwstartAndDoNothingElse) {
+    for (const char* program : {"kwrank5", "kwrank2", "kwrank9"}) {
+        testing::SuiteHarness harness;
+        harness.Probe("kwstart");
+        EXPECT_EQ(harness.Run(program), 0);
+        EXPECT_EQ(harness.suite->Started(), (std::vector<std::string>{program, "kwstart"}));
+        EXPECT_TRUE(harness.Probed("kwstart") == SharedState{});
+        EXPECT_TRUE(fs::is_empty(harness.folder.Path())) << program;
+    }
+}
+
 }  // namespace
 }  // namespace kestrel
