@@ -274,6 +274,42 @@ TEST_F(Rebuild, TellsOfAFileWithoutAnIndexAndGoesOnWithTheNext) {
     EXPECT_EQ(Handed().actionCode, 1);
 }
 
+TEST_F(Rebuild, OnOneDriveAsksForTheDataDisketteThenTheProgramDiskette) {
+    block.dataPath = block.programPath = "A:";
+    LogbookFixture data(harness.MapDrive('A'));
+    data.WriteContacts(testing::RandomContacts(1000, 2));
+    data.WriteDeletedList(1001, {});
+    data.Write("hmcounty.DAT", CountyRecord("") + CountyRecord("OH ADAMS"));
+    struct Case {
+        std::int16_t actionCode;
+        std::string data;
+    };
+    for (const Case& c : {Case{411, " DATA "}, Case{513, " COUNTY DATA "}}) {
+        SCOPED_TRACE(c.data);
+        block.recordCount = {0, 1001, 0, 0, 2};
+        block.actionCode = c.actionCode;
+        Run("kwrank5", "{Enter}{Enter}{Enter}{Enter}");
+        std::vector<std::string> screens = WaitScreens();
+        ASSERT_EQ(screens.size(), 4u);
+        const std::string prompt = "Insert ", drive = " diskette into Drive A";
+        for (std::size_t i = 0; i < 4; ++i) {
+            std::string diskette = i % 2 == 0 ? c.data : " PROGRAM ";
+            EXPECT_EQ(RowOf(screens[i], 25).substr(0, 7 + diskette.size() + drive.size()),
+                      prompt + diskette + drive)
+                << "prompt " << i;
+        }
+        if (c.actionCode == 411) {
+            // What the sort showed last stands above the prompt for the program diskette.
+            EXPECT_EQ(RowOf(screens[1], 1).substr(0, 24), "Sorting File Section # 2");
+            EXPECT_EQ(RowOf(screens[1], 5).substr(0, 21), "Writing Array to Disk");
+            EXPECT_EQ(RowOf(screens[1], 7).substr(0, 30), "Writing Combined File to Disk ");
+            ExpectSoundIndex(data, files);
+        } else {
+            EXPECT_EQ(testing::InKeyOrder(data.KeyRows("Hmcounty.KEY")), (std::vector<int>{2}));
+        }
+    }
+}
+
 // kwrank2 handed a list it cannot trust builds nothing: it tells why, keeps the key file, and
 // action code 0 takes kwrank0 straight back to the menu.
 class TreeBuildRefusal : public RankTest {};
