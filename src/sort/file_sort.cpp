@@ -1,6 +1,7 @@
 #include "sort/file_sort.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/drives.hpp"
 #include "platform/number_text.hpp"
@@ -50,24 +51,25 @@ private:
 };
 
 // The deleted-entry list and the records of the data file, kept up by the routines of the
-// file selector.
+// file selector. The numbers of empty records go on the list together when the sort is done,
+// so that the list is forced out once, not once for every number; a sort cut short leaves the
+// list empty, which only lets the file grow where it could have reused a record.
 class DataFileUpkeep : public FileUpkeep {
 public:
     DataFileUpkeep(Context& ctx, int file) : ctx_(ctx), file_(file) {}
 
     void ResetDeletedList() override { kestrel::ResetDeletedList(ctx_); }
-    void ListAsDeleted(int record) override {
-        ctx_.st.currentRecord[static_cast<std::size_t>(file_)] = record;
-        PushRecordNumber(ctx_);
-    }
+    void ListAsDeleted(int record) override { deleted_.push_back(record); }
     void WriteBack(int record, std::string_view bytes) override {
         RecordBuffer(ctx_, file_) = bytes;
         WriteRecord(ctx_, file_, record);
     }
+    void ListDeleted() { PushRecordNumbers(ctx_, deleted_); }
 
 private:
     Context& ctx_;
     int file_;
+    std::vector<double> deleted_;
 };
 
 // The section files under the data path (their names come with it), the sorted list in the
@@ -108,7 +110,6 @@ void SortScreens::Heading(int row, std::string_view text, int progressRow) {
 }
 
 void SortScreens::Line(std::string_view text) {
-    if (!pace_.Due()) return;
     std::string line(text.substr(0, kLineWidth));
     line.resize(kLineWidth, ' ');
     PrintAt(ctx_, progressRow_, 1, line);
@@ -121,7 +122,7 @@ void SortScreens::LoadingSection(int section) {
 }
 
 void SortScreens::Loaded(std::string_view key, int record) {
-    Line("Loading .. " + std::string(key) + NumberText(record));
+    if (pace_.Due()) Line("Loading .. " + std::string(key) + NumberText(record));
 }
 
 void SortScreens::SortingSection(int section) {
@@ -130,7 +131,7 @@ void SortScreens::SortingSection(int section) {
 }
 
 void SortScreens::SortingRange(int pending, int low, int high) {
-    Line(InZones({pending, low, high}));
+    if (pace_.Due()) Line(InZones({pending, low, high}));
 }
 
 void SortScreens::WritingSection(int) {
@@ -142,7 +143,7 @@ void SortScreens::Merging() {
 }
 
 void SortScreens::Merged(std::string_view key, int record) {
-    Line(std::string(key) + NumberText(record));
+    if (pace_.Due()) Line(std::string(key) + NumberText(record));
 }
 
 SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode upkeep,
@@ -155,8 +156,11 @@ SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode 
     DataFileUpkeep keeper(ctx, file);
     WorkFiles files(ctx);
     SortScreens screens(ctx, pace);
-    return SortRecords({scheme, records, files, screens,
-                        upkeep == FileUpkeepMode::KeepUp ? &keeper : nullptr, ctx.st.dataPath});
+    const bool keepUp = upkeep == FileUpkeepMode::KeepUp;
+    SortOutcome outcome =
+        SortRecords({scheme, records, files, screens, keepUp ? &keeper : nullptr, ctx.st.dataPath});
+    if (keepUp && outcome.result == SortResult::Sorted) keeper.ListDeleted();
+    return outcome;
 }
 
 void ShowRefusal(Context& ctx, std::string_view what, std::string_view kept) {

@@ -30,6 +30,7 @@ public:
 
 private:
     void Heading(int row, std::string_view text, int progressRow);
+    // Puts the line on the progress row and shows the screen; called only when that is due.
     void Line(std::string_view text);
 
     Context& ctx_;
