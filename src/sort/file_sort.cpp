@@ -164,6 +164,8 @@ SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode 
 }
 
 void ShowRefusal(Context& ctx, std::string_view what, std::string_view kept) {
+    ClearScreen(ctx);
+    Print(ctx, "File is NOT Sorted ... ");
     Bell(ctx);
     ClearLine(ctx, 24);
     Print(ctx, what.substr(0, kLineWidth));

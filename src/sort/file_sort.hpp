@@ -48,8 +48,8 @@ enum class FileUpkeepMode { KeepUp, LeaveAlone };
 SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode upkeep,
                          DrawPace& pace);
 
-// Tells the operator why nothing was done: a bell, what went wrong on line 24, what was kept
-// on line 25, and a wait for a key.
+// Tells the operator why the file was not sorted: "File is NOT Sorted ... " on a clear screen,
+// a bell, what went wrong on line 24, what was kept on line 25, and a wait for a key.
 void ShowRefusal(Context& ctx, std::string_view what, std::string_view kept);
 
 }  // namespace kestrel

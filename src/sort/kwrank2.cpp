@@ -93,12 +93,11 @@ void Kwrank2Main(Context& ctx) {
     DiskSwapPrompt(ctx);
     std::string refused = BuildTree(ctx);
     DiskSwapPrompt(ctx);
-    ClearScreen(ctx);
     if (refused.empty()) {
+        ClearScreen(ctx);
         Print(ctx, "File is Sorted ... ");
     } else {
         ctx.st.actionCode = action_code::kNothing;
-        Print(ctx, "File is NOT Sorted ... ");
         ShowRefusal(ctx, refused, "The key file is kept as it was");
     }
     switch (ctx.st.actionCode) {

@@ -145,5 +145,16 @@ TEST_F(Kwrank9, SortsALargeLogbookInSectionsUnderTheDataPath) {
     EXPECT_EQ(list.records, inOrder);
 }
 
+TEST_F(Kwrank9, RefusesALogbookOfMoreRecordsThanItCanList) {
+    WriteDatedLogbook();
+    block.recordCount[1] = 10000;
+    Run("kwrank9", "y{Enter}");
+    EXPECT_EQ(RowOf(WaitScreens().at(1), 24).substr(0, 54),
+              "Cannot sort 10000 records: an index holds 9999 at most");
+    EXPECT_EQ(RowOf(WaitScreens().at(1), 25).substr(0, 19), "Nothing was printed");
+    EXPECT_EQ(HandedTo(), "kwhub");
+    EXPECT_FALSE(fs::exists(files.Path("QXALPHA.KEY")));
+}
+
 }  // namespace
 }  // namespace kestrel

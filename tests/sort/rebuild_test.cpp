@@ -239,6 +239,7 @@ TEST_F(Rebuild, RefusesAFileOfMoreRecordsThanAnIndexHoldsAndKeepsItsFiles) {
         ASSERT_EQ(WaitScreens().size(), 1u);
         const std::string message = "Cannot sort " + std::to_string(static_cast<int>(count)) +
                                     " records: an index holds 9999 at most";
+        EXPECT_EQ(RowOf(WaitScreens()[0], 1).substr(0, 23), "File is NOT Sorted ... ");
         EXPECT_EQ(RowOf(WaitScreens()[0], 24).substr(0, message.size()), message);
         EXPECT_EQ(RowOf(WaitScreens()[0], 25).substr(0, 77),
                   "The key file and the deleted-entry list are kept as they were" +
