@@ -35,28 +35,20 @@ void ShowBuilding(Context& ctx) {
     PrintHighlighted(ctx, " WAIT ");
 }
 
-// "Level " and the level at row 25, column 65, at the pace the eye can follow; the last level
-// reached stays shown.
+// "Level " and the level at row 25, column 65, at the pace the eye can follow.
 class LevelDisplay {
 public:
     explicit LevelDisplay(Context& ctx) : ctx_(ctx), pace_(ctx) {}
-    ~LevelDisplay() { Put(last_); }
-    LevelDisplay(const LevelDisplay&) = delete;
-    LevelDisplay& operator=(const LevelDisplay&) = delete;
 
     void operator()(int level) {
-        last_ = level;
         if (!pace_.Due()) return;
-        Put(level);
+        PrintAt(ctx_, 25, kLevelColumn, "Level " + NumberText(level) + " ");
         pace_.Show();
     }
 
 private:
-    void Put(int level) { PrintAt(ctx_, 25, kLevelColumn, "Level " + NumberText(level) + " "); }
-
     Context& ctx_;
     DrawPace pace_;
-    int last_ = 0;
 };
 
 // Builds the tree of the list into the key file of the key-file selector; what was refused,
@@ -75,11 +67,8 @@ std::string BuildTree(Context& ctx) {
                                          : std::optional<std::string>(std::string());
     if (!old) return keyPath.filename().string() + " cannot be read";
     ShowBuilding(ctx);
-    KeyTreeBuild build;
-    {
-        LevelDisplay levels(ctx);
-        build = BuildKeyTree(count, list, std::move(*old), std::ref(levels));
-    }
+    LevelDisplay levels(ctx);
+    KeyTreeBuild build = BuildKeyTree(count, list, std::move(*old), std::ref(levels));
     if (build.result != TreeBuildResult::Built) return build.message;
     ReplaceFile(keyPath, build.keyFile);
     return {};

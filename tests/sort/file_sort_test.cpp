@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/number_text.hpp"
-#include "platform/terminal.hpp"
 #include "shared/call_key.hpp"
 #include "sort/index_sort_scheme.hpp"
 #include "sort/sorted_list.hpp"
@@ -13,15 +12,6 @@
 
 namespace kestrel {
 namespace {
-
-// A terminal that only counts how often the screen is shown.
-class CountingTerminal : public Terminal {
-public:
-    void Show(const TextScreen&) override { ++shows; }
-    std::string WaitKey() override { throw std::logic_error("no key is waited for"); }
-    std::optional<std::string> PollKey() override { return std::nullopt; }
-    int shows = 0;
-};
 
 // The progress screens of a sort of 1500 contacts (two sections and a merge), on a clock that
 // moves on by step at every look.
@@ -45,7 +35,7 @@ protected:
     }
 
     testing::SuiteHarness harness;
-    CountingTerminal terminal;
+    testing::RecordingTerminal terminal;
     Platform platform{terminal, harness.clock, *harness.drives, harness.printer};
     SharedState state;
     TextScreen screen;
@@ -57,7 +47,7 @@ protected:
 
 TEST_F(SortScreensTest, ShowsEveryStepButDrawsOnlyAtThePaceTheEyeCanFollow) {
     Sort(std::chrono::milliseconds(0));
-    EXPECT_EQ(terminal.shows, 1) << "a clock that stands still: the first screen only";
+    EXPECT_EQ(terminal.shown.size(), 1u) << "a clock that stands still: the first screen only";
     EXPECT_EQ(screen.RowText(1).substr(0, 24), "Sorting File Section # 2");
     EXPECT_EQ(screen.RowText(5).substr(0, 21), "Writing Array to Disk");
     EXPECT_EQ(screen.RowText(7).substr(0, 30), "Writing Combined File to Disk ");
@@ -66,7 +56,8 @@ TEST_F(SortScreensTest, ShowsEveryStepButDrawsOnlyAtThePaceTheEyeCanFollow) {
 
 TEST_F(SortScreensTest, DrawsTheLatestLineWhenItIsDue) {
     Sort(DrawPace::kInterval);
-    EXPECT_GT(terminal.shows, 3000) << "every record loaded and every entry merged, at least";
+    EXPECT_GT(terminal.shown.size(), 3000u)
+        << "every record loaded and every entry merged, at least";
     EXPECT_EQ(screen.RowText(9).substr(0, lastEntry.size() + 1), lastEntry + " ");
 }
 

@@ -13,6 +13,9 @@
 #include "shared/key_index.hpp"
 #include "shared/record_layout.hpp"
 #include "sort/sorted_list.hpp"
+#include "sort_fakes.hpp"
+#include "startup/start_values.hpp"
+#include "suite/programs.hpp"
 
 namespace kestrel {
 namespace {
@@ -309,6 +312,32 @@ TEST_F(Rebuild, OnOneDriveAsksForTheDataDisketteThenTheProgramDiskette) {
             EXPECT_EQ(testing::InKeyOrder(data.KeyRows("Hmcounty.KEY")), (std::vector<int>{2}));
         }
     }
+}
+
+// The build line and the level walked to, as the first screen kwrank2 shows.
+TEST(TreeBuildScreen, ShowsTheBuildLineAndTheLevelOnLine25) {
+    testing::SuiteHarness harness;
+    testing::RecordingTerminal terminal;
+    Suite suite(Platform{terminal, harness.clock, *harness.drives, harness.printer});
+    RegisterPrograms(suite);
+    suite.Register("kwrank0", [](Context&) { EndRun(0); });
+    LogbookFixture files(harness.folder.Path());
+    files.WriteContacts(testing::RandomContacts(5, 8));
+    files.Write("QXALPHA.KEY",
+                SortedListText(std::vector<int>{1, 2, 3, 4, 5, 6}, ListNumberForm::Plain));
+    suite.Register("caller", [](Context& ctx) {
+        SetStartValues(ctx.st);
+        ctx.st.actionCode = 1;
+        ctx.st.fileSelector = ctx.st.keyFileSelector = 1;
+        ctx.st.recordCount[1] = 6;
+        HandOver(ctx.st, "kwrank2");
+    });
+    EXPECT_EQ(suite.Run("caller"), 0);
+    ASSERT_FALSE(terminal.shown.empty());
+    EXPECT_EQ(terminal.shown[0][24].substr(0, 73), std::string(14, ' ') +
+                                                       " Building Binary Tree File, please  WAIT " +
+                                                       std::string(9, ' ') + "Level  0 ");
+    EXPECT_EQ(suite.Screen().RowText(1).substr(0, 19), "File is Sorted ... ");
 }
 
 // kwrank2 handed a list it cannot trust builds nothing: it tells why, keeps the key file, and
