@@ -222,9 +222,10 @@ void BM_PrintLogbook(benchmark::State& state) {
     std::vector<int> order(records.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i) + 1;
-    std::stable_sort(order.begin() + 1, order.end(), [&records](int a, int b) {
-        return DateTimeKey(records[static_cast<std::size_t>(a - 1)]) <
-               DateTimeKey(records[static_cast<std::size_t>(b - 1)]);
+    const CivilDate today{};
+    std::stable_sort(order.begin() + 1, order.end(), [&records, &today](int a, int b) {
+        return DateTimeKey(records[static_cast<std::size_t>(a - 1)], today) <
+               DateTimeKey(records[static_cast<std::size_t>(b - 1)], today);
     });
     testing::LogbookFixture files(printing.folder.Path());
     std::filesystem::copy_file(logbook.files.Path("HCONTACT.DAT"), files.Path("HCONTACT.DAT"));

@@ -50,15 +50,20 @@ RecordFile RecordFile::Open(const std::filesystem::path& path, std::size_t recor
 }
 
 void RecordFile::Read(std::uint64_t record, std::string& buffer) const {
-    buffer.assign(recordLength_, '\0');
-    if (fd_ < 0 || record < 1) return;
-    std::uint64_t offset = (record - 1) * recordLength_;
+    ReadRecords(record, 1, buffer);
+}
+
+void RecordFile::ReadRecords(std::uint64_t first, std::size_t count, std::string& buffer) const {
+    const std::size_t size = count * recordLength_;
+    buffer.assign(size, '\0');
+    if (fd_ < 0 || first < 1) return;
+    std::uint64_t offset = (first - 1) * recordLength_;
     if (offset >= length_) return;
     std::size_t done = 0;
-    while (done < recordLength_) {
+    while (done < size) {
         ++FileCounters().reads;
-        ssize_t got = ::pread(fd_, buffer.data() + done, recordLength_ - done,
-                              static_cast<off_t>(offset + done));
+        ssize_t got =
+            ::pread(fd_, buffer.data() + done, size - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw FileError(path_, "cannot read", errno);
         if (got == 0) break;

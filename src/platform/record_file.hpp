@@ -8,8 +8,9 @@
 namespace kestrel {
 
 // A random-access file of fixed-length records, numbered from 1. Reading past the end gives a
-// record of NUL bytes; writing past the end makes the file longer. Each read and each write is
-// one system call, counted in FileCounters. Failures raise FileError.
+// record of NUL bytes; writing past the end makes the file longer. Each read (of one record or
+// of a block of them) and each write is one system call, counted in FileCounters. Failures
+// raise FileError.
 class RecordFile {
 public:
     RecordFile() = default;
@@ -31,6 +32,9 @@ public:
 
     // Fills buffer (resized to one record) with record r.
     void Read(std::uint64_t record, std::string& buffer) const;
+    // Fills buffer (resized to count records) with records first to first + count - 1 in as few
+    // reads as the system allows; the part past the end of the file is NUL bytes.
+    void ReadRecords(std::uint64_t first, std::size_t count, std::string& buffer) const;
     // Stores the first record length bytes of buffer (NUL-padded when shorter) as record r.
     void Write(std::uint64_t record, std::string_view buffer);
     // Forces what was written out to stable storage.

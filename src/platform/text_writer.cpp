@@ -32,8 +32,13 @@ TextFileWriter::~TextFileWriter() {
 }
 
 void TextFileWriter::WriteLine(std::string_view text) {
+    Write(text);
+    Write("\r\n");
+}
+
+void TextFileWriter::Write(std::string_view text) {
     if (fd_ < 0) throw FileError(path_, "cannot write to the closed file", 0);
-    pending_.append(text).append("\r\n");
+    pending_.append(text);
     if (pending_.size() >= kWriteSize) WriteOut();
 }
 

@@ -20,6 +20,8 @@ public:
     ~TextFileWriter();
 
     void WriteLine(std::string_view text);
+    // The text as it stands, line ends and all.
+    void Write(std::string_view text);
     // Writes out what was gathered and forces the file out to stable storage.
     void Sync();
     // Writes out what was gathered and closes the file; it is closed even when that fails.

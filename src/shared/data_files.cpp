@@ -88,6 +88,20 @@ void ReadRecord(Context& ctx, int fileNumber, double record) {
     open.file.Read(*number, open.buffer);
 }
 
+void ReadRecords(Context& ctx, int fileNumber, std::uint64_t first, std::size_t count,
+                 std::string& bytes) {
+    OpenFile& open = Slot(ctx, fileNumber);
+    ctx.files.recordsRead += count;
+    std::size_t length = open.file.RecordLength();
+    std::uint64_t highest = open.highestRecord;
+    std::size_t addressable =
+        first < 1 || first > highest
+            ? 0
+            : static_cast<std::size_t>(std::min<std::uint64_t>(count, highest - first + 1));
+    open.file.ReadRecords(first, addressable, bytes);
+    bytes.resize(count * length, '\0');
+}
+
 void WriteRecord(Context& ctx, int fileNumber, double record) {
     OpenFile& open = Slot(ctx, fileNumber);
     auto number = WholeNumber(record, 1, open.highestRecord);

@@ -69,6 +69,11 @@ void CountRecords(Context& ctx);
 // Record r into the record buffer. A record past the end of the file, or a number that is not
 // a whole number from 1 to the file's highest, gives a buffer of NUL bytes.
 void ReadRecord(Context& ctx, int fileNumber, double record);
+// Records first to first + count - 1 into bytes (count records long) in as few reads as the
+// system allows, for walks over a whole file; the record buffer is left as it was. Records past
+// the end of the file or past the file's highest are NUL bytes.
+void ReadRecords(Context& ctx, int fileNumber, std::uint64_t first, std::size_t count,
+                 std::string& bytes);
 // The record buffer as record r; past the end the file grows. A number that is not a whole
 // number from 1 to the file's highest raises FileError, and nothing is written.
 void WriteRecord(Context& ctx, int fileNumber, double record);

@@ -123,14 +123,25 @@ bool TakeRecordNumber(Context& ctx, double highest) {
 }
 
 bool PushRecordNumber(Context& ctx) {
-    double number = ctx.st.currentRecord[Selector(ctx)];
-    if (!WholeNumber(number, 2, static_cast<std::uint64_t>(HighestDataRecord(ctx)))) return false;
+    const double number = ctx.st.currentRecord[Selector(ctx)];
+    return PushRecordNumbers(ctx, std::span(&number, 1)) == 1;
+}
+
+std::size_t PushRecordNumbers(Context& ctx, std::span<const double> numbers) {
+    const auto highest = static_cast<std::uint64_t>(HighestDataRecord(ctx));
+    auto reusable = [highest](double number) { return WholeNumber(number, 2, highest); };
+    if (std::none_of(numbers.begin(), numbers.end(), reusable)) return 0;
     OpenDeletedList(ctx);
-    double top = UsableTop(ctx, ListRecords(ctx)) + 1;
+    double top = UsableTop(ctx, ListRecords(ctx));
+    std::size_t pushed = 0;
+    for (double number : numbers) {
+        if (!reusable(number)) continue;
+        WriteValue(ctx, ++top, number);
+        ++pushed;
+    }
     WriteValue(ctx, kTopRecord, top);
-    WriteValue(ctx, top, number);
     CloseFile(ctx, kDeletedList);
-    return true;
+    return pushed;
 }
 
 ListCheck CheckDeletedList(Context& ctx) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 // The deleted-entry list of a data file: "QXDELF", the two-digit file number and ".DAT" under
 // the data path, records of one 8-byte Microsoft Binary Format double each. Record 1 holds the
@@ -29,6 +30,11 @@ bool TakeRecordNumber(Context& ctx, double highest);
 // Puts the current record of the file selector on the list; a number that cannot name a
 // reusable record (not whole, below 2) is refused and false returned. Closes file 14.
 bool PushRecordNumber(Context& ctx);
+// Puts the record numbers on the list in the order given, as PushRecordNumber would one after
+// the other, with the list opened and forced out once for all of them; numbers that cannot
+// name a reusable record are left out. The count is written after the numbers, so a list cut
+// short on the way holds none of them. Gives how many were put on. Closes file 14.
+std::size_t PushRecordNumbers(Context& ctx, std::span<const double> numbers);
 // What the start-up check found.
 enum class ListCheck {
     Trusted,   // the list knows of every record of the data file

@@ -6,8 +6,8 @@
 
 #include "platform/drives.hpp"
 #include "platform/file_error.hpp"
+#include "platform/file_replace.hpp"
 #include "platform/number_text.hpp"
-#include "platform/replace_file.hpp"
 #include "shared/context.hpp"
 #include "shared/data_files.hpp"
 
@@ -103,7 +103,7 @@ std::optional<std::string> ReplaceSetupRecord(Context& ctx, std::string_view rec
         CloseFile(ctx, kSetupFile);
         std::string name = ctx.st.dataPath + std::string(DataFileOf(kSetupFile)->name);
         std::filesystem::path path = ctx.platform.drives.DataFile(name);
-        ReplaceFileWhole(path, whole + BytesAfterRecord(path));
+        ReplaceFile(path, whole + BytesAfterRecord(path));
     } catch (const FileError& error) {
         failure = error.what();
     }

@@ -1,36 +1,38 @@
 #include "sort/date_sort_scheme.hpp"
 
 #include "platform/number_text.hpp"
+#include "shared/contact_date.hpp"
 #include "shared/record_layout.hpp"
 
 namespace kestrel {
 
 namespace {
 
-std::string YearMonthDay(std::string_view date) {
-    using namespace contact_record;
-    return FieldText(date, kDateYear) + FieldText(date, kDateMonth) + FieldText(date, kDateDay);
+// The first two digits of the year that two year characters stand for; two blanks when they
+// are not digits.
+std::string Century(std::string_view year, const CivilDate& today) {
+    if (year.size() != 2 || !IsDigitChar(year[0]) || !IsDigitChar(year[1])) return "  ";
+    int full = FullYear((year[0] - '0') * 10 + (year[1] - '0'), today);
+    return std::to_string(full / 1000 % 10) + std::to_string(full / 100 % 10);
 }
 
 }  // namespace
 
-double DateNumber(std::string_view date) {
-    return ReadNumber(YearMonthDay(date));
+std::string DateTimeKey(std::string_view record, const CivilDate& today) {
+    using namespace contact_record;
+    std::string year = FieldText(record, kDateYear);
+    return Century(year, today) + year + FieldText(record, kDateMonth) +
+           FieldText(record, kDateDay) + FieldText(record, kTimeOn);
 }
 
-std::string DateTimeKey(std::string_view record) {
-    return YearMonthDay(record) + FieldText(record, contact_record::kTimeOn);
-}
-
-SortScheme DateSortScheme(double threshold) {
-    return SortScheme{DateTimeKey,
-                      [threshold](int, std::string& record) {
+SortScheme DateSortScheme(double threshold, const CivilDate& today) {
+    return SortScheme{[today](std::string_view record) { return DateTimeKey(record, today); },
+                      [threshold, today](int, std::string& record) {
                           if (IsBlankText(FieldText(record, contact_record::kCallKey)))
                               return Verdict::Skip;
-                          if (DateNumber(FieldText(record, contact_record::kDate)) < threshold) {
-                              return Verdict::Skip;
-                          }
-                          return Verdict::Accept;
+                          double date =
+                              ContactDateValue(FieldText(record, contact_record::kDate), today);
+                          return date < threshold ? Verdict::Skip : Verdict::Accept;
                       },
                       kDateSortText};
 }

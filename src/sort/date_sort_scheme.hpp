@@ -3,20 +3,23 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.hpp"
 #include "sort/section_sort.hpp"
 
 // The date-order selection's scheme: contacts in order of date and time on, from a date on.
+// Two-digit years are read as the latest year ending in them that is not after today, so a
+// logbook that spans a turn of the century keeps its order and a start date selects by the
+// whole year.
 namespace kestrel {
 
-// A date text MM-DD-YY read as one number of year, month and day: 01-15-88 gives 880115. Read
-// by the text-to-number rule, so a date word or a blank date gives 0.
-double DateNumber(std::string_view date);
+// The 12 characters century, year, month, day, hour and minute of a contact record: a contact
+// of 01-15-88 at 14:05 in 1989 gives "198801151405". A year that is not two digits (a date word,
+// a blank date) has two blanks for its century, which sorts it before every date.
+std::string DateTimeKey(std::string_view record, const CivilDate& today);
 
-// The 10 characters year, month, day, hour and minute of a contact record.
-std::string DateTimeKey(std::string_view record);
-
-// Contacts that have a call-district key and a date number of at least threshold (0: every
-// contact), by DateTimeKey. Nothing else is kept up: skipped records stay as they are.
-SortScheme DateSortScheme(double threshold);
+// Contacts that have a call-district key and a date number (ContactDateValue) of at least
+// threshold (0: every contact), by DateTimeKey. Nothing else is kept up: skipped records stay
+// as they are.
+SortScheme DateSortScheme(double threshold, const CivilDate& today);
 
 }  // namespace kestrel

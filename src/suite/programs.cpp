@@ -15,6 +15,10 @@
 #include "reports/kwtally.hpp"
 #include "setup/kwowner.hpp"
 #include "setup/kwpaint.hpp"
+#include "sort/kwrank0.hpp"
+#include "sort/kwrank2.hpp"
+#include "sort/kwrank5.hpp"
+#include "sort/kwrank9.hpp"
 #include "startup/kwstart.hpp"
 
 namespace kestrel {
@@ -44,6 +48,10 @@ void RegisterPrograms(Suite& suite) {
     suite.Register("kwowner", KwownerMain);
     suite.Register("kwpaint", KwpaintMain);
     suite.Register("kwlist", KwlistMain);
+    suite.Register("kwrank0", Kwrank0Main);
+    suite.Register("kwrank2", Kwrank2Main);
+    suite.Register("kwrank5", Kwrank5Main);
+    suite.Register("kwrank9", Kwrank9Main);
     suite.Register("kwstart", KwstartMain);
     suite.Register("kwtally", KwtallyMain);
 }

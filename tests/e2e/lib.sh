@@ -60,13 +60,13 @@ e2e_open_logbook() {
     e2e_wait_for "Station Worked"
 }
 
-# Leaves a new logbook, which asks for its index; the index programs are not part of Kestrel
-# yet, so the run ends there.
+# Leaves a new logbook, which asks for its index: the index is rebuilt on the way to the menu,
+# where QU ends the run.
 e2e_leave_new_logbook() {
     e2e_type Escape
-    e2e_wait_for "Cannot start kwrank5: it is not part of Kestrel."
-    e2e_type Enter
-    e2e_wait_for "exit=1"
+    e2e_wait_for "Main Menu"
+    e2e_type Q U
+    e2e_wait_for "exit=0"
 }
 
 # A logbook of one contact, W8XYZ, with its index and deleted-entry list.

@@ -42,7 +42,7 @@ e2e_wait_for "Main Menu"
 [ "$(stat -c %s "$E2E_DIR/KWOWNER.DAT")" -eq 255 ] || e2e_fail "the set-up file is not one record"
 [ "$(setup_bytes 27 6)" = "N0CALL" ] || e2e_fail "the owner call was not saved"
 [ "$(setup_bytes 112 10)" = "12 33 1  5" ] || e2e_fail "the label settings: $(setup_bytes 112 10)"
-[ ! -e "$E2E_DIR/KWOWNER.DAT.new" ] || e2e_fail "the replacement was left beside the file"
+[ ! -e "$E2E_DIR/KWOWNER.DAT.kestrel-new" ] || e2e_fail "the replacement was left beside the file"
 
 e2e_type C Q
 e2e_wait_for "Station Worked"

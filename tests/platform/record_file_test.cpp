@@ -42,5 +42,21 @@ TEST(RecordFile, AHandleMovedOnTakesItsWritesWithIt) {
     EXPECT_EQ(FileCounters().unsyncedWrites, before.unsyncedWrites);
 }
 
+TEST(RecordFile, ReadsABlockOfRecordsInOneCallWithNulsPastTheEnd) {
+    testing::TempDir folder;
+    RecordFile file = RecordFile::Open(folder.Path() / "F.DAT", 3);
+    for (int r = 1; r <= 5; ++r)
+        file.Write(static_cast<std::uint64_t>(r), std::string(3, static_cast<char>('a' + r - 1)));
+    std::string block;
+    IoCounters before = FileCounters();
+    file.ReadRecords(2, 3, block);
+    EXPECT_EQ(block, "bbbcccddd");
+    EXPECT_EQ(FileCounters().reads, before.reads + 1);
+    file.ReadRecords(4, 4, block);
+    EXPECT_EQ(block, std::string("dddeee\0\0\0\0\0\0", 12));
+    file.ReadRecords(9, 2, block);
+    EXPECT_EQ(block, std::string(6, '\0'));
+}
+
 }  // namespace
 }  // namespace kestrel

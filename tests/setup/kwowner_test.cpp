@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/replace_file.hpp"
+#include "platform/file_replace.hpp"
 #include "setup_harness.hpp"
 #include "shared/setup_record.hpp"
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/io_counters.hpp"
 #include "shared/binary_fields.hpp"
 #include "support/logbook_fixture.hpp"
 
@@ -114,6 +115,23 @@ TEST_F(DeletedList, OnlyRecordNumbersOfContactsArePushed) {
         ctx.st.currentRecord[kContactFile] = r;
         EXPECT_FALSE(PushRecordNumber(ctx)) << r;
     }
+    EXPECT_EQ(files.Read("QXDELF01.DAT"), before);
+}
+
+TEST_F(DeletedList, ManyNumbersArePushedWithTheListForcedOutOnce) {
+    Logbook(9, {2, 4, 7, 8});
+    files.WriteDeletedList(9, {4});
+    std::uint64_t syncs = FileCounters().syncs;
+    const double numbers[] = {2, 1, 7, 2.5, 8};
+    EXPECT_EQ(PushRecordNumbers(ctx, numbers), 3u);
+    EXPECT_EQ(FileCounters().syncs - syncs, 1u);
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{9, 6, 4, 2, 7, 8}));
+    EXPECT_FALSE(IsFileOpen(ctx, kDeletedList));
+    for (double expected : {8, 7, 2, 4})
+        EXPECT_EQ(Take(), expected);
+
+    std::string before = files.Read("QXDELF01.DAT");
+    EXPECT_EQ(PushRecordNumbers(ctx, std::span<const double>()), 0u);
     EXPECT_EQ(files.Read("QXDELF01.DAT"), before);
 }
 

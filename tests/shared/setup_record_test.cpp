@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/replace_file.hpp"
+#include "platform/file_replace.hpp"
 #include "shared/data_files.hpp"
 #include "support/logbook_fixture.hpp"
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal.hpp"
 #include "sort/section_sort.hpp"
 
 // In-memory stand-ins for what the sort reads and writes, keeping a log of what was done.
@@ -69,6 +72,21 @@ private:
     void Add(const char* what, int section) {
         events.push_back(what + std::string(" ") + std::to_string(section));
     }
+};
+
+// A terminal that keeps every screen shown on it, for long runs that wait for no key.
+class RecordingTerminal : public Terminal {
+public:
+    void Show(const TextScreen& screen) override {
+        std::vector<std::string> rows;
+        for (int row = 1; row <= kScreenRows; ++row)
+            rows.push_back(screen.RowText(row));
+        shown.push_back(std::move(rows));
+    }
+    std::string WaitKey() override { throw std::logic_error("no key is waited for"); }
+    std::optional<std::string> PollKey() override { return std::nullopt; }
+
+    std::vector<std::vector<std::string>> shown;  // the rows of each screen shown
 };
 
 }  // namespace kestrel::testing

@@ -1,0 +1,5 @@
+#include "suite/programs.hpp"
+
+int main() {
+    return kestrel::RunOnTerminal("kwrank5");
+}

@@ -1,0 +1,117 @@
+// The index rebuild of a full logbook on disk, run as the logbook asks for it: kwrank5 sorts the
+// 9,999 records of HCONTACT.DAT (the default record and 9,998 contacts) into QXALPHA.KEY with
+// its progress screens on the scripted terminal, and kwrank2 builds HCONTACT.KEY from it and
+// puts it in place of the old one; the menu it hands control to ends the run. Against it, in
+// the same run, a baseline that reads the contact file once in order and sorts its (key,
+// record) pairs with std::sort. The rebuild reports its time, the baseline's, their ratio, the
+// file system calls per record and the syncs to stable storage; it runs on a logbook without
+// deleted contacts and on one with every tenth contact deleted.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/io_counters.hpp"
+#include "platform/record_file.hpp"
+#include "shared/call_key.hpp"
+#include "shared/record_layout.hpp"
+#include "startup/start_values.hpp"
+#include "support/logbook_fixture.hpp"
+#include "support/suite_harness.hpp"
+
+namespace kestrel {
+namespace {
+
+constexpr int kRecords = 9999;
+constexpr std::size_t kBlockRecords = 256;
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A logbook of kRecords records on disk with its deleted-entry list, every n-th contact deleted
+// (none for 0); the rebuild is asked for as the logbook asks for it when it leaves a new
+// logbook.
+class Logbook {
+public:
+    explicit Logbook(int deletedEvery = 0) {
+        testing::LogbookFixture files(harness.folder.Path());
+        std::vector<testing::Contact> contacts = testing::RandomContacts(kRecords - 1, 1989);
+        for (std::size_t i = 0; deletedEvery > 0 && i < contacts.size(); i += deletedEvery)
+            contacts[i] = {.call = ""};
+        files.WriteContacts(contacts);
+        files.WriteDeletedList(kRecords, {});
+        harness.Probe("kwhub");
+        harness.suite->Register("caller", [](Context& ctx) {
+            SetStartValues(ctx.st);
+            ctx.st.recordCount[1] = kRecords;
+            ctx.st.actionCode = 411;
+            HandOver(ctx.st, "kwrank5");
+        });
+    }
+    std::filesystem::path Contacts() const { return harness.folder.Path() / "HCONTACT.DAT"; }
+
+    testing::SuiteHarness harness;
+};
+
+// Reads every record once in order, in blocks, and sorts the pairs (key, record).
+std::size_t BaselineSort(const std::filesystem::path& contacts) {
+    RecordFile file = RecordFile::Open(contacts, contact_record::kLength);
+    std::vector<std::pair<std::string, int>> pairs;
+    pairs.reserve(kRecords);
+    std::string block;
+    for (int first = 1; first <= kRecords; first += static_cast<int>(kBlockRecords)) {
+        file.ReadRecords(static_cast<std::uint64_t>(first), kBlockRecords, block);
+        for (std::size_t i = 0; i < kBlockRecords && first + static_cast<int>(i) <= kRecords; ++i) {
+            std::string_view record(block.data() + i * contact_record::kLength,
+                                    contact_record::kLength);
+            pairs.emplace_back(CallKeyOf(record), first + static_cast<int>(i));
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs.size();
+}
+
+void BM_ReadAndStdSortBaseline(benchmark::State& state) {
+    Logbook logbook;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BaselineSort(logbook.Contacts()));
+}
+BENCHMARK(BM_ReadAndStdSortBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_Rebuild(benchmark::State& state) {
+    Logbook logbook(static_cast<int>(state.range(0)));
+    Clock::duration rebuilding{}, baseline{};
+    double systemCalls = 0;
+    double syncs = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(BaselineSort(logbook.Contacts()));
+        baseline += Clock::now() - start;
+
+        std::uint64_t calls = FileCounters().SystemCalls();
+        std::uint64_t synced = FileCounters().syncs;
+        start = Clock::now();
+        logbook.harness.Run("caller");
+        rebuilding += Clock::now() - start;
+        systemCalls += static_cast<double>(FileCounters().SystemCalls() - calls);
+        syncs += static_cast<double>(FileCounters().syncs - synced);
+        if (!logbook.harness.WasProbed("kwhub")) state.SkipWithError("the rebuild did not end");
+    }
+    double runs = static_cast<double>(state.iterations());
+    double rebuildMs = Milliseconds(rebuilding) / runs;
+    double baselineMs = Milliseconds(baseline) / runs;
+    state.counters["rebuild_ms"] = rebuildMs;
+    state.counters["baseline_ms"] = baselineMs;
+    state.counters["ratio_to_baseline"] = rebuildMs / baselineMs;
+    state.counters["system_calls_per_record"] = systemCalls / runs / kRecords;
+    state.counters["syncs"] = syncs / runs;
+}
+BENCHMARK(BM_Rebuild)->ArgName("deleted_every")->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kestrel
+
+BENCHMARK_MAIN();

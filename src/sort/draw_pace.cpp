@@ -1,0 +1,17 @@
+#include "sort/draw_pace.hpp"
+
+#include "platform/terminal.hpp"
+
+namespace kestrel {
+
+bool DrawPace::Due() const {
+    return !everShown_ || now_() - shown_ >= kInterval;
+}
+
+void DrawPace::Show() {
+    ctx_.platform.terminal.Show(ctx_.screen);
+    shown_ = now_();
+    everShown_ = true;
+}
+
+}  // namespace kestrel

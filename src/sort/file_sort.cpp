@@ -1,0 +1,178 @@
+#include "sort/file_sort.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/drives.hpp"
+#include "platform/number_text.hpp"
+#include "platform/text_writer.hpp"
+#include "shared/data_files.hpp"
+#include "shared/deleted_list.hpp"
+#include "shared/screen.hpp"
+#include "shared/sorted_list.hpp"
+
+namespace kestrel {
+
+namespace {
+
+// Records are read in blocks of about this many bytes.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kLineWidth = 79;
+
+// The data file of a file number, read block by block as the sort walks it in order.
+class DataFileRecords : public RecordSource {
+public:
+    DataFileRecords(Context& ctx, int file)
+        : ctx_(ctx),
+          file_(file),
+          length_(RecordBuffer(ctx, file).size()),
+          blockRecords_(std::max<std::size_t>(1, kBlockBytes / length_)) {}
+
+    double RecordCount() const override {
+        return ctx_.st.recordCount[static_cast<std::size_t>(file_)];
+    }
+
+    void Read(int record, std::string& bytes) override {
+        auto r = static_cast<std::uint64_t>(record);
+        if (block_.empty() || r < first_ || r >= first_ + blockRecords_) {
+            first_ = r;
+            ReadRecords(ctx_, file_, first_, blockRecords_, block_);
+        }
+        bytes.assign(block_, static_cast<std::size_t>(r - first_) * length_, length_);
+    }
+
+private:
+    Context& ctx_;
+    int file_;
+    std::size_t length_;
+    std::size_t blockRecords_;
+    std::uint64_t first_ = 0;  // the first record of the block read
+    std::string block_;
+};
+
+// The deleted-entry list and the records of the data file, kept up by the routines of the
+// file selector. The numbers of empty records go on the list together when the sort is done,
+// so that the list is forced out once, not once for every number; a sort cut short leaves the
+// list empty, which only lets the file grow where it could have reused a record.
+class DataFileUpkeep : public FileUpkeep {
+public:
+    DataFileUpkeep(Context& ctx, int file) : ctx_(ctx), file_(file) {}
+
+    void ResetDeletedList() override { kestrel::ResetDeletedList(ctx_); }
+    void ListAsDeleted(int record) override { deleted_.push_back(record); }
+    void WriteBack(int record, std::string_view bytes) override {
+        RecordBuffer(ctx_, file_) = bytes;
+        WriteRecord(ctx_, file_, record);
+    }
+    void ListDeleted() { PushRecordNumbers(ctx_, deleted_); }
+
+private:
+    Context& ctx_;
+    int file_;
+    std::vector<double> deleted_;
+};
+
+// The section files under the data path (their names come with it), the sorted list in the
+// current folder of the process.
+class WorkFiles : public WorkFileSink {
+public:
+    explicit WorkFiles(Context& ctx) : ctx_(ctx) {}
+
+    void Write(const std::string& path, std::string_view text) override {
+        Drives& drives = ctx_.platform.drives;
+        TextFileWriter writer(path == kSortedListName ? drives.CurrentDirectoryFile(path)
+                                                      : drives.DataFile(path));
+        writer.Write(text);
+        writer.Close();
+    }
+
+private:
+    Context& ctx_;
+};
+
+// Numbers in print zones of 14 columns, as a list of numbers is printed.
+std::string InZones(std::initializer_list<int> numbers) {
+    std::string text;
+    for (int n : numbers) {
+        std::string number = NumberText(n);
+        number.resize(std::max<std::size_t>(14, number.size() + 1), ' ');
+        text += number;
+    }
+    return text;
+}
+
+}  // namespace
+
+void SortScreens::Heading(int row, std::string_view text, int progressRow) {
+    PrintAt(ctx_, row, 1, text);
+    progressRow_ = progressRow;
+    if (pace_.Due()) pace_.Show();
+}
+
+void SortScreens::Line(std::string_view text) {
+    std::string line(text.substr(0, kLineWidth));
+    line.resize(kLineWidth, ' ');
+    PrintAt(ctx_, progressRow_, 1, line);
+    pace_.Show();
+}
+
+void SortScreens::LoadingSection(int section) {
+    ClearScreen(ctx_);
+    Heading(1, "Loading File Section #" + NumberText(section), 3);
+}
+
+void SortScreens::Loaded(std::string_view key, int record) {
+    if (pace_.Due()) Line("Loading .. " + std::string(key) + NumberText(record));
+}
+
+void SortScreens::SortingSection(int section) {
+    ClearScreen(ctx_);
+    Heading(1, "Sorting File Section #" + NumberText(section), 3);
+}
+
+void SortScreens::SortingRange(int pending, int low, int high) {
+    if (pace_.Due()) Line(InZones({pending, low, high}));
+}
+
+void SortScreens::WritingSection(int) {
+    Heading(5, "Writing Array to Disk", progressRow_);
+}
+
+void SortScreens::Merging() {
+    Heading(7, "Writing Combined File to Disk ", 9);
+}
+
+void SortScreens::Merged(std::string_view key, int record) {
+    if (pace_.Due()) Line(std::string(key) + NumberText(record));
+}
+
+SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode upkeep,
+                         DrawPace& pace) {
+    const int file = ctx.st.fileSelector;
+    OpenDataFile(ctx, file);
+    if (!IsFileOpen(ctx, file) || FileLength(ctx, file) <= 1) return {SortResult::Empty, 0, 0, {}};
+    CountRecords(ctx, file);
+    DataFileRecords records(ctx, file);
+    DataFileUpkeep keeper(ctx, file);
+    WorkFiles files(ctx);
+    SortScreens screens(ctx, pace);
+    const bool keepUp = upkeep == FileUpkeepMode::KeepUp;
+    SortOutcome outcome =
+        SortRecords({scheme, records, files, screens, keepUp ? &keeper : nullptr, ctx.st.dataPath});
+    if (keepUp && outcome.result == SortResult::Sorted) keeper.ListDeleted();
+    return outcome;
+}
+
+void ShowRefusal(Context& ctx, std::string_view what, std::string_view kept) {
+    ClearScreen(ctx);
+    Print(ctx, "File is NOT Sorted ... ");
+    Bell(ctx);
+    ClearLine(ctx, 24);
+    Print(ctx, what.substr(0, kLineWidth));
+    ClearLine(ctx, 25);
+    Print(ctx, kept);
+    ShowPressEnter(ctx);
+    WaitKey(ctx);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shared/context.hpp"
+#include "sort/draw_pace.hpp"
+#include "sort/section_sort.hpp"
+
+// The section sort run by a program on the data file of its file selector: the engine's record
+// source, upkeep, work files and progress made of the program's context. Shared by the index
+// sort and the date-order selection.
+namespace kestrel {
+
+// The progress screens of a sort: "Loading File Section #", "Sorting File Section #", "Writing
+// Array to Disk" and "Writing Combined File to Disk " as the sort reaches them, and below them
+// one line with the latest record loaded, range sorted or entry merged. The lines are written
+// and the screen shown only at the pace of DrawPace, so a large file costs a handful of draws.
+class SortScreens : public SortProgress {
+public:
+    SortScreens(Context& ctx, DrawPace& pace) : ctx_(ctx), pace_(pace) {}
+
+    void LoadingSection(int section) override;
+    void Loaded(std::string_view key, int record) override;
+    void SortingSection(int section) override;
+    void SortingRange(int pending, int low, int high) override;
+    void WritingSection(int section) override;
+    void Merging() override;
+    void Merged(std::string_view key, int record) override;
+
+private:
+    void Heading(int row, std::string_view text, int progressRow);
+    // Puts the line on the progress row and shows the screen; called only when that is due.
+    void Line(std::string_view text);
+
+    Context& ctx_;
+    DrawPace& pace_;
+    int progressRow_ = 3;
+};
+
+// Whether the sort keeps the data file up: the index sort rebuilds its deleted-entry list and
+// writes mended records back; the date-order selection leaves the file as it is.
+enum class FileUpkeepMode { KeepUp, LeaveAlone };
+
+// Opens the data file of the file selector and sorts it by scheme: the section files under the
+// data path, QXALPHA.KEY in the current folder. A file of 1 byte or less is empty: nothing is
+// read or written. A record-count slot below 1 is counted from the file first.
+SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode upkeep,
+                         DrawPace& pace);
+
+// Tells the operator why the file was not sorted: "File is NOT Sorted ... " on a clear screen,
+// a bell, what went wrong on line 24, what was kept on line 25, and a wait for a key.
+void ShowRefusal(Context& ctx, std::string_view what, std::string_view kept);
+
+}  // namespace kestrel

@@ -1,0 +1,80 @@
+#include "sort/kwrank0.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "shared/data_files.hpp"
+#include "shared/screen.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kDxccFile = 6;  // no data file of the suite has this number
+
+// What the question calls a file and the order its index gives.
+struct QuestionTexts {
+    std::string_view subject;
+    std::string_view order;
+};
+
+// Only the files with question texts are offered: the others have no index to rebuild.
+std::optional<QuestionTexts> TextsOf(int file) {
+    switch (file) {
+        case kContactFile:
+            return QuestionTexts{" QSO Info ", " Station Call "};
+        case kCountyFile:
+            return QuestionTexts{" County ", " State/County/Band "};
+        case kDxccFile:
+            return QuestionTexts{" DXCC ", " Country/Band "};
+        default:
+            return std::nullopt;
+    }
+}
+
+// Whether the file has records to sort besides its first one.
+bool HoldsRecordsToSort(const SharedState& st, int file) {
+    return file >= 0 && file < kFileSlots && st.recordCount[static_cast<std::size_t>(file)] >= 2;
+}
+
+void Ask(Context& ctx, const QuestionTexts& texts) {
+    std::string_view label = ctx.st.sortMode == kSortModeSortFile ? "SF" : "SK";
+    ClearLine(ctx, 25);
+    UseHighlight(ctx);
+    Print(ctx, " " + std::string(label) + " ");
+    UseNormal(ctx);
+    Print(ctx, " " + std::string(texts.subject) + " by " + std::string(texts.order) + "  ");
+    ShowYesNoEsc(ctx);
+    AskYesNoEsc(ctx);
+}
+
+}  // namespace
+
+void Kwrank0Main(Context& ctx) {
+    SharedState& st = ctx.st;
+    int file = 1;
+    if (st.actionCode == action_code::kSortFileEntry) {
+        st.actionCode = action_code::kSortPass;
+    } else {
+        file = std::max(st.keyFileSelector + 1, 0);
+    }
+    const int highest = std::min<int>(st.highestFileNumber, kFileSlots - 1);
+    for (; file <= highest; ++file) {
+        st.keyFileSelector = static_cast<std::int16_t>(file);
+        st.fileSelector = st.keyFileSelector;
+        auto texts = TextsOf(file);
+        if (!texts || !HoldsRecordsToSort(st, file)) continue;
+        // A rebuild given up on sets action code 0: no further question.
+        if (st.actionCode == action_code::kNothing) break;
+        Ask(ctx, *texts);
+        if (ctx.answerCode == kAnswerEsc) break;
+        if (ctx.answerCode == kAnswerYes) {
+            HandOver(st, st.sortMode == kSortModeSortFile ? "kwrank5" : "kwrank4");
+        }
+    }
+    st.actionCode = action_code::kNothing;
+    HandOver(st, "kwhub");
+}
+
+}  // namespace kestrel

@@ -1,0 +1,105 @@
+#include "sort/kwrank2.hpp"
+
+#include <filesystem>
+
+#include "platform/drives.hpp"
+#include "platform/exit_status.hpp"
+#include "platform/file_replace.hpp"
+#include "platform/number_text.hpp"
+#include "platform/text_items.hpp"
+#include "shared/data_files.hpp"
+#include "shared/disk_swap.hpp"
+#include "shared/key_index.hpp"
+#include "shared/screen.hpp"
+#include "shared/sort_limit.hpp"
+#include "shared/sorted_list.hpp"
+#include "sort/draw_pace.hpp"
+#include "sort/file_sort.hpp"
+#include "sort/tree_build.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kLevelColumn = 65;
+
+double RecordCountOf(const SharedState& st) {
+    int file = st.fileSelector;
+    return file >= 0 && file < kFileSlots ? st.recordCount[static_cast<std::size_t>(file)] : 0;
+}
+
+void ShowBuilding(Context& ctx) {
+    ClearLine(ctx, 25);
+    MoveCursor(ctx, 25, 15);
+    Print(ctx, " Building Binary Tree File, please ");
+    PrintHighlighted(ctx, " WAIT ");
+}
+
+// "Level " and the level at row 25, column 65, at the pace the eye can follow.
+class LevelDisplay {
+public:
+    explicit LevelDisplay(Context& ctx) : ctx_(ctx), pace_(ctx) {}
+
+    void operator()(int level) {
+        if (!pace_.Due()) return;
+        PrintAt(ctx_, 25, kLevelColumn, "Level " + NumberText(level) + " ");
+        pace_.Show();
+    }
+
+private:
+    Context& ctx_;
+    DrawPace pace_;
+};
+
+// Builds the tree of the list into the key file of the key-file selector; what was refused,
+// or nothing when the key file was replaced by the new one.
+std::string BuildTree(Context& ctx) {
+    auto kind = KeyFileOf(ctx.st.keyFileSelector);
+    if (!kind) return "File" + NumberText(ctx.st.keyFileSelector) + " has no key file";
+    const double count = RecordCountOf(ctx.st);
+    if (!SortableCount(count)) return TooManyRecordsMessage(count);
+    Drives& drives = ctx.platform.drives;
+    std::optional<std::string> list = ReadTextFile(drives.CurrentDirectoryFile(kSortedListName));
+    std::filesystem::path keyPath = drives.DataFile(ctx.st.dataPath + std::string(kind->name));
+    std::error_code error;
+    std::optional<std::string> old = std::filesystem::exists(keyPath, error)
+                                         ? ReadTextFile(keyPath)
+                                         : std::optional<std::string>(std::string());
+    if (!old) return keyPath.filename().string() + " cannot be read";
+    ShowBuilding(ctx);
+    LevelDisplay levels(ctx);
+    KeyTreeBuild build = BuildKeyTree(count, list, std::move(*old), std::ref(levels));
+    if (build.result != TreeBuildResult::Built) return build.message;
+    ReplaceFile(keyPath, build.keyFile);
+    return {};
+}
+
+}  // namespace
+
+void Kwrank2Main(Context& ctx) {
+    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+    if (ctx.st.fileSelector >= kCountyFile) ctx.swap.disketteName = kCountyDiskette;
+    DiskSwapPrompt(ctx);
+    std::string refused = BuildTree(ctx);
+    DiskSwapPrompt(ctx);
+    if (refused.empty()) {
+        ClearScreen(ctx);
+        Print(ctx, "File is Sorted ... ");
+    } else {
+        ctx.st.actionCode = action_code::kNothing;
+        ShowRefusal(ctx, refused, "The key file is kept as it was");
+    }
+    switch (ctx.st.actionCode) {
+        case action_code::kTotals:
+            CloseAll(ctx);
+            EndRun(exit_status::kOk);
+        case action_code::kRebuildThenLogbook:
+            HandOver(ctx.st, "kwdesk");
+        case action_code::kRebuildThenMenu:
+            HandOver(ctx.st, "kwhub");
+        default:
+            HandOver(ctx.st, "kwrank0");
+    }
+}
+
+}  // namespace kestrel

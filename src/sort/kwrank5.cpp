@@ -1,0 +1,74 @@
+#include "sort/kwrank5.hpp"
+
+#include "platform/number_text.hpp"
+#include "shared/call_key.hpp"
+#include "shared/data_files.hpp"
+#include "shared/disk_swap.hpp"
+#include "sort/file_sort.hpp"
+#include "sort/index_sort_scheme.hpp"
+
+namespace kestrel {
+
+namespace {
+
+// The file the action code asks for; any other code leaves the selectors as handed over.
+void ChooseFile(SharedState& st) {
+    switch (st.actionCode) {
+        case action_code::kRebuildThenMenu:
+        case action_code::kRebuildThenLogbook:
+            st.fileSelector = st.keyFileSelector = kContactFile;
+            break;
+        case action_code::kTotals:
+            st.fileSelector = st.keyFileSelector = kCountyFile;
+            break;
+        default:
+            break;
+    }
+}
+
+// A contact with a call but no key gets the key of its call, built in the record work string.
+KeyRepair RepairThroughWorkString(Context& ctx) {
+    return [&ctx](std::string& record) {
+        ctx.st.recordWork = record;
+        BuildCallKey(ctx.st.recordWork, ctx.st.modeLetter);
+        record = ctx.st.recordWork;
+    };
+}
+
+[[noreturn]] void HandOn(Context& ctx, std::string_view program) {
+    DiskSwapPrompt(ctx);
+    HandOver(ctx.st, program);
+}
+
+}  // namespace
+
+void Kwrank5Main(Context& ctx) {
+    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+    ChooseFile(ctx.st);
+    const int file = ctx.st.fileSelector;
+    auto scheme = IndexSortScheme(file, RepairThroughWorkString(ctx));
+    if (!scheme) {
+        ShowRefusal(ctx, "File" + NumberText(file) + " has no index to rebuild",
+                    "Nothing was changed");
+        HandOver(ctx.st, "kwrank0");
+    }
+    if (file >= kCountyFile) ctx.swap.disketteName = kCountyDiskette;
+    DiskSwapPrompt(ctx);
+    DrawPace pace(ctx);
+    SortOutcome outcome = SortDataFile(ctx, *scheme, FileUpkeepMode::KeepUp, pace);
+    CloseAll(ctx);
+    switch (outcome.result) {
+        case SortResult::Sorted:
+            ctx.st.fileSelector = static_cast<std::int16_t>(file);
+            HandOn(ctx, "kwrank2");
+        case SortResult::Empty:
+            HandOn(ctx, "kwhub");
+        case SortResult::TooManyRecords:
+            ShowRefusal(ctx, outcome.message,
+                        "The key file and the deleted-entry list are kept as they were");
+            ctx.st.actionCode = action_code::kNothing;
+            HandOn(ctx, "kwhub");
+    }
+}
+
+}  // namespace kestrel

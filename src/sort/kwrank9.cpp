@@ -1,0 +1,88 @@
+#include "sort/kwrank9.hpp"
+
+#include "platform/clock.hpp"
+#include "shared/contact_date.hpp"
+#include "shared/data_files.hpp"
+#include "shared/disk_swap.hpp"
+#include "shared/form.hpp"
+#include "shared/screen.hpp"
+#include "sort/date_sort_scheme.hpp"
+#include "sort/file_sort.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr std::string_view kAll = "ALL";
+
+// The one-field form of the date question on line 25, its value from column 40.
+FieldEntry StartDateField() {
+    FieldEntry field;
+    field.label = "Print only QSL's on/after";
+    field.labelLength = static_cast<std::int16_t>(field.label.size());
+    field.row = 25;
+    field.column = static_cast<std::int16_t>(40 - field.labelLength - 3);
+    field.type = field_type::kDate;
+    field.length = 8;
+    field.labelShown = field.redisplay = field.editable = 1;
+    return field;
+}
+
+// Asks for the first date to print, today's offered; false when left with Esc. WorkText holds
+// the date as the date check left it.
+bool AskStartDate(Context& ctx) {
+    ClearLine(ctx, 25);
+    ctx.workText = ContactDateText(ctx.platform.clock.Today());
+    ctx.layout[0] = StartDateField();
+    DrawFieldLabel(ctx, 0);
+    LoadField(ctx, 0);
+    EditLoadedField(ctx);
+    return ctx.keyIn != ctx.st.escKey;
+}
+
+[[noreturn]] void BackToMenu(Context& ctx) {
+    DiskSwapPrompt(ctx);
+    HandOver(ctx.st, "kwhub");
+}
+
+}  // namespace
+
+void Kwrank9Main(Context& ctx) {
+    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+    const CivilDate today = ctx.platform.clock.Today();
+    ClearScreen(ctx);
+    Print(ctx, "Print QSL Log for ");
+    PrintHighlighted(ctx, " ALL ");
+    Print(ctx, " contacts  ");
+    ShowYesNoEsc(ctx);
+    AskYesNoEsc(ctx);
+    if (ctx.answerCode == kAnswerEsc) BackToMenu(ctx);
+    double threshold = 0;
+    if (ctx.answerCode == kAnswerYes) {
+        ctx.st.handOffText = kAll;
+    } else {
+        if (!AskStartDate(ctx)) BackToMenu(ctx);
+        threshold = ContactDateValue(ctx.workText, today);
+        ctx.st.handOffText = ctx.workText;
+    }
+    ctx.st.fileSelector = ctx.st.keyFileSelector = kContactFile;
+    DiskSwapPrompt(ctx);
+    DrawPace pace(ctx);
+    SortOutcome outcome =
+        SortDataFile(ctx, DateSortScheme(threshold, today), FileUpkeepMode::LeaveAlone, pace);
+    CloseAll(ctx);
+    ctx.st.fileSelector = kContactFile;
+    if (outcome.result == SortResult::Empty) BackToMenu(ctx);
+    if (outcome.result == SortResult::TooManyRecords) {
+        ShowRefusal(ctx, outcome.message, "Nothing was printed");
+        BackToMenu(ctx);
+    }
+    DiskSwapPrompt(ctx);
+    if (PollKey(ctx) && ctx.keyIn == ctx.st.escKey) {
+        CloseAll(ctx);
+        BackToMenu(ctx);
+    }
+    HandOver(ctx.st, "kwlist");
+}
+
+}  // namespace kestrel

@@ -1,0 +1,408 @@
+// The index rebuild as the programs run it on the files of a logbook: kwrank5 sorts the data
+// file into QXALPHA.KEY, kwrank2 builds the key file from it, and control goes where the action
+// code says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "platform/exit_status.hpp"
+#include "rank_harness.hpp"
+#include "shared/call_key.hpp"
+#include "shared/key_index.hpp"
+#include "shared/record_layout.hpp"
+#include "shared/sorted_list.hpp"
+#include "sort_fakes.hpp"
+#include "startup/start_values.hpp"
+#include "suite/programs.hpp"
+
+namespace kestrel {
+namespace {
+
+using testing::Contact;
+using testing::KeyRow;
+using testing::LogbookFixture;
+using testing::RankTest;
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kContactLength = contact_record::kLength;
+constexpr std::string_view kPressEnter = ", press  ENTER  ";
+
+std::string KeyOfRecord(const std::string& contacts, int record) {
+    return CallKeyOf(std::string_view(contacts).substr(
+        static_cast<std::size_t>(record - 1) * kContactLength, kContactLength));
+}
+
+// Walks the key file from its header by its links alone, checking on the way that every child
+// names its parent and its side; the records in the order of the walk.
+void Walk(const std::vector<KeyRow>& rows, int node, int parent, char side, int depth,
+          std::vector<int>& order) {
+    if (node == 0) return;
+    ASSERT_LT(depth, 15) << "the tree is not balanced";
+    ASSERT_LE(static_cast<std::size_t>(node), rows.size());
+    const KeyRow& row = rows[static_cast<std::size_t>(node - 1)];
+    ASSERT_EQ(row.parent, parent) << "record " << node;
+    ASSERT_EQ(row.side, side) << "record " << node;
+    Walk(rows, row.left, node, 'L', depth + 1, order);
+    order.push_back(node);
+    Walk(rows, row.right, node, 'R', depth + 1, order);
+}
+
+// The key file of the folder holds every contact with a call once, in key order, as the
+// balanced tree over the sorted list in the current folder; the walk is given back.
+std::vector<int> ExpectSoundIndex(const LogbookFixture& data, const LogbookFixture& current,
+                                  std::string_view keyFile = "HCONTACT.KEY") {
+    std::string contacts = data.Read("HCONTACT.DAT");
+    int count = static_cast<int>(contacts.size() / kContactLength);
+    SortedListReading list = ReadSortedList(current.Read("QXALPHA.KEY"), count);
+    EXPECT_TRUE(list.Sound()) << list.fault;
+    std::vector<KeyRow> rows = data.KeyRows(keyFile);
+    EXPECT_FALSE(rows.empty());
+    if (rows.empty()) return {};
+    EXPECT_EQ(rows[0].left, 0);
+    EXPECT_EQ(rows[0].parent, 0);
+    std::vector<int> order;
+    Walk(rows, rows[0].right, 1, 'R', 0, order);
+
+    std::vector<int> withCall;
+    for (int r = 2; r <= count; ++r) {
+        std::string_view record = std::string_view(contacts).substr(
+            static_cast<std::size_t>(r - 1) * kContactLength, kContactLength);
+        if (!IsBlankText(FieldText(record, contact_record::kStation))) withCall.push_back(r);
+    }
+    EXPECT_EQ(std::set<int>(order.begin(), order.end()),
+              std::set<int>(withCall.begin(), withCall.end()));
+    EXPECT_EQ(order.size(), withCall.size()) << "a record twice in the tree";
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        EXPECT_LE(KeyOfRecord(contacts, order[i - 1]), KeyOfRecord(contacts, order[i]))
+            << "records " << order[i - 1] << " and " << order[i];
+    }
+    std::vector<int> listed(list.records.begin() + (list.records.empty() ? 0 : 1),
+                            list.records.end());
+    EXPECT_EQ(order, listed) << "the tree gives the order of the list";
+    for (const KeyRow& expected : testing::BalancedTree(listed)) {
+        if (expected.record != 1) {
+            EXPECT_EQ(rows.at(static_cast<std::size_t>(expected.record - 1)), expected);
+        }
+    }
+    return order;
+}
+
+class Rebuild : public RankTest {
+protected:
+    Rebuild() { harness.Probe("kwrank0"); }
+};
+
+TEST_F(Rebuild, SortsInOneSectionOrMergesSeveralAndBuildsTheTree) {
+    struct Case {
+        int records;
+        std::string firstListLine;
+        std::vector<std::string> sectionFiles;
+    };
+    const Case cases[] = {
+        {999, "      1\r\n", {}},
+        {1000, "      1\r\n", {"QXKEY01.key"}},
+        {1001, " 1 \r\n", {"QXKEY01.key", "QXKEY02.key"}},
+    };
+    // The data on drive B:, so that the data path and the current folder are told apart.
+    block.dataPath = "B:";
+    LogbookFixture data(harness.MapDrive('B'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        data.WriteContacts(testing::RandomContacts(c.records - 1, 1000 + c.records));
+        data.WriteDeletedList(c.records, {});
+        block.recordCount[1] = c.records;
+        block.actionCode = 411;
+        Run("kwrank5");
+        EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank5", "kwrank2", "kwhub"}));
+        EXPECT_EQ(harness.Row(1).substr(0, 19), "File is Sorted ... ");
+        EXPECT_EQ(files.Read("QXALPHA.KEY").substr(0, c.firstListLine.size()), c.firstListLine);
+        for (std::string_view name : {"QXKEY01.key", "QXKEY02.key"}) {
+            bool written = std::count(c.sectionFiles.begin(), c.sectionFiles.end(), name) != 0;
+            EXPECT_EQ(fs::exists(data.Path(name)), written) << name;
+            EXPECT_FALSE(fs::exists(files.Path(name))) << name << " outside the data path";
+            fs::remove(data.Path(name));
+        }
+        ExpectSoundIndex(data, files);
+        EXPECT_EQ(data.ListValues(), (std::vector<double>{static_cast<double>(c.records), 2}));
+    }
+}
+
+TEST_F(Rebuild, EqualKeysKeepTheOrderOfTheirSections) {
+    std::vector<Contact> contacts;
+    for (int i = 0; i < 2599; ++i)
+        contacts.push_back({.call = i % 3 == 0 ? "K2XY" : "W1AW"});
+    WriteLogbook(contacts);
+    block.actionCode = 412;
+    Run("kwrank5");
+    std::vector<int> order = ExpectSoundIndex(files, files);
+    std::string records = files.Read("HCONTACT.DAT");
+    auto section = [](int record) { return (record - 1) / 1000; };
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (KeyOfRecord(records, order[i - 1]) == KeyOfRecord(records, order[i])) {
+            ASSERT_LE(section(order[i - 1]), section(order[i])) << "entry " << i + 1;
+        }
+    }
+}
+
+TEST_F(Rebuild, ListsEmptyRecordsAsDeletedAndGivesAContactWithoutAKeyItsKey) {
+    WriteLogbook({{.call = "K2XY"},
+                  {.call = ""},
+                  {.call = "W1AW", .key = " "},
+                  {.call = "DL1ABC"},
+                  {.call = ""},
+                  {.call = "N8QQ"},
+                  {.call = ""}});
+    // An old key file whose records the new tree does not reach keep their bytes.
+    files.Write("HCONTACT.KEY", std::string(13 * 8, 'x'));
+    const std::string before = files.Read("HCONTACT.DAT");
+    block.actionCode = 412;
+    Run("kwrank5");
+
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{8, 5, 3, 6, 8}));
+    std::string after = files.Read("HCONTACT.DAT");
+    EXPECT_EQ(KeyOfRecord(after, 4), CallKey("W1AW", false));
+    std::string mended = before;
+    PutField(mended, 3 * kContactLength + contact_record::kCallKey.position,
+             contact_record::kCallKey.length, CallKey("W1AW", false));
+    EXPECT_EQ(after, mended) << "only the missing key is written";
+    EXPECT_EQ(ExpectSoundIndex(files, files), (std::vector<int>{4, 2, 7, 5}));
+    const std::string keys = files.Read("HCONTACT.KEY");
+    for (int r : {3, 6, 8})
+        EXPECT_EQ(keys.substr(static_cast<std::size_t>(r - 1) * 13, 13), std::string(13, 'x'));
+}
+
+TEST_F(Rebuild, HandsOnAsTheActionCodeSays) {
+    struct Case {
+        std::int16_t actionCode;
+        std::vector<std::string> chain;
+    };
+    const Case cases[] = {
+        {411, {"kwrank5", "kwrank2", "kwhub"}},
+        {412, {"kwrank5", "kwrank2", "kwdesk"}},
+        {1, {"kwrank5", "kwrank2", "kwrank0"}},
+    };
+    for (const Case& c : cases) {
+        WriteLogbook(testing::RandomContacts(20, 5));
+        files.Write("HCONTACT.KEY", "");
+        block.actionCode = c.actionCode;
+        block.fileSelector = block.keyFileSelector = 1;
+        EXPECT_EQ(Run("kwrank5"), 0);
+        EXPECT_EQ(Chain(), c.chain) << c.actionCode;
+        EXPECT_EQ(Handed().actionCode, c.actionCode);
+        EXPECT_EQ(Handed().fileSelector, 1);
+        EXPECT_EQ(Handed().keyFileSelector, 1);
+        ExpectSoundIndex(files, files);
+    }
+}
+
+std::string CountyRecord(std::string_view key) {
+    return testing::RecordWith(county_record::kLength, {{county_record::kKey, key}});
+}
+
+TEST_F(Rebuild, IndexesTheCountyFileAndEndsTheRunFor513) {
+    files.Write("hmcounty.DAT", CountyRecord("") + CountyRecord("OH FRANKLIN") + CountyRecord("") +
+                                    CountyRecord("NY ALBANY") + CountyRecord("OH ADAMS"));
+    block.recordCount[4] = 5;
+    block.actionCode = 513;
+    EXPECT_EQ(Run("kwrank5"), exit_status::kOk);
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank5", "kwrank2"}));
+    EXPECT_EQ(files.Read("QXALPHA.KEY"), "      1\r\n      4\r\n      5\r\n      2\r\n      0\r\n");
+    EXPECT_EQ(files.ListValues("QXDELF04.DAT"), (std::vector<double>{5, 3, 3}));
+    EXPECT_EQ(testing::InKeyOrder(files.KeyRows("Hmcounty.KEY")), (std::vector<int>{4, 5, 2}));
+    EXPECT_FALSE(fs::exists(files.Path("HCONTACT.KEY")));
+}
+
+TEST_F(Rebuild, AnEmptyFileGoesBackToTheMenuWithNothingWritten) {
+    for (std::string_view contacts : {"", " "}) {
+        files.Write("HCONTACT.DAT", contacts);
+        files.Write("HCONTACT.KEY", std::string(13, '\0'));
+        auto before = Snapshot();
+        block.actionCode = 412;
+        block.recordCount[1] = 3;
+        Run("kwrank5");
+        EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank5", "kwhub"}));
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+TEST_F(Rebuild, RefusesAFileOfMoreRecordsThanAnIndexHoldsAndKeepsItsFiles) {
+    WriteLogbook(testing::RandomContacts(30, 9));
+    files.Write("QXALPHA.KEY", " 1 \r\n 0 \r\n");
+    for (double count : {10000.0, 10001.0, 25000.0}) {
+        SCOPED_TRACE(count);
+        auto before = Snapshot();
+        block.recordCount[1] = count;
+        block.actionCode = 1;
+        block.fileSelector = block.keyFileSelector = 1;
+        Run("kwrank5", "{Enter}");
+        EXPECT_EQ(Snapshot(), before);
+        ASSERT_EQ(WaitScreens().size(), 1u);
+        const std::string message = "Cannot sort " + std::to_string(static_cast<int>(count)) +
+                                    " records: an index holds 9999 at most";
+        EXPECT_EQ(RowOf(WaitScreens()[0], 1).substr(0, 23), "File is NOT Sorted ... ");
+        EXPECT_EQ(RowOf(WaitScreens()[0], 24).substr(0, message.size()), message);
+        EXPECT_EQ(RowOf(WaitScreens()[0], 25).substr(0, 77),
+                  "The key file and the deleted-entry list are kept as they were" +
+                      std::string(kPressEnter));
+        EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank5", "kwhub"}));
+        EXPECT_EQ(Handed().actionCode, 0);
+    }
+}
+
+TEST_F(Rebuild, RefusesAContactFileOfTenThousandRecordsCountedFromItsLength) {
+    WriteLogbook(testing::RandomContacts(9999, 3));
+    auto before = Snapshot();
+    block.recordCount[1] = 0;
+    block.actionCode = 412;
+    Run("kwrank5", "{Enter}");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(RowOf(WaitScreens().at(0), 24).substr(0, 54),
+              "Cannot sort 10000 records: an index holds 9999 at most");
+    EXPECT_EQ(HandedTo(), "kwhub");
+}
+
+TEST_F(Rebuild, TellsOfAFileWithoutAnIndexAndGoesOnWithTheNext) {
+    // kwrank5 handed a file that has no key file gives it back to kwrank0, which goes on.
+    WriteLogbook(testing::RandomContacts(3, 4));
+    auto before = Snapshot();
+    block.actionCode = 1;
+    block.fileSelector = block.keyFileSelector = 2;
+    block.recordCount[2] = 5;
+    Run("kwrank5", "{Enter}");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(RowOf(WaitScreens().at(0), 24).substr(0, 31), "File 2 has no index to rebuild ");
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank5", "kwrank0"}));
+    EXPECT_EQ(Handed().actionCode, 1);
+}
+
+TEST_F(Rebuild, OnOneDriveAsksForTheDataDisketteThenTheProgramDiskette) {
+    block.dataPath = block.programPath = "A:";
+    LogbookFixture data(harness.MapDrive('A'));
+    data.WriteContacts(testing::RandomContacts(1000, 2));
+    data.WriteDeletedList(1001, {});
+    data.Write("hmcounty.DAT", CountyRecord("") + CountyRecord("OH ADAMS"));
+    struct Case {
+        std::int16_t actionCode;
+        std::string data;
+    };
+    for (const Case& c : {Case{411, " DATA "}, Case{513, " COUNTY DATA "}}) {
+        SCOPED_TRACE(c.data);
+        block.recordCount = {0, 1001, 0, 0, 2};
+        block.actionCode = c.actionCode;
+        Run("kwrank5", "{Enter}{Enter}{Enter}{Enter}");
+        std::vector<std::string> screens = WaitScreens();
+        ASSERT_EQ(screens.size(), 4u);
+        const std::string prompt = "Insert ", drive = " diskette into Drive A";
+        for (std::size_t i = 0; i < 4; ++i) {
+            std::string diskette = i % 2 == 0 ? c.data : " PROGRAM ";
+            EXPECT_EQ(RowOf(screens[i], 25).substr(0, 7 + diskette.size() + drive.size()),
+                      prompt + diskette + drive)
+                << "prompt " << i;
+        }
+        if (c.actionCode == 411) {
+            // What the sort showed last stands above the prompt for the program diskette.
+            EXPECT_EQ(RowOf(screens[1], 1).substr(0, 24), "Sorting File Section # 2");
+            EXPECT_EQ(RowOf(screens[1], 5).substr(0, 21), "Writing Array to Disk");
+            EXPECT_EQ(RowOf(screens[1], 7).substr(0, 30), "Writing Combined File to Disk ");
+            ExpectSoundIndex(data, files);
+        } else {
+            EXPECT_EQ(testing::InKeyOrder(data.KeyRows("Hmcounty.KEY")), (std::vector<int>{2}));
+        }
+    }
+}
+
+// The build line and the level walked to, as the first screen kwrank2 shows.
+TEST(TreeBuildScreen, ShowsTheBuildLineAndTheLevelOnLine25) {
+    testing::SuiteHarness harness;
+    testing::RecordingTerminal terminal;
+    Suite suite(Platform{terminal, harness.clock, *harness.drives, harness.printer});
+    RegisterPrograms(suite);
+    suite.Register("kwrank0", [](Context&) { EndRun(0); });
+    LogbookFixture files(harness.folder.Path());
+    files.WriteContacts(testing::RandomContacts(5, 8));
+    files.Write("QXALPHA.KEY",
+                SortedListText(std::vector<int>{1, 2, 3, 4, 5, 6}, ListNumberForm::Plain));
+    suite.Register("caller", [](Context& ctx) {
+        SetStartValues(ctx.st);
+        ctx.st.actionCode = 1;
+        ctx.st.fileSelector = ctx.st.keyFileSelector = 1;
+        ctx.st.recordCount[1] = 6;
+        HandOver(ctx.st, "kwrank2");
+    });
+    EXPECT_EQ(suite.Run("caller"), 0);
+    ASSERT_FALSE(terminal.shown.empty());
+    EXPECT_EQ(terminal.shown[0][24].substr(0, 73), std::string(14, ' ') +
+                                                       " Building Binary Tree File, please  WAIT " +
+                                                       std::string(9, ' ') + "Level  0 ");
+    EXPECT_EQ(suite.Screen().RowText(1).substr(0, 19), "File is Sorted ... ");
+}
+
+// kwrank2 handed a list it cannot trust builds nothing: it tells why, keeps the key file, and
+// action code 0 takes kwrank0 straight back to the menu.
+class TreeBuildRefusal : public RankTest {};
+
+TEST_F(TreeBuildRefusal, KeepsTheKeyFileOfAListThatIsMissingOrDamaged) {
+    struct Case {
+        std::optional<std::string> list;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {std::nullopt, "QXALPHA.KEY is missing or cannot be read"},
+        {"", "QXALPHA.KEY is empty"},
+        {"      1\r\n      3\r\n      2\r\n",
+         "QXALPHA.KEY has no end mark: the list is incomplete"},
+        {" 1 \r\n 3 \r\n 7 \r\n 0 \r\n", "QXALPHA.KEY line 3: a record outside 1 to 4"},
+        {" 1 \r\n 3 \r\n 3 \r\n 0 \r\n", "QXALPHA.KEY line 3: record 3 listed twice"},
+        {" 1 \r\n W1AW \r\n 0 \r\n", "QXALPHA.KEY line 2: no record number"},
+        {" 3 \r\n 1 \r\n 0 \r\n", "QXALPHA.KEY does not begin with record 1"},
+    };
+    WriteLogbook(testing::RandomContacts(3, 4));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        fs::remove(files.Path("QXALPHA.KEY"));
+        if (c.list) files.Write("QXALPHA.KEY", *c.list);
+        auto before = Snapshot();
+        block.actionCode = 1;
+        block.fileSelector = block.keyFileSelector = 1;
+        Run("kwrank2", "{Enter}");
+        EXPECT_EQ(Snapshot(), before);
+        ASSERT_EQ(WaitScreens().size(), 1u);
+        EXPECT_EQ(RowOf(WaitScreens()[0], 1).substr(0, 23), "File is NOT Sorted ... ");
+        EXPECT_EQ(RowOf(WaitScreens()[0], 24).substr(0, c.fault.size()), c.fault);
+        EXPECT_EQ(RowOf(WaitScreens()[0], 25).substr(0, 46),
+                  "The key file is kept as it was" + std::string(kPressEnter));
+        EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank2", "kwrank0", "kwhub"}));
+        EXPECT_EQ(Handed().actionCode, 0);
+    }
+}
+
+TEST_F(TreeBuildRefusal, ReadsNothingOfAFileOfMoreRecordsThanAnIndexHolds) {
+    WriteLogbook(testing::RandomContacts(3, 4));
+    files.Write("QXALPHA.KEY", " 1 \r\n 0 \r\n");
+    auto before = Snapshot();
+    block.actionCode = 412;
+    block.fileSelector = block.keyFileSelector = 1;
+    block.recordCount[1] = 10000;
+    Run("kwrank2", "{Enter}");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(RowOf(WaitScreens().at(0), 24).substr(0, 54),
+              "Cannot sort 10000 records: an index holds 9999 at most");
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank2", "kwrank0", "kwhub"}));
+}
+
+TEST(SortPrograms, StartedOnTheirOwnTheyStartKwstartAndDoNothingElse) {
+    for (const char* program : {"kwrank5", "kwrank2", "kwrank9"}) {
+        testing::SuiteHarness harness;
+        harness.Probe("kwstart");
+        EXPECT_EQ(harness.Run(program), 0);
+        EXPECT_EQ(harness.suite->Started(), (std::vector<std::string>{program, "kwstart"}));
+        EXPECT_TRUE(harness.Probed("kwstart") == SharedState{});
+        EXPECT_TRUE(fs::is_empty(harness.folder.Path())) << program;
+    }
+}
+
+}  // namespace
+}  // namespace kestrel
