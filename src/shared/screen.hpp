@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/context.hpp"
 
@@ -28,6 +29,13 @@ void BlankAt(Context& ctx, int row, int column, int length);
 // Text at a place in the current colours, only as far as it falls on the screen: it never
 // wraps or scrolls, and a row off the screen gets nothing. The cursor ends after it.
 void PrintClipped(Context& ctx, int row, int column, std::string_view text);
+
+// text broken into lines of at most width characters, at blanks where it can be (a word
+// longer than a line is cut); the blanks where a line breaks are dropped.
+std::vector<std::string> BreakIntoLines(std::string_view text, int width);
+// text on the lines that end with lastLine, as many as it needs (from line 1 at most), each
+// cleared first; the cursor ends after the text.
+void PrintLinesUpTo(Context& ctx, int lastLine, std::string_view text);
 
 // The column where a field's value starts: behind its label and " : ".
 int FieldValueColumn(const FieldEntry& field);
