@@ -6,6 +6,9 @@
 
 namespace kestrel {
 
+// Labels go to a printer of 80 columns.
+inline constexpr int kLabelColumns = 80;
+
 // The text lines of the two labels the QSL menu prints for a contact record; each field is
 // printed without the blanks that pad it in the record.
 std::vector<std::string> MailingLabelLines(std::string_view contact);

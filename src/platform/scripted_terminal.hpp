@@ -28,7 +28,9 @@ public:
     std::optional<std::string> PollKey() override;
 
     bool Empty() const { return keys_.empty(); }
-    // The screen rows (25 lines of 80 bytes) as they stood at each key wait, in order.
+    // The screen rows (25 lines of 80 bytes) as the program last had them shown.
+    const std::string& LastShown() const { return lastScreen_; }
+    // The screen rows as they stood at each key wait, in order.
     const std::vector<std::string>& ScreensAtWaits() const { return waitScreens_; }
 
 private:

@@ -125,8 +125,12 @@ void MoveToCurrentValue(Context& ctx) {
     MoveCursor(ctx, ctx.form.current.row, FieldValueColumn(ctx.form.current));
 }
 
-void WaitKey(Context& ctx) {
+void ShowScreen(Context& ctx) {
     ctx.platform.terminal.Show(ctx.screen);
+}
+
+void WaitKey(Context& ctx) {
+    ShowScreen(ctx);
     ctx.keyIn = ctx.platform.terminal.WaitKey();
 }
 
@@ -143,7 +147,7 @@ bool PollKey(Context& ctx) {
 }
 
 void Pause(Context& ctx, std::chrono::milliseconds length) {
-    ctx.platform.terminal.Show(ctx.screen);
+    ShowScreen(ctx);
     ctx.platform.clock.Pause(length);
 }
 

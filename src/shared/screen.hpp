@@ -44,6 +44,9 @@ void MoveToFieldValue(Context& ctx, int field);
 // Cursor to the start of the value of the field the form has loaded.
 void MoveToCurrentValue(Context& ctx);
 
+// The terminal shows what has been drawn. Every wait that is not for a key (a print job, a
+// hand-over, a pause) comes after it, as every key wait does.
+void ShowScreen(Context& ctx);
 // Blocks until a key arrives; KeyIn holds it.
 void WaitKey(Context& ctx);
 void WaitKeyUpper(Context& ctx);

@@ -57,6 +57,9 @@ std::optional<Transfer> Suite::RunProgram(const ProgramMain& main) {
     } catch (const Transfer& raised) {
         transfer = raised;
     }
+    // What the program drew last (" .... OK .... " before a hand-over) is on the terminal while
+    // its files are forced out and the next program starts.
+    ShowScreen(ctx);
     // A program that ends or hands over has its files closed, and so forced out, before the
     // next one starts; one that fails leaves them to the files' own closing.
     CloseAll(ctx);

@@ -168,6 +168,8 @@ TEST_F(Kwdesk, LeavesForTheProgramItsCommandOrItsFilesAskFor) {
         EXPECT_EQ(HandedTo(), c.program) << c.keys;
         EXPECT_EQ(Handed().actionCode, c.actionCode) << c.keys;
         EXPECT_EQ(Handed().handOffText, c.contacts.empty() ? "Y" : "") << c.keys;
+        EXPECT_EQ(harness.keys.LastShown().substr(24 * 81 + 30, 14), " .... OK .... ")
+            << c.keys << ": on the terminal when control is handed on";
     }
 }
 

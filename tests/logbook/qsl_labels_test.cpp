@@ -85,7 +85,8 @@ TEST_F(QslCommands, MailingLabelGoesToThePrinterAsOneJob) {
               (std::vector<std::string>{"    W8XYZ", "    John Smith", "    ", "    Dayton, OH",
                                         "    USA", " ", " ", " "}));
     EXPECT_EQ(harness.printer.jobs, 1);
-    EXPECT_EQ(harness.Text(25, 31, 14), " .... OK .... ");
+    EXPECT_EQ(harness.keys.LastShown().substr(24 * 81 + 30, 14), " .... OK .... ")
+        << "on the terminal while the label prints";
     EXPECT_TRUE(logbook.errorTrapArmed);
 }
 
