@@ -8,6 +8,7 @@
 #include "platform/file_error.hpp"
 #include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
+#include "shared/layout_fitness.hpp"
 #include "shared/screen.hpp"
 #include "shared/screen_layout.hpp"
 #include "shared/setup_record.hpp"
@@ -48,6 +49,7 @@ void TakeSetupRecord(Context& ctx) {
 void StartUp(Context& ctx, Logbook& logbook) {
     ctx.st.fileSelector = kContactFile;
     LoadLayout(ctx);
+    RequireLayout(ctx, "kwdesk", kContactLayoutNeeds);
     DiskSwapPrompt(ctx);
     TakeSetupRecord(ctx);
     ctx.layout[kOwnerCallField].label = FieldText(ctx.st.setupCopy, setup_record::kOwnerCall);
