@@ -60,10 +60,14 @@ void Rollback::LinkAgain(double record, std::string key) {
     });
 }
 
-std::optional<Undone> Rollback::Index(const std::function<void()>& operation) {
+std::optional<Undone> Rollback::Index(const std::function<void()>& operation, OnDamage onDamage) {
     indexInDoubt_ = true;
     operation();
-    if (ctx_.keys.status != IndexStatus::Ok) return Fail("The index of the logbook is damaged.");
+    const IndexStatus status = ctx_.keys.status;
+    if (status != IndexStatus::Ok &&
+        !(status == IndexStatus::Damaged && onDamage == OnDamage::Keep)) {
+        return Fail("The index of the logbook is damaged.");
+    }
     indexInDoubt_ = false;
     return std::nullopt;
 }

@@ -37,9 +37,15 @@ public:
     // Record r, just unlinked from the index, is linked again under key.
     void LinkAgain(double record, std::string key);
 
+    // What a command does when the index refuses an operation as damaged. The index then
+    // wrote nothing, so the command's other writes can stand; the index wants a rebuild.
+    enum class OnDamage { Undo, Keep };
+
     // Runs an index operation; when it does not end sound, by its status or by a file error,
-    // Fails and gives what that left, the index in doubt.
-    std::optional<Undone> Index(const std::function<void()>& operation);
+    // Fails and gives what that left, the index in doubt. With OnDamage::Keep a refusal as
+    // damaged is no failure: nothing is undone, and the index routines' status tells.
+    std::optional<Undone> Index(const std::function<void()>& operation,
+                                OnDamage onDamage = OnDamage::Undo);
 
     // Puts back what was changed, latest first; a step that fails to put its part back leaves
     // the undo incomplete. Nothing is drawn.

@@ -101,15 +101,18 @@ std::vector<std::string> BreakIntoLines(std::string_view text, int width) {
     return lines;
 }
 
-void PrintLinesUpTo(Context& ctx, int lastLine, std::string_view text) {
+int PrintLinesUpTo(Context& ctx, int lastLine, std::string_view text) {
     std::vector<std::string> lines = BreakIntoLines(text, kLineWidth);
+    if (lines.empty()) lines.emplace_back();
     lastLine = std::clamp(lastLine, 1, kScreenRows);
     std::size_t shown = std::min(lines.size(), static_cast<std::size_t>(lastLine));
-    int line = lastLine - static_cast<int>(shown) + 1;
+    const int first = lastLine - static_cast<int>(shown) + 1;
+    int line = first;
     for (std::size_t i = 0; i < shown; ++i, ++line) {
         ClearLine(ctx, line);
         Print(ctx, lines[i]);
     }
+    return first;
 }
 
 int FieldValueColumn(const FieldEntry& field) {

@@ -34,8 +34,8 @@ void PrintClipped(Context& ctx, int row, int column, std::string_view text);
 // longer than a line is cut); the blanks where a line breaks are dropped.
 std::vector<std::string> BreakIntoLines(std::string_view text, int width);
 // text on the lines that end with lastLine, as many as it needs (from line 1 at most), each
-// cleared first; the cursor ends after the text.
-void PrintLinesUpTo(Context& ctx, int lastLine, std::string_view text);
+// cleared first; the cursor ends after the text. The first line it took.
+int PrintLinesUpTo(Context& ctx, int lastLine, std::string_view text);
 
 // The column where a field's value starts: behind its label and " : ".
 int FieldValueColumn(const FieldEntry& field);

@@ -196,16 +196,14 @@ TEST_F(AddChangeDelete, ADeleteThatCannotBeWrittenPutsTheContactBackInTheIndex) 
     EXPECT_EQ(HandedTo(), "kwhub");
 }
 
-// An index that reports damage refuses to change; the command is then not done at all, and
-// the index is rebuilt when kwdesk ends.
+// An index that reports damage refuses to change; a change or a delete is then not done at
+// all, and the index is rebuilt when kwdesk ends.
 TEST_F(AddChangeDelete, ADamagedIndexLeavesEveryFileAsItWasAndAsksForARebuild) {
     struct Case {
         std::vector<KeyRow> keys;
         const char* script;
         const char* notDone;
     } cases[] = {
-        // The root's right child lies past the end of the key file.
-        {{{1, 0, 2, 0, ' '}, {2, 0, 7, 1, 'R'}}, "AW8XYZ{Enter}{Esc}Y{Enter}", "saved"},
         // Record 4 hangs from record 2, which does not hold it.
         {{{1, 0, 2, 0, ' '}, {2, 0, 0, 1, 'R'}, {4, 0, 0, 2, 'R'}}, "DY{Enter}", "deleted"},
         {{{1, 0, 2, 0, ' '}, {2, 0, 0, 1, 'R'}, {4, 0, 0, 2, 'R'}},
@@ -226,6 +224,28 @@ TEST_F(AddChangeDelete, ADamagedIndexLeavesEveryFileAsItWasAndAsksForARebuild) {
         EXPECT_EQ(HandedTo(), "kwrank5") << c.script;
         EXPECT_EQ(Handed().actionCode, 412) << c.script;
     }
+}
+
+// A damaged index costs no typed contact: it is written into the contact file and taken by the
+// deleted-entry list, the index (which refused it, writing nothing) is rebuilt when kwdesk
+// ends, and the operator is told both. The add series goes on.
+TEST_F(AddChangeDelete, AnAddOnADamagedIndexSavesTheContactAndAsksForARebuild) {
+    WriteLogbook({{.call = "W1AAA"}, {}, {.call = "W9CCC"}}, {3});
+    // The root's right child lies past the end of the key file.
+    files.WriteKeyFile({{1, 0, 2, 0, ' '}, {2, 0, 7, 1, 'R'}});
+    std::string keys = files.Read("HCONTACT.KEY");
+    Run(kAddW8xyz + "{Enter}{Esc}{Esc}");
+    EXPECT_EQ(FieldText(Record(3), kStation), Padded("W8XYZ", kStation));
+    EXPECT_EQ(FieldText(Record(3), kCallKey), "  8XYZ W");
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{4, 2, 3})) << "record 3 taken";
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), keys);
+    EXPECT_EQ(RowAtEnd(2, 23).substr(0, 37), "The index of the logbook is damaged. ");
+    EXPECT_EQ(RowAtEnd(2, 24).substr(0, 49), "The index is rebuilt when you leave the logbook. ");
+    EXPECT_EQ(RowAtEnd(2, 25).substr(0, 37), "The contact is saved, press  ENTER   ");
+    EXPECT_EQ(RowAtEnd(1, 3).substr(6, 16), "Last QSO : W8XYZ") << "the next add of the series";
+    EXPECT_EQ(HandedTo(), "kwrank5");
+    EXPECT_EQ(Handed().actionCode, 412);
+    EXPECT_EQ(Handed().savedRecord, 3);
 }
 
 // A key file write that fails while the new contact is linked: the contact and the list are

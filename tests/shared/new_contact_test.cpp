@@ -70,18 +70,19 @@ TEST_F(NewContact, AFullLogbookIsReportedAndNothingWritten) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(NewContact, ADamagedIndexIsReportedAndTheSaveUndone) {
+// The index refuses the contact, writing nothing: the contact is saved all the same and the
+// outcome asks for the rebuild that will take it in.
+TEST_F(NewContact, ADamagedIndexKeepsTheContactOutOfTheIndexButSavesIt) {
     Open({{.call = "W1AAA"}, {}}, 3, {3});
     // The root's right child lies past the end of the key file.
     files.WriteKeyFile({{1, 0, 2, 0, ' '}, {2, 0, 7, 1, 'R'}});
-    std::vector<std::string> before = Snapshot();
+    std::string keys = files.Read("HCONTACT.KEY");
     ctx.st.recordWork = testing::ContactRecord({.call = "W8XYZ"});
-    SaveOutcome outcome = SaveNewContact(ctx);
-    EXPECT_EQ(outcome.status, SaveOutcome::Status::NotSaved);
-    EXPECT_EQ(outcome.undone.reason, "The index of the logbook is damaged.");
-    EXPECT_TRUE(outcome.undone.complete);
-    EXPECT_TRUE(outcome.undone.RebuildIndex());
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(SaveNewContact(ctx).status, SaveOutcome::Status::Unindexed);
+    EXPECT_EQ(files.Record("HCONTACT.DAT", contact_record::kLength, 3), ctx.st.recordWork);
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{3, 2, 3}));
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), keys);
+    EXPECT_EQ(ctx.st.currentRecord[kContactFile], 3);
     EXPECT_EQ(ctx.st.actionCode, 0) << "the caller decides what follows";
 }
 
