@@ -41,6 +41,20 @@ void StartNewContactFile(Context& ctx) {
     WriteKeyHeader(ctx);
 }
 
+// The index has no root that a link can hold, or none while the contact file holds a contact:
+// it knows none of them, and every walk over it would end at once.
+bool IndexMissesTheContacts(Context& ctx) {
+    ReadRecord(ctx, kKeyFile, 1);
+    auto root = ReadLink(RecordBuffer(ctx, kKeyFile), KeyLink::Right);
+    if (!root) return true;
+    if (*root != 0) return false;
+    for (double record = 2; record <= ContactCount(ctx); ++record) {
+        ReadRecord(ctx, kContactFile, record);
+        if (!IsEmptyRecord(kContactFile, RecordBuffer(ctx, kContactFile))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
@@ -67,6 +81,12 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         StartNewContactFile(ctx);
     }
     LoadDeletedList(ctx);
+    if (ContactCount(ctx) >= 2 && ctx.st.actionCode != action_code::kRebuildThenLogbook &&
+        IndexMissesTheContacts(ctx)) {
+        ctx.st.actionCode = action_code::kRebuildThenLogbook;
+        ClearLine(ctx, 25);
+        Print(ctx, "The index of the logbook is damaged: it is rebuilt first .... ");
+    }
     if (ContactCount(ctx) >= 2 && ctx.st.actionCode == action_code::kRebuildThenLogbook) {
         // Long enough to read what line 25 tells of the files before the rebuild starts.
         Pause(ctx, kNoticePause);

@@ -228,13 +228,18 @@ TEST_F(AddChangeDelete, ADamagedIndexLeavesEveryFileAsItWasAndAsksForARebuild) {
 
 // A damaged index costs no typed contact: it is written into the contact file and taken by the
 // deleted-entry list, the index (which refused it, writing nothing) is rebuilt when kwdesk
-// ends, and the operator is told both. The add series goes on.
+// ends, and the operator is told both. The dupe check that met the damage first has told of
+// it, and the form goes on with its hints. The add series goes on.
 TEST_F(AddChangeDelete, AnAddOnADamagedIndexSavesTheContactAndAsksForARebuild) {
     WriteLogbook({{.call = "W1AAA"}, {}, {.call = "W9CCC"}}, {3});
     // The root's right child lies past the end of the key file.
     files.WriteKeyFile({{1, 0, 2, 0, ' '}, {2, 0, 7, 1, 'R'}});
     std::string keys = files.Read("HCONTACT.KEY");
-    Run(kAddW8xyz + "{Enter}{Esc}{Esc}");
+    Run("AW8XYZ{Enter}{Enter}{Esc}Y{Enter}{Esc}{Esc}");
+    EXPECT_EQ(RowAtEnd(5, 25).substr(0, 55),
+              "Earlier contacts of this station may be missed, press  ");
+    EXPECT_EQ(RowAtEnd(4, 25).substr(0, 28), " SHIFT \x18   Previous Question");
+    EXPECT_EQ(RowAtEnd(4, 23), std::string(80, ' '));
     EXPECT_EQ(FieldText(Record(3), kStation), Padded("W8XYZ", kStation));
     EXPECT_EQ(FieldText(Record(3), kCallKey), "  8XYZ W");
     EXPECT_EQ(files.ListValues(), (std::vector<double>{4, 2, 3})) << "record 3 taken";
