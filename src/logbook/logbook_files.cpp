@@ -2,7 +2,9 @@
 
 #include <chrono>
 
+#include "logbook/notices.hpp"
 #include "platform/clock.hpp"
+#include "platform/number_text.hpp"
 #include "shared/contact_date.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
@@ -55,6 +57,17 @@ bool IndexMissesTheContacts(Context& ctx) {
     return false;
 }
 
+// The contact file holds fewer records than its list told of: the operator learns which
+// entries are there, since those after them are lost to this logbook.
+void TellFileShort(Context& ctx) {
+    const std::string last = NumberText(ContactCount(ctx) - 1).substr(1);
+    TellOperator(ctx, "The contact file is shorter than its list tells (a copy cut short?).",
+                 ContactCount(ctx) < 2
+                     ? "It holds no entries."
+                     : "The index is rebuilt from the entries it holds, 1 to " + last + ".",
+                 [&] { Print(ctx, "Entries after " + last + " are not in the file"); });
+}
+
 }  // namespace
 
 bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
@@ -68,10 +81,18 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         ctx.st.actionCode = action_code::kRebuildThenLogbook;
     }
     OpenDataFile(ctx);
-    if (HoldsRecords(ctx) && CheckDeletedList(ctx) == ListCheck::Replaced) {
-        ctx.st.actionCode = action_code::kRebuildThenLogbook;
-        ClearLine(ctx, 25);
-        Print(ctx, "New Deleted Entry Pointer File .... ");
+    switch (HoldsRecords(ctx) ? CheckDeletedList(ctx) : ListCheck::Trusted) {
+        case ListCheck::Trusted:
+            break;
+        case ListCheck::Replaced:
+            ctx.st.actionCode = action_code::kRebuildThenLogbook;
+            ClearLine(ctx, 25);
+            Print(ctx, "New Deleted Entry Pointer File .... ");
+            break;
+        case ListCheck::FileShort:
+            ctx.st.actionCode = action_code::kRebuildThenLogbook;
+            TellFileShort(ctx);
+            break;
     }
     ContactCount(ctx) = 0;
     OpenDataFile(ctx);

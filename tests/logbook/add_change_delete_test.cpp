@@ -149,10 +149,11 @@ TEST_F(AddChangeDelete, ADeletedRecordIsNotChanged) {
 }
 
 // The index links records 1 to 9999 only: the add that would need record 10000 is refused
-// before anything is written.
+// before anything is written. Records 3 to 9998 are deleted ones the list does not offer.
 TEST_F(AddChangeDelete, AnAddIsRefusedWhenTheIndexCannotHoldItsRecord) {
-    WriteLogbook({{.call = "W1AAA"}});
-    files.WriteDeletedList(9998, {});
+    std::vector<Contact> contacts(9997);
+    contacts.front().call = "W1AAA";
+    WriteLogbook(contacts);
     Run(kAddW8xyz + "{Esc}{Esc}");
     EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 9999u * 255);
     EXPECT_EQ(FieldText(Record(9999), kStation), Padded("W8XYZ", kStation));

@@ -120,6 +120,35 @@ TEST_F(Kwdesk, AListBehindTheContactFileIsReplacedAndTheIndexRebuilt) {
     EXPECT_EQ(Handed().actionCode, 412);
 }
 
+// A copy of the contact file cut short, even inside a record: the logbook counts the whole
+// records it holds, tells the operator which entries are there, replaces the list and has the
+// index rebuilt first. The next add follows the last whole record, leaving no hole of NULs.
+TEST_F(Kwdesk, AContactFileShorterThanItsListIsCountedByItsWholeRecords) {
+    WriteLogbook({{.call = "W8XYZ"}, {.call = "K2ABC"}, {.call = "G3ABC"}, {.call = "W1AW"}});
+    std::string cut = files.Read("HCONTACT.DAT").substr(0, 3 * 255 + 100);
+    files.Write("HCONTACT.DAT", cut);
+    Run("{Enter}");
+    EXPECT_EQ(RowAtWait(0, 23).substr(0, 69),
+              "The contact file is shorter than its list tells (a copy cut short?). ");
+    EXPECT_EQ(RowAtWait(0, 24).substr(0, 57),
+              "The index is rebuilt from the entries it holds, 1 to 2.  ");
+    EXPECT_EQ(RowAtWait(0, 25).substr(0, 44), "Entries after 2 are not in the file, press  ");
+    EXPECT_EQ(HandedTo(), "kwrank5");
+    EXPECT_EQ(Handed().actionCode, 412);
+    EXPECT_EQ(Handed().recordCount[1], 3);
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{3, 2}));
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), cut) << "nothing written";
+
+    files.WriteBalancedIndex();
+    block = Handed();
+    Run("AW8NEW{Enter}{Esc}Y{Esc}{Esc}");
+    EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 4u * 255);
+    EXPECT_EQ(FieldText(files.Record("HCONTACT.DAT", contact_record::kLength, 4),
+                        contact_record::kStation),
+              "W8NEW         ");
+    EXPECT_EQ(files.Read("HCONTACT.DAT").find('\0'), std::string::npos);
+}
+
 TEST_F(Kwdesk, ANewContactFileGetsFreshCompanionsWhateverAnEarlierLogbookLeft) {
     files.WriteKeyFile({{1, 0, 5, 0, ' '}, {5, 0, 0, 1, 'R'}});
     files.WriteDeletedList(40, {7, 9});

@@ -63,7 +63,9 @@ TEST_F(NewContact, IsSavedUnderAReusedNumberAndLinkedWithoutAnOperator) {
 }
 
 TEST_F(NewContact, AFullLogbookIsReportedAndNothingWritten) {
-    Open({{.call = "W1AAA"}}, 9999, {});
+    std::vector<Contact> contacts(9998);
+    contacts.front().call = "W1AAA";
+    Open(contacts, 9999, {});
     std::vector<std::string> before = Snapshot();
     ctx.st.recordWork = testing::ContactRecord({.call = "W5NEW"});
     EXPECT_EQ(SaveNewContact(ctx).status, SaveOutcome::Status::LogbookFull);
