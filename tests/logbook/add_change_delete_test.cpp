@@ -168,19 +168,23 @@ TEST_F(AddChangeDelete, AnAddIsRefusedWhenTheIndexCannotHoldItsRecord) {
     EXPECT_EQ(HandedTo(), "kwhub");
 }
 
+// The disk full at the end of the contact file, or 100 bytes into the new record: the write that
+// fails half-way leaves nothing behind, the file is cut back to its whole records.
 TEST_F(AddChangeDelete, AContactThatCannotBeWrittenIsNotSavedAtAll) {
-    WriteLogbook({{.call = "W1AAA"}});
-    std::vector<std::string> before = Snapshot();
-    {
-        FileSizeLimit full(2 * 255);
-        Run(kAddW8xyz + "{Enter}{Esc}");
+    for (rlim_t limit : {2 * 255, 2 * 255 + 100}) {
+        WriteLogbook({{.call = "W1AAA"}});
+        std::vector<std::string> before = Snapshot();
+        {
+            FileSizeLimit full(limit);
+            Run(kAddW8xyz + "{Enter}{Esc}");
+        }
+        EXPECT_EQ(RowAtEnd(1, 23).substr(0, 42), "Cannot write HCONTACT.DAT: File too large ");
+        EXPECT_EQ(RowAtEnd(1, 24), std::string(80, ' '));
+        EXPECT_EQ(RowAtEnd(1, 25).substr(0, 42), "The contact is  NOT  saved, press  ENTER  ");
+        EXPECT_EQ(Snapshot(), before) << limit;
+        EXPECT_EQ(RowAtEnd(0, 3), std::string(80, ' ')) << "no \"Last QSO\"";
+        EXPECT_EQ(Handed().actionCode, 0);
     }
-    EXPECT_EQ(RowAtEnd(1, 23).substr(0, 42), "Cannot write HCONTACT.DAT: File too large ");
-    EXPECT_EQ(RowAtEnd(1, 24), std::string(80, ' '));
-    EXPECT_EQ(RowAtEnd(1, 25).substr(0, 42), "The contact is  NOT  saved, press  ENTER  ");
-    EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(RowAtEnd(0, 3), std::string(80, ' ')) << "no \"Last QSO\"";
-    EXPECT_EQ(Handed().actionCode, 0);
 }
 
 TEST_F(AddChangeDelete, ADeleteThatCannotBeWrittenPutsTheContactBackInTheIndex) {

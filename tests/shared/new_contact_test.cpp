@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/clock.hpp"
 #include "platform/drives.hpp"
+#include "platform/file_error.hpp"
 #include "platform/null_terminal.hpp"
 #include "platform/printer.hpp"
 #include "shared/data_files.hpp"
@@ -86,6 +89,35 @@ TEST_F(NewContact, ADamagedIndexKeepsTheContactOutOfTheIndexButSavesIt) {
     EXPECT_EQ(files.Read("HCONTACT.KEY"), keys);
     EXPECT_EQ(ctx.st.currentRecord[kContactFile], 3);
     EXPECT_EQ(ctx.st.actionCode, 0) << "the caller decides what follows";
+}
+
+// A disk that fills up in the middle of a record leaves a few bytes past the last whole record of
+// a file; putting a command back cuts every file it wrote back to its length, part records and
+// all.
+TEST_F(NewContact, PuttingBackCutsEveryFileToItsLengthAfterAWriteThatFailedPartWay) {
+    Open({{.call = "W1AAA"}}, 2, {});
+    std::vector<std::string> before = Snapshot();
+    Rollback rollback(ctx);
+    rollback.KeepDeletedList();
+    rollback.KeepContact(3);
+    auto extend = [this](const char* name, std::size_t bytes) {
+        files.Write(name, files.Read(name) + std::string(bytes, 'x'));
+    };
+    try {
+        rollback.Index([&] {
+            extend("QXDELF01.DAT", 3);
+            extend("HCONTACT.DAT", 300);
+            extend("HCONTACT.KEY", 5);
+            throw FileError(files.Path("HCONTACT.KEY"), "cannot write", ENOSPC);
+        });
+        FAIL() << "the error is the caller's";
+    } catch (const FileError& error) {
+        Undone undone = rollback.Fail(error.what());
+        EXPECT_TRUE(undone.complete);
+        EXPECT_TRUE(undone.RebuildIndex()) << "the index operation failed part way";
+    }
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(FileLength(ctx, kContactFile), 2u * 255);
 }
 
 TEST_F(NewContact, AContextWithoutTheRunnerStartsNoProgramAndWaitsForNoKey) {
