@@ -169,6 +169,12 @@ bool AddContact(Context& ctx, Logbook& logbook) {
     ctx.form.last = ctx.st.fieldCount;
     ShowFields(ctx);
     bool saved = EditUntilAnswered(ctx, logbook.callField, true) && SaveAdded(ctx);
+    if (saved) {
+        std::string call = FieldText(ctx.st.recordWork, contact_record::kStation);
+        call.erase(call.find_last_not_of(' ') + 1);
+        logbook.savedNote =
+            "The contact " + call + " is saved as entry " + EntryText(CurrentContact(ctx)) + ".";
+    }
     ShowRecord(ctx, CurrentContact(ctx));
     return saved;
 }
@@ -183,7 +189,11 @@ void ChangeContact(Context& ctx, Logbook& logbook) {
         return;
     }
     if (EditUntilAnswered(ctx, logbook.callField, record != 1)) {
-        if (auto undone = SaveChangedContact(ctx, before)) TellNotDone(ctx, *undone, "saved");
+        if (auto undone = SaveChangedContact(ctx, before)) {
+            TellNotDone(ctx, *undone, "saved");
+        } else {
+            logbook.savedNote = "The change to entry " + EntryText(record) + " is saved.";
+        }
     }
     ShowRecord(ctx, record);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +24,9 @@ public:
 
     void Press(std::string_view script);      // keys the program waits for
     void TypeAhead(std::string_view script);  // keys already waiting when the program polls
+    // action runs when the program takes key number `key` of the script (from 1), before the
+    // program has it: a test makes the machine fail at the moment it chooses.
+    void WhenTaking(std::size_t key, std::function<void()> action);
 
     void Show(const TextScreen& screen) override;
     std::string WaitKey() override;
@@ -39,8 +44,11 @@ private:
         bool typedAhead;
     };
     void Queue(std::string_view script, bool typedAhead);
+    std::string Take();
 
     std::deque<Queued> keys_;
+    std::size_t taken_ = 0;
+    std::map<std::size_t, std::function<void()>> actions_;
     std::string lastScreen_;
     std::vector<std::string> waitScreens_;
 };

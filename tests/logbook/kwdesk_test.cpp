@@ -7,6 +7,7 @@
 #include <string>
 
 #include "desk_harness.hpp"
+#include "platform/exit_status.hpp"
 #include "platform/io_counters.hpp"
 #include "shared/disk_swap.hpp"
 
@@ -232,6 +233,43 @@ TEST_F(Kwdesk, LeavingHandsOverWithEveryWriteOfTheLogbookForcedOut) {
     EXPECT_EQ(FieldText(files.Record("HCONTACT.DAT", contact_record::kLength, 2),
                         contact_record::kQslMarks),
               "YN");
+}
+
+// A stop that comes right after a contact is saved tells the operator it is saved, whole,
+// whether it ends with the runner's report or, once a label was printed, with the error trap.
+// The contact file becomes unopenable as Y is typed: the contact is saved through the file
+// still open, and opening the file again for the default record's date fails.
+TEST_F(Kwdesk, AStopAfterASaveTellsThatTheContactIsSaved) {
+    struct Case {
+        const char* before;  // keys before the add
+        int status;
+        std::vector<std::string> lines;  // down to line 25
+    } cases[] = {
+        {"",
+         exit_status::kFileError,
+         {"Kestrel stopped: cannot open HCONTACT.DAT: Is a directory. The contact W8XYZ is",
+          "saved as entry 2.  Press a key."}},
+        {"QL", exit_status::kErrorTrap, {"The contact W8XYZ is saved as entry 2.", "ERL = 300"}},
+    };
+    for (const Case& c : cases) {
+        WriteLogbook({{.call = "W1AAA"}});
+        // The Y that answers "Is Entry Correct", the ninth key of the add.
+        harness.keys.WhenTaking(std::string(c.before).size() + 9, [this] {
+            std::filesystem::rename(files.Path("HCONTACT.DAT"), files.Path("HCONTACT.OLD"));
+            std::filesystem::create_directory(files.Path("HCONTACT.DAT"));
+        });
+        bool trap = c.status == exit_status::kErrorTrap;
+        EXPECT_EQ(Run(std::string(c.before) + "AW8XYZ{Enter}{Esc}Y" + (trap ? "" : "x")), c.status);
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            int row = static_cast<int>(26 - c.lines.size() + i);
+            EXPECT_EQ(Row(row).substr(0, c.lines[i].size()), c.lines[i]) << c.before;
+        }
+        EXPECT_EQ(FieldText(files.Record("HCONTACT.OLD", contact_record::kLength, 3),
+                            contact_record::kStation),
+                  "W8XYZ         ");
+        std::filesystem::remove(files.Path("HCONTACT.DAT"));
+        std::filesystem::remove(files.Path("HCONTACT.OLD"));
+    }
 }
 
 TEST_F(Kwdesk, StartedOnItsOwnItStartsKwstartAfresh) {
