@@ -79,6 +79,12 @@ std::optional<Undone> Rollback::Index(const std::function<void()>& operation, On
     indexInDoubt_ = true;
     operation();
     const IndexStatus status = ctx_.keys.status;
+    if (status == IndexStatus::OutOfRange) {
+        // Refused before anything was written: the index is as sound as it was.
+        indexInDoubt_ = false;
+        return Fail("This contact lies beyond what the index can hold: entries 1 to " +
+                    std::to_string(ctx_.keys.format.HighestLink() - 1) + ".");
+    }
     if (status != IndexStatus::Ok &&
         !(status == IndexStatus::Damaged && onDamage == OnDamage::Keep)) {
         return Fail("The index of the logbook is damaged.");

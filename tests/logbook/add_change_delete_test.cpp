@@ -258,6 +258,30 @@ TEST_F(AddChangeDelete, AnAddOnADamagedIndexSavesTheContactAndAsksForARebuild) {
     EXPECT_EQ(Handed().savedRecord, 3);
 }
 
+// A record the index cannot link (entry 10000, record 10001, in a file that grew elsewhere) is
+// not in the index: its delete or a change of its call is refused as what it is, and a rebuild
+// would not help.
+TEST_F(AddChangeDelete, ARecordBeyondTheIndexIsRefusedAsSuch) {
+    std::vector<Contact> contacts(10000);
+    contacts.front().call = "W1AAA";
+    contacts.back().call = "W9ZZZ";
+    files.WriteContacts(contacts);
+    files.WriteKeyFile({{1, 0, 2, 0, ' '}, {2, 0, 0, 1, 'R'}});
+    files.WriteDeletedList(10001, {});
+    files.Write("KWOWNER.DAT", testing::OwnerRecord());
+    for (const char* keys : {"DY{Enter}", "C{CtrlEnd}K9ZZZ{Enter}{Esc}Y{Enter}"}) {
+        std::vector<std::string> before = Snapshot();
+        RunShowing(10001, keys + std::string("{Esc}"));
+        EXPECT_EQ(RowAtEnd(1, 23).substr(0, 69),
+                  "This contact lies beyond what the index can hold: entries 1 to 9998. ")
+            << keys;
+        EXPECT_EQ(RowAtEnd(1, 24), std::string(80, ' ')) << keys;
+        EXPECT_EQ(RowAtEnd(1, 25).substr(0, 20), "The contact is  NOT ") << keys;
+        EXPECT_EQ(Snapshot(), before) << keys;
+        EXPECT_EQ(Handed().actionCode, 0) << keys << ": no rebuild";
+    }
+}
+
 // A key file write that fails while the new contact is linked: the contact and the list are
 // put back, and the index is rebuilt when kwdesk ends. The root is record 41, whose key
 // record lies beyond the file size limit; the new contact reuses record 2, inside it.
