@@ -5,18 +5,6 @@
 # held by another run stops with the whole message, over two lines.
 source "$(dirname "$0")/lib.sh"
 
-# The screen as one line, runs of blanks and line ends squeezed to one blank.
-squeezed_screen() { e2e_screen | tr -s ' \n' '  '; }
-
-wait_for_squeezed() {
-    local i
-    for i in $(seq 1 100); do
-        squeezed_screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    e2e_fail "\"$1\" never appeared"
-}
-
 # A printer that takes two seconds over each label.
 e2e_start 80 25 xterm-256color
 e2e_write_one_contact_logbook
@@ -49,7 +37,7 @@ cp "$E2E_DIR/HCONTACT.DAT" "$E2E_DIR/contacts-before"
 e2e_type "clear; KESTREL_DRIVE_B='$E2E_DIR/programs' $E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
 e2e_wait_for "to view help screens"
 e2e_type Escape
-wait_for_squeezed "kwdesk cannot use the screen layout $E2E_DIR/programs/HAMFILE.B01: field 1 (Station Worked) must be editable. Press a key."
+e2e_wait_for "kwdesk cannot use the screen layout $E2E_DIR/programs/HAMFILE.B01: field 1 (Station Worked) must be editable. Press a key." e2e_words
 pid="$(e2e_program_pid)"
 ticks="$(e2e_cpu_ticks "$pid")"
 sleep 1
@@ -66,7 +54,7 @@ sleep 0.3
 e2e_type "clear; $E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
 e2e_wait_for "to view help screens"
 e2e_type Escape
-wait_for_squeezed "This logbook ($E2E_DIR) is open in another Kestrel run; nothing was changed. Press a key."
+e2e_wait_for "This logbook ($E2E_DIR) is open in another Kestrel run; nothing was changed. Press a key." e2e_words
 e2e_type Enter
 e2e_wait_for "exit=75"
 e2e_type "kill %1" Enter
