@@ -81,6 +81,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         ctx.st.actionCode = action_code::kRebuildThenLogbook;
     }
     OpenDataFile(ctx);
+    bool answered = false;  // the operator has read the notice and answered it
     switch (HoldsRecords(ctx) ? CheckDeletedList(ctx) : ListCheck::Trusted) {
         case ListCheck::Trusted:
             break;
@@ -92,6 +93,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         case ListCheck::FileShort:
             ctx.st.actionCode = action_code::kRebuildThenLogbook;
             TellFileShort(ctx);
+            answered = true;
             break;
     }
     ContactCount(ctx) = 0;
@@ -110,7 +112,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
     }
     if (ContactCount(ctx) >= 2 && ctx.st.actionCode == action_code::kRebuildThenLogbook) {
         // Long enough to read what line 25 tells of the files before the rebuild starts.
-        Pause(ctx, kNoticePause);
+        if (!answered) Pause(ctx, kNoticePause);
         return false;
     }
     if (ctx.st.actionCode == action_code::kRebuildThenLogbook)

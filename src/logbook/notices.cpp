@@ -15,7 +15,7 @@ void TellOperator(Context& ctx, std::string_view why, std::string_view then,
     outcome();
     ShowPressEnter(ctx);
     WaitKey(ctx);
-    for (int line = first; line <= 24; ++line)
+    for (int line = first; line <= 25; ++line)
         ClearLine(ctx, line);
 }
 

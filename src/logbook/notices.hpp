@@ -10,7 +10,7 @@ namespace kestrel {
 
 // With the bell, waiting for a key: why, on line 23 (and the lines above when it is long);
 // what follows, on line 24; and on line 25 what became of the command as outcome draws it,
-// then ", press ENTER". The lines above line 25 are cleared again afterwards.
+// then ", press ENTER". Its lines are cleared again once the operator has answered.
 void TellOperator(Context& ctx, std::string_view why, std::string_view then,
                   const std::function<void()>& outcome);
 
