@@ -1,5 +1,6 @@
 #include "logbook/add_change_delete.hpp"
 
+#include "logbook/notices.hpp"
 #include "logbook/record_display.hpp"
 #include "platform/file_error.hpp"
 #include "platform/number_text.hpp"
@@ -36,31 +37,24 @@ void ShowNotice(Context& ctx, std::string_view text) {
     WaitKey(ctx);
 }
 
-// Tells on lines 23 to 25 that a command was not done and why, waiting for a key; when the
-// index is in doubt, it is rebuilt when kwdesk ends (action code 412). notDone completes
-// "The contact is  NOT  ...": "saved", "deleted".
+// Tells that a command was not done and why, waiting for a key; when the index is in doubt, it
+// is rebuilt when kwdesk ends (action code 412). notDone completes "The contact is  NOT  ...":
+// "saved", "deleted".
 void TellNotDone(Context& ctx, const Undone& undone, std::string_view notDone) {
     if (undone.RebuildIndex()) ctx.st.actionCode = action_code::kRebuildThenLogbook;
-    Bell(ctx);
     const std::string& reason = undone.reason;
     std::string because =
         FoldUpperText(reason.substr(0, 1)) + reason.substr(std::min<std::size_t>(1, reason.size()));
-    ClearLine(ctx, 23);
-    PrintClipped(ctx, 23, 1, because.substr(0, 79));
-    ClearLine(ctx, 24);
-    if (!undone.complete) {
-        Print(ctx, "Not all could be put back: the index is rebuilt when you leave the logbook.");
-    } else if (undone.RebuildIndex()) {
-        Print(ctx, "The index is rebuilt when you leave the logbook.");
-    }
-    ClearLine(ctx, 25);
-    Print(ctx, "The contact is ");
-    PrintHighlighted(ctx, " NOT ");
-    Print(ctx, " " + std::string(notDone));
-    ShowPressEnter(ctx);
-    WaitKey(ctx);
-    ClearLine(ctx, 23);
-    ClearLine(ctx, 24);
+    std::string_view then =
+        !undone.complete
+            ? "Not all could be put back: the index is rebuilt when you leave the logbook."
+        : undone.RebuildIndex() ? "The index is rebuilt when you leave the logbook."
+                                : "";
+    TellOperator(ctx, because, then, [&] {
+        Print(ctx, "The contact is ");
+        PrintHighlighted(ctx, " NOT ");
+        Print(ctx, " " + std::string(notDone));
+    });
 }
 
 // The new contact of the record work string saved; the operator is told when it is not.
@@ -68,6 +62,9 @@ bool SaveAdded(Context& ctx) {
     SaveOutcome outcome = SaveNewContact(ctx);
     switch (outcome.status) {
         case SaveOutcome::Status::Saved:
+            return true;
+        case SaveOutcome::Status::Unindexed:
+            TellIndexDamaged(ctx, "The contact is saved");
             return true;
         case SaveOutcome::Status::LogbookFull: {
             const double highest = kKeyFileFormat.HighestLink();
@@ -172,6 +169,12 @@ bool AddContact(Context& ctx, Logbook& logbook) {
     ctx.form.last = ctx.st.fieldCount;
     ShowFields(ctx);
     bool saved = EditUntilAnswered(ctx, logbook.callField, true) && SaveAdded(ctx);
+    if (saved) {
+        std::string call = FieldText(ctx.st.recordWork, contact_record::kStation);
+        call.erase(call.find_last_not_of(' ') + 1);
+        logbook.savedNote =
+            "The contact " + call + " is saved as entry " + EntryText(CurrentContact(ctx)) + ".";
+    }
     ShowRecord(ctx, CurrentContact(ctx));
     return saved;
 }
@@ -186,7 +189,11 @@ void ChangeContact(Context& ctx, Logbook& logbook) {
         return;
     }
     if (EditUntilAnswered(ctx, logbook.callField, record != 1)) {
-        if (auto undone = SaveChangedContact(ctx, before)) TellNotDone(ctx, *undone, "saved");
+        if (auto undone = SaveChangedContact(ctx, before)) {
+            TellNotDone(ctx, *undone, "saved");
+        } else {
+            logbook.savedNote = "The change to entry " + EntryText(record) + " is saved.";
+        }
     }
     ShowRecord(ctx, record);
 }

@@ -172,6 +172,7 @@ std::vector<Command> CommandTable(const SharedState& st) {
 // Reads and runs one command; any other key does nothing. False when the command loop ends.
 bool RunCommand(Context& ctx, Logbook& logbook) {
     logbook.errorPlace = error_place::kCommandLoop;
+    logbook.savedNote.clear();
     ShowCommandBars(ctx);
     WaitKeyUpper(ctx);
     ClearLine(ctx, 23);

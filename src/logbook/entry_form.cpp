@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "logbook/notices.hpp"
 #include "platform/number_text.hpp"
 #include "shared/call_key.hpp"
 #include "shared/contact_date.hpp"
@@ -96,19 +97,25 @@ void TimeRule(Context& ctx) {
 
 // The greatest date value among the contacts that share the index key, stepping from one of
 // them to the first and then through all; the later one in key order on equal dates. 1 (the
-// default record) when the key is not in the index. A damaged index ends the walk.
+// default record) when the key is not in the index. A damaged index ends the walk, and the index
+// routines' status then says so, also when the walk went round in a circle.
 double LastContactWith(Context& ctx, std::string_view key) {
     IndexSearch(ctx, key, kContactFile);
     if (ctx.keys.found != kFound) return 1;
-    // No walk of a sound index visits more entries than the file holds.
-    const double steps = ContactCount(ctx) + 1;
+    // Both walks of a sound index together test no more entries than twice the file holds; more
+    // means links that go round in a circle.
+    double budget = 2 * (ContactCount(ctx) + 1);
     auto sameKey = [&](double record) {
         if (record < 2 || ctx.keys.status != IndexStatus::Ok) return false;
+        if (--budget < 0) {
+            ctx.keys.status = IndexStatus::Damaged;
+            return false;
+        }
         ReadRecord(ctx, kContactFile, record);
         return CallKeyOf(RecordBuffer(ctx, kContactFile)) == key;
     };
     double first = ctx.keys.resultNode;
-    for (double n = 0; n < steps; ++n) {
+    for (;;) {
         IndexPrevious(ctx, first);
         if (!sameKey(ctx.keys.resultNode)) break;
         first = ctx.keys.resultNode;
@@ -116,8 +123,7 @@ double LastContactWith(Context& ctx, std::string_view key) {
     const CivilDate today = ctx.platform.clock.Today();
     double last = 1;
     double newest = -std::numeric_limits<double>::infinity();
-    double record = first;
-    for (double n = 0; n < steps && sameKey(record); ++n) {
+    for (double record = first; sameKey(record); record = ctx.keys.resultNode) {
         double value = ContactDateValue(
             FieldText(RecordBuffer(ctx, kContactFile), contact_record::kDate), today);
         if (value >= newest) {
@@ -125,7 +131,6 @@ double LastContactWith(Context& ctx, std::string_view key) {
             last = record;
         }
         IndexNext(ctx, record);
-        record = ctx.keys.resultNode;
     }
     return last;
 }
@@ -133,6 +138,10 @@ double LastContactWith(Context& ctx, std::string_view key) {
 void TakeOverLastContact(Context& ctx) {
     std::string& work = ctx.st.recordWork;
     double last = LastContactWith(ctx, CallKeyOf(work));
+    // The notice takes line 25 from the hints of the form, which come back after it.
+    if (TellIfIndexDamaged(ctx, "Earlier contacts of this station may be missed")) {
+        ShowQuestionHints(ctx);
+    }
     ReadRecord(ctx, kContactFile, last);
     const std::string found = RecordBuffer(ctx, kContactFile);
     if (last == 1) {

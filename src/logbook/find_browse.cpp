@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "logbook/logbook.hpp"
+#include "logbook/notices.hpp"
 #include "platform/number_text.hpp"
 #include "shared/call_key.hpp"
 #include "shared/data_files.hpp"
@@ -15,6 +16,9 @@ namespace kestrel {
 namespace {
 
 constexpr int kCallField = 1;
+
+// What a damaged index means for the commands that go by it.
+constexpr std::string_view kWalkOutcome = "Until then a find or a step by call may miss contacts";
 
 // The entry of the key index after (before) record, or 0.
 int Step(Context& ctx, double record, bool forward) {
@@ -58,16 +62,28 @@ bool BrowseIsOn(const Context& ctx) {
            ctx.st.browseField <= kMaxLayoutFields;
 }
 
+// The next (previous) contact in key order from the current record; on a damaged index the
+// current record, after the notice.
+double StepByKey(Context& ctx, bool forward) {
+    int next = Step(ctx, CurrentContact(ctx), forward);
+    return TellIfIndexDamaged(ctx, kWalkOutcome) ? CurrentContact(ctx) : next;
+}
+
 double Browse(Context& ctx, bool forward) {
     if (!BrowseIsOn(ctx)) return CurrentContact(ctx);
     double result = CurrentContact(ctx);
     int record = static_cast<int>(result);
     // A sound index visits each record once; more steps than records mean its links go round
-    // in a circle, and the search ends as at the end of the file.
+    // in a circle.
     double steps = std::max(ContactCount(ctx), 1.0) + 1;
     for (;;) {
         record = Step(ctx, record, forward);
-        if (record == 0 || --steps < 0) {
+        if (TellIfIndexDamaged(ctx, kWalkOutcome)) break;
+        if (record != 0 && --steps < 0) {
+            TellIndexDamaged(ctx, kWalkOutcome);
+            break;
+        }
+        if (record == 0) {
             ShowEndNotice(ctx, forward);
             break;
         }
@@ -138,11 +154,11 @@ double PreviousByNumber(Context& ctx) {
 }
 
 double NextByKey(Context& ctx) {
-    return Step(ctx, CurrentContact(ctx), true);
+    return StepByKey(ctx, true);
 }
 
 double PreviousByKey(Context& ctx) {
-    return Step(ctx, CurrentContact(ctx), false);
+    return StepByKey(ctx, false);
 }
 
 double FindByCall(Context& ctx) {
@@ -156,12 +172,14 @@ double FindByCall(Context& ctx) {
     std::string key = CallKeyOf(ctx.st.recordWork);
     if (IsBlankText(key)) return shown;
     IndexSearch(ctx, key, kContactFile);
+    if (TellIfIndexDamaged(ctx, kWalkOutcome)) return shown;
     if (ctx.keys.found == kFound) return ctx.keys.resultNode;
     int visited = ctx.keys.lastVisited;
     if (visited == 0) return shown;
     std::string wanted = TrimKey(key);
     if (KeyOf(ctx, visited).substr(0, wanted.size()) < wanted) {
         int next = Step(ctx, visited, true);
+        if (TellIfIndexDamaged(ctx, kWalkOutcome)) return shown;
         if (next != 0) return next;
     }
     return visited;

@@ -5,9 +5,11 @@
 #include "logbook/command_loop.hpp"
 #include "logbook/entry_form.hpp"
 #include "logbook/logbook.hpp"
+#include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
 #include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
+#include "shared/layout_fitness.hpp"
 #include "shared/screen.hpp"
 #include "shared/screen_layout.hpp"
 #include "shared/setup_record.hpp"
@@ -48,6 +50,7 @@ void TakeSetupRecord(Context& ctx) {
 void StartUp(Context& ctx, Logbook& logbook) {
     ctx.st.fileSelector = kContactFile;
     LoadLayout(ctx);
+    RequireLayout(ctx, "kwdesk", kContactLayoutNeeds);
     DiskSwapPrompt(ctx);
     TakeSetupRecord(ctx);
     ctx.layout[kOwnerCallField].label = FieldText(ctx.st.setupCopy, setup_record::kOwnerCall);
@@ -89,9 +92,15 @@ void KwdeskMain(Context& ctx) {
         StartUp(ctx, logbook);
         RunCommandLoop(ctx, logbook);
         Leave(ctx, logbook);
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
+        // The operator learns whether what was typed last is on the disk.
+        const std::string& saved = logbook.savedNote;
         // Until the first label the run ends with the runner's report of the file.
-        if (!logbook.errorTrapArmed) throw;
+        if (!logbook.errorTrapArmed) {
+            if (saved.empty()) throw;
+            throw RunStopped(StoppedBy(error) + " " + saved, exit_status::kFileError);
+        }
+        if (!saved.empty()) PrintLinesUpTo(ctx, 24, saved);
         ErrorTrap(ctx, logbook.errorPlace);
     }
 }

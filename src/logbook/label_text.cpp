@@ -11,14 +11,6 @@ namespace kestrel {
 
 namespace {
 
-// A field of a record without its leading and trailing blanks.
-std::string Trimmed(std::string_view record, FieldSpan span) {
-    std::string text = FieldText(record, span);
-    std::size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos) return "";
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
 // A whole-number setting of the set-up record, kept within lowest..highest.
 int Setting(std::string_view setup, FieldSpan span, int lowest, int highest) {
     double value = std::round(ReadNumber(FieldText(setup, span)));
@@ -40,32 +32,36 @@ std::string LabelDateText(std::string_view date) {
 
 std::vector<std::string> MailingLabelLines(std::string_view contact) {
     using namespace contact_record;
-    return {Trimmed(contact, kStation), Trimmed(contact, kName), Trimmed(contact, kAddress),
-            Trimmed(contact, kCityLine), Trimmed(contact, kCountry)};
+    return {FieldText(contact, kStation), FieldText(contact, kName), FieldText(contact, kAddress),
+            FieldText(contact, kCityLine), FieldText(contact, kCountry)};
 }
 
 std::vector<std::string> ReportLabelLines(std::string_view contact, std::string_view setup) {
     using namespace contact_record;
     std::string time = FieldText(contact, kTimeOn);
     return {
-        "ARS " + Trimmed(contact, kStation) + " confirming",
-        "our " + Trimmed(contact, kMode) + " QSO of " + LabelDateText(FieldText(contact, kDate)),
+        "ARS " + FieldText(contact, kStation) + " confirming",
+        "our " + FieldText(contact, kMode) + " QSO of " + LabelDateText(FieldText(contact, kDate)),
         "At " + FieldText(time, time_text::kHour) + ":" + FieldText(time, time_text::kMinute) +
-            " UTC  ---  Freq " + Trimmed(contact, kFrequency),
-        "Report Sent " + Trimmed(contact, kReportSent) + "  Received " +
-            Trimmed(contact, kReportReceived),
-        Trimmed(setup, setup_record::kReportLabelLine),
+            " UTC  ---  Freq " + FieldText(contact, kFrequency),
+        "Report Sent " + FieldText(contact, kReportSent) + "  Received " +
+            FieldText(contact, kReportReceived),
+        FieldText(setup, setup_record::kReportLabelLine),
     };
 }
 
 std::vector<std::string> LayOutLabel(const std::vector<std::string>& text, std::string_view setup) {
     int height = Setting(setup, setup_record::kLabelHeight, 0, 99);
     int topLine = Setting(setup, setup_record::kLabelFirstLine, 1, 99);
-    int margin = Setting(setup, setup_record::kLabelMargin, 1, 80);
+    int margin = Setting(setup, setup_record::kLabelMargin, 1, kLabelColumns);
     int blanksAbove = std::min(topLine - 1, std::max(0, height - static_cast<int>(text.size())));
     std::vector<std::string> lines(static_cast<std::size_t>(blanksAbove), " ");
-    for (const std::string& line : text)
-        lines.push_back(std::string(margin - 1, ' ') + line);
+    for (const std::string& field : text) {
+        // Cut at the printer's width, so that no line wraps into the next label line.
+        std::string line = (std::string(margin - 1, ' ') + field).substr(0, kLabelColumns);
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line.empty() ? " " : line);
+    }
     while (static_cast<int>(lines.size()) < height)
         lines.emplace_back(" ");
     return lines;

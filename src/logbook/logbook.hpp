@@ -24,6 +24,8 @@ struct Logbook {
     int callField = 1;            // the layout field of Station Worked
     std::string lastCall;         // Station Worked of the contact added last
     bool errorTrapArmed = false;  // from the first label on, unhandled errors end in ErrorTrap
+    std::string savedNote;        // what the command at work has saved ("The contact W8XYZ is
+                                  // saved as entry 2."), told when a stop ends the run after it
     int errorPlace = error_place::kStartUp;  // where kwdesk is at work, for the error trap
 };
 

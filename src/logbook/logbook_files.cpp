@@ -2,7 +2,9 @@
 
 #include <chrono>
 
+#include "logbook/notices.hpp"
 #include "platform/clock.hpp"
+#include "platform/number_text.hpp"
 #include "shared/contact_date.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
@@ -41,6 +43,31 @@ void StartNewContactFile(Context& ctx) {
     WriteKeyHeader(ctx);
 }
 
+// The index has no root that a link can hold, or none while the contact file holds a contact:
+// it knows none of them, and every walk over it would end at once.
+bool IndexMissesTheContacts(Context& ctx) {
+    ReadRecord(ctx, kKeyFile, 1);
+    auto root = ReadLink(RecordBuffer(ctx, kKeyFile), KeyLink::Right);
+    if (!root) return true;
+    if (*root != 0) return false;
+    for (double record = 2; record <= ContactCount(ctx); ++record) {
+        ReadRecord(ctx, kContactFile, record);
+        if (!IsEmptyRecord(kContactFile, RecordBuffer(ctx, kContactFile))) return true;
+    }
+    return false;
+}
+
+// The contact file holds fewer records than its list told of: the operator learns which
+// entries are there, since those after them are lost to this logbook.
+void TellFileShort(Context& ctx) {
+    const std::string last = NumberText(ContactCount(ctx) - 1).substr(1);
+    TellOperator(ctx, "The contact file is shorter than its list tells (a copy cut short?).",
+                 ContactCount(ctx) < 2
+                     ? "It holds no entries."
+                     : "The index is rebuilt from the entries it holds, 1 to " + last + ".",
+                 [&] { Print(ctx, "Entries after " + last + " are not in the file"); });
+}
+
 }  // namespace
 
 bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
@@ -54,10 +81,20 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         ctx.st.actionCode = action_code::kRebuildThenLogbook;
     }
     OpenDataFile(ctx);
-    if (HoldsRecords(ctx) && CheckDeletedList(ctx) == ListCheck::Replaced) {
-        ctx.st.actionCode = action_code::kRebuildThenLogbook;
-        ClearLine(ctx, 25);
-        Print(ctx, "New Deleted Entry Pointer File .... ");
+    bool answered = false;  // the operator has read the notice and answered it
+    switch (HoldsRecords(ctx) ? CheckDeletedList(ctx) : ListCheck::Trusted) {
+        case ListCheck::Trusted:
+            break;
+        case ListCheck::Replaced:
+            ctx.st.actionCode = action_code::kRebuildThenLogbook;
+            ClearLine(ctx, 25);
+            Print(ctx, "New Deleted Entry Pointer File .... ");
+            break;
+        case ListCheck::FileShort:
+            ctx.st.actionCode = action_code::kRebuildThenLogbook;
+            TellFileShort(ctx);
+            answered = true;
+            break;
     }
     ContactCount(ctx) = 0;
     OpenDataFile(ctx);
@@ -67,9 +104,15 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         StartNewContactFile(ctx);
     }
     LoadDeletedList(ctx);
+    if (ContactCount(ctx) >= 2 && ctx.st.actionCode != action_code::kRebuildThenLogbook &&
+        IndexMissesTheContacts(ctx)) {
+        ctx.st.actionCode = action_code::kRebuildThenLogbook;
+        ClearLine(ctx, 25);
+        Print(ctx, "The index of the logbook is damaged: it is rebuilt first .... ");
+    }
     if (ContactCount(ctx) >= 2 && ctx.st.actionCode == action_code::kRebuildThenLogbook) {
         // Long enough to read what line 25 tells of the files before the rebuild starts.
-        Pause(ctx, kNoticePause);
+        if (!answered) Pause(ctx, kNoticePause);
         return false;
     }
     if (ctx.st.actionCode == action_code::kRebuildThenLogbook)

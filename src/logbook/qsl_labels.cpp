@@ -6,6 +6,7 @@
 #include "logbook/logbook.hpp"
 #include "platform/printer.hpp"
 #include "shared/data_files.hpp"
+#include "shared/print_job.hpp"
 #include "shared/screen.hpp"
 
 namespace kestrel {
@@ -33,7 +34,8 @@ std::string ReadCurrentContact(Context& ctx) {
 }
 
 // Prints the lines as one job; on printer trouble the rest is not printed.
-bool PrintJob(Printer& printer, const std::vector<std::string>& lines) {
+bool PrintLines(Context& ctx, const std::vector<std::string>& lines) {
+    Printer& printer = StartPrintJob(ctx, kLabelColumns);
     for (const std::string& line : lines) {
         if (printer.PrintLine(line) != PrinterStatus::Ok) return false;
     }
@@ -41,7 +43,7 @@ bool PrintJob(Printer& printer, const std::vector<std::string>& lines) {
 }
 
 void PrintLabel(Context& ctx, Logbook& logbook, const std::vector<std::string>& text) {
-    if (!PrintJob(ctx.platform.printer, LayOutLabel(text, ctx.st.setupCopy))) {
+    if (!PrintLines(ctx, LayOutLabel(text, ctx.st.setupCopy))) {
         ClearLine(ctx, 25);
         Bell(ctx);
         Print(ctx, "              Oops, check printer");

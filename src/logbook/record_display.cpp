@@ -29,10 +29,13 @@ void ShowRecord(Context& ctx, double record) {
 }
 
 void ShowEntryNumber(Context& ctx) {
-    auto record = static_cast<long long>(CurrentContact(ctx));
-    std::string entry = std::to_string(record - 1);
+    std::string entry = EntryText(CurrentContact(ctx));
     if (entry.size() < 5) entry.insert(0, 5 - entry.size(), ' ');
     PrintAt(ctx, 1, 47, entry);
+}
+
+std::string EntryText(double record) {
+    return std::to_string(static_cast<long long>(record) - 1);
 }
 
 }  // namespace kestrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "shared/context.hpp"
 
 // The display step of the logbook screen: which record is shown, and its values.
@@ -12,5 +14,7 @@ void ShowRecord(Context& ctx, double record);
 
 // The entry number of the current record at row 1, column 47, right-aligned in 5 places.
 void ShowEntryNumber(Context& ctx);
+// The entry number of a record (the record number - 1) in digits.
+std::string EntryText(double record);
 
 }  // namespace kestrel

@@ -10,5 +10,6 @@ inline constexpr int kErrorTrap = 3;         // kwdesk's error trap ended the ru
 inline constexpr int kSoftware = 70;         // an unexpected failure (EX_SOFTWARE)
 inline constexpr int kFileError = 74;        // a file the system refused (EX_IOERR)
 inline constexpr int kLogbookInUse = 75;     // the logbook is open in another run (EX_TEMPFAIL)
+inline constexpr int kBadLayout = 78;        // a screen layout the program cannot use (EX_CONFIG)
 
 }  // namespace kestrel::exit_status

@@ -10,4 +10,8 @@ FileError::FileError(const std::filesystem::path& path, const std::string& what,
       path_(path),
       error_(error) {}
 
+std::string StoppedBy(const FileError& error) {
+    return std::string("Kestrel stopped: ") + error.what() + ".";
+}
+
 }  // namespace kestrel

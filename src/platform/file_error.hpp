@@ -18,7 +18,10 @@ private:
     int error_;
 };
 
-// A condition that ends the run with a one-line message to the operator on line 25.
+// What a run that a refused file ends says: "Kestrel stopped: " and the error.
+std::string StoppedBy(const FileError& error);
+
+// A condition that ends the run with a message to the operator on line 25 and above.
 class RunStopped : public std::runtime_error {
 public:
     RunStopped(const std::string& message, int exitStatus)

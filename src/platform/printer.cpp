@@ -12,6 +12,10 @@
 
 namespace kestrel {
 
+void Printer::SetWidth(int columns) {
+    width_ = columns < 1 ? kPrinterColumns : std::min(columns, kWidestPrinterColumns);
+}
+
 PrinterStatus Printer::PrintLine(std::string_view text) {
     auto width = static_cast<std::size_t>(width_);
     std::string bytes;

@@ -8,17 +8,24 @@
 
 namespace kestrel {
 
+// The columns of a printed line: 80 unless a program sets it wider, 132 at most.
+inline constexpr int kPrinterColumns = 80;
+inline constexpr int kWidestPrinterColumns = 132;
+
 // What a printer reports: fine, or one of the conditions of a line printer.
 enum class PrinterStatus { Ok, TimeOut, DeviceFault, OutOfPaper };
 
 // The line printer: lines of text, each ended with carriage return and line feed; a line
-// longer than the width (80 columns until set) goes on in the next printed line.
+// longer than the width (kPrinterColumns until set) goes on in the next printed line.
 class Printer {
 public:
     virtual ~Printer() = default;
 
     PrinterStatus PrintLine(std::string_view text);
-    void SetWidth(int columns) { width_ = columns > 0 ? columns : 80; }
+    // The width in columns, kept within what the printer holds: more than the widest gives
+    // the widest, less than 1 the width of 80.
+    void SetWidth(int columns);
+    int Width() const { return width_; }
     // Ends a print job (a label, a report): what was printed goes out now.
     virtual PrinterStatus EndJob() { return PrinterStatus::Ok; }
 
@@ -26,7 +33,7 @@ protected:
     virtual PrinterStatus Emit(std::string_view bytes) = 0;
 
 private:
-    int width_ = 80;
+    int width_ = kPrinterColumns;
 };
 
 // A printer that gathers the bytes of a job and hands them over whole at EndJob, so that a

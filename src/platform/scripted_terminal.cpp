@@ -64,22 +64,29 @@ void ScriptedTerminal::Show(const TextScreen& screen) {
         lastScreen_ += screen.RowText(row) + "\n";
 }
 
+void ScriptedTerminal::WhenTaking(std::size_t key, std::function<void()> action) {
+    actions_[key] = std::move(action);
+}
+
+std::string ScriptedTerminal::Take() {
+    std::string key = keys_.front().key;
+    keys_.pop_front();
+    if (auto action = actions_.find(++taken_); action != actions_.end()) action->second();
+    return key;
+}
+
 std::string ScriptedTerminal::WaitKey() {
     waitScreens_.push_back(lastScreen_);
     if (keys_.empty()) {
         throw ScriptRanDry("the key script ran dry while the program waits for a key; screen:\n" +
                            lastScreen_);
     }
-    std::string key = keys_.front().key;
-    keys_.pop_front();
-    return key;
+    return Take();
 }
 
 std::optional<std::string> ScriptedTerminal::PollKey() {
     if (keys_.empty() || !keys_.front().typedAhead) return std::nullopt;
-    std::string key = keys_.front().key;
-    keys_.pop_front();
-    return key;
+    return Take();
 }
 
 }  // namespace kestrel

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,13 +24,18 @@ public:
 
     void Press(std::string_view script);      // keys the program waits for
     void TypeAhead(std::string_view script);  // keys already waiting when the program polls
+    // action runs when the program takes key number `key` of the script (from 1), before the
+    // program has it: a test makes the machine fail at the moment it chooses.
+    void WhenTaking(std::size_t key, std::function<void()> action);
 
     void Show(const TextScreen& screen) override;
     std::string WaitKey() override;
     std::optional<std::string> PollKey() override;
 
     bool Empty() const { return keys_.empty(); }
-    // The screen rows (25 lines of 80 bytes) as they stood at each key wait, in order.
+    // The screen rows (25 lines of 80 bytes) as the program last had them shown.
+    const std::string& LastShown() const { return lastScreen_; }
+    // The screen rows as they stood at each key wait, in order.
     const std::vector<std::string>& ScreensAtWaits() const { return waitScreens_; }
 
 private:
@@ -37,8 +44,11 @@ private:
         bool typedAhead;
     };
     void Queue(std::string_view script, bool typedAhead);
+    std::string Take();
 
     std::deque<Queued> keys_;
+    std::size_t taken_ = 0;
+    std::map<std::size_t, std::function<void()>> actions_;
     std::string lastScreen_;
     std::vector<std::string> waitScreens_;
 };

@@ -1,5 +1,7 @@
 #include "shared/all_or_nothing.hpp"
 
+#include <algorithm>
+
 #include "platform/file_error.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
@@ -16,11 +18,20 @@ bool HoldsRecord(const Context& ctx, double record) {
 
 }  // namespace
 
+void Rollback::KeepLength(int fileNumber) {
+    std::uint64_t length = FileLength(ctx_, fileNumber);
+    undo_.push_back([this, fileNumber, length] {
+        CutFile(ctx_, fileNumber, length);
+        return true;
+    });
+}
+
 void Rollback::KeepContact(double record) {
-    ReadRecord(ctx_, kContactFile, HoldsRecord(ctx_, record) ? record : 1);
+    KeepLength(kContactFile);
+    if (!HoldsRecord(ctx_, record)) return;
+    ReadRecord(ctx_, kContactFile, record);
     std::string bytes = RecordBuffer(ctx_, kContactFile);
     undo_.push_back([this, record, bytes] {
-        if (!HoldsRecord(ctx_, record)) return true;
         ReadRecord(ctx_, kContactFile, record);
         if (RecordBuffer(ctx_, kContactFile) == bytes) return true;
         RecordBuffer(ctx_, kContactFile) = bytes;
@@ -36,10 +47,11 @@ void Rollback::KeepDeletedList() {
     std::string count = RecordBuffer(ctx_, kDeletedList);
     ReadRecord(ctx_, kDeletedList, 2);
     std::string top = RecordBuffer(ctx_, kDeletedList);
+    std::uint64_t length = FileLength(ctx_, kDeletedList);
     CloseFile(ctx_, kDeletedList);
     double countSlot = ctx_.st.recordCount[kContactFile];
     double currentSlot = ctx_.st.currentRecord[kContactFile];
-    undo_.push_back([this, count, top, countSlot, currentSlot] {
+    undo_.push_back([this, count, top, length, countSlot, currentSlot] {
         ctx_.st.recordCount[kContactFile] = countSlot;
         ctx_.st.currentRecord[kContactFile] = currentSlot;
         OpenDeletedList(ctx_);
@@ -47,7 +59,7 @@ void Rollback::KeepDeletedList() {
         WriteRecord(ctx_, kDeletedList, 1);
         RecordBuffer(ctx_, kDeletedList) = top;
         WriteRecord(ctx_, kDeletedList, 2);
-        SyncFile(ctx_, kDeletedList);
+        CutFile(ctx_, kDeletedList, std::max<std::uint64_t>(length, 2 * kDeletedListRecordLength));
         CloseFile(ctx_, kDeletedList);
         return true;
     });
@@ -60,10 +72,23 @@ void Rollback::LinkAgain(double record, std::string key) {
     });
 }
 
-std::optional<Undone> Rollback::Index(const std::function<void()>& operation) {
+std::optional<Undone> Rollback::Index(const std::function<void()>& operation, OnDamage onDamage) {
+    // The key file the operation works on, with its length before it.
+    if (!IsFileOpen(ctx_, kKeyFile)) OpenKeyFile(ctx_);
+    KeepLength(kKeyFile);
     indexInDoubt_ = true;
     operation();
-    if (ctx_.keys.status != IndexStatus::Ok) return Fail("The index of the logbook is damaged.");
+    const IndexStatus status = ctx_.keys.status;
+    if (status == IndexStatus::OutOfRange) {
+        // Refused before anything was written: the index is as sound as it was.
+        indexInDoubt_ = false;
+        return Fail("This contact lies beyond what the index can hold: entries 1 to " +
+                    std::to_string(ctx_.keys.format.HighestLink() - 1) + ".");
+    }
+    if (status != IndexStatus::Ok &&
+        !(status == IndexStatus::Damaged && onDamage == OnDamage::Keep)) {
+        return Fail("The index of the logbook is damaged.");
+    }
     indexInDoubt_ = false;
     return std::nullopt;
 }

@@ -29,17 +29,28 @@ class Rollback {
 public:
     explicit Rollback(Context& ctx) : ctx_(ctx) {}
 
-    // Contact record r as it is now. When it lies past the end of the file it comes back, if
-    // it was written at all, as a deleted record: a copy of the default record.
+    // The length of the file open as fileNumber: put back, the file is cut to it, so nothing a
+    // write added past it stays, not even part of a record.
+    void KeepLength(int fileNumber);
+    // Contact record r as it is now, and the contact file's length: a record past the end goes
+    // again when the file is cut back.
     void KeepContact(double record);
-    // The deleted-entry list's count and top, and the contact file's count and current record.
+    // The deleted-entry list's count, top and length, and the contact file's count and current
+    // record.
     void KeepDeletedList();
     // Record r, just unlinked from the index, is linked again under key.
     void LinkAgain(double record, std::string key);
 
-    // Runs an index operation; when it does not end sound, by its status or by a file error,
-    // Fails and gives what that left, the index in doubt.
-    std::optional<Undone> Index(const std::function<void()>& operation);
+    // What a command does when the index refuses an operation as damaged. The index then
+    // wrote nothing, so the command's other writes can stand; the index wants a rebuild.
+    enum class OnDamage { Undo, Keep };
+
+    // Runs an index operation, the key file's length kept first; when it does not end sound,
+    // by its status or by a file error, Fails and gives what that left, the index in doubt. With
+    // OnDamage::Keep a refusal as damaged is no failure: nothing is undone, and the index routines'
+    // status tells.
+    std::optional<Undone> Index(const std::function<void()>& operation,
+                                OnDamage onDamage = OnDamage::Undo);
 
     // Puts back what was changed, latest first; a step that fails to put its part back leaves
     // the undo incomplete. Nothing is drawn.

@@ -130,6 +130,13 @@ void SyncFile(Context& ctx, int fileNumber) {
     Slot(ctx, fileNumber).file.Sync();
 }
 
+void CutFile(Context& ctx, int fileNumber, std::uint64_t length) {
+    OpenFile& open = Slot(ctx, fileNumber);
+    if (!open.file.IsOpen()) return;
+    open.file.CutTo(length);
+    open.file.Sync();
+}
+
 void CloseFile(Context& ctx, int fileNumber) {
     Slot(ctx, fileNumber).file.Close();
 }

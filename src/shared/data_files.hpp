@@ -82,6 +82,10 @@ std::uint64_t FileLength(const Context& ctx, int fileNumber);
 bool IsFileOpen(const Context& ctx, int fileNumber);
 // Forces what was written to fileNumber out to stable storage.
 void SyncFile(Context& ctx, int fileNumber);
+// Cuts fileNumber back to length bytes when it is longer now (what a write past the end added,
+// a part of a record a failed write left among it) and forces that out. A file number with no
+// file open is left alone.
+void CutFile(Context& ctx, int fileNumber, std::uint64_t length);
 // Closing forces the file's writes out first; the file is closed even when that fails, which
 // raises FileError. CloseAll closes every file and raises the first failure.
 void CloseFile(Context& ctx, int fileNumber);

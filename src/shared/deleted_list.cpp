@@ -35,6 +35,13 @@ void WriteValue(Context& ctx, double record, double value) {
     WriteRecord(ctx, kDeletedList, record);
 }
 
+// The whole records the data file of the file selector holds, by its length.
+double WholeDataRecords(const Context& ctx) {
+    auto kind = DataFileOf(ctx.st.fileSelector);
+    std::uint64_t length = FileLength(ctx, ctx.st.fileSelector);
+    return kind ? static_cast<double>(length / kind->recordLength) : 0;
+}
+
 double ListRecords(const Context& ctx) {
     return static_cast<double>(FileLength(ctx, kDeletedList) / kDeletedListRecordLength);
 }
@@ -93,12 +100,13 @@ bool TakeRecordNumber(Context& ctx, double highest) {
     double count = ReadValue(ctx, kCountRecord);
     if (!WholeNumber(count, 1, static_cast<std::uint64_t>(HighestDataRecord(ctx)))) {
         // A count that cannot be true: start the list again from the data file itself.
-        auto kind = DataFileOf(ctx.st.fileSelector);
-        std::uint64_t length = FileLength(ctx, ctx.st.fileSelector);
-        count = std::fmax(1, kind ? static_cast<double>(length / kind->recordLength) : 0);
+        count = std::fmax(1, WholeDataRecords(ctx));
         WriteValue(ctx, kCountRecord, count);
         WriteValue(ctx, kTopRecord, kEmptyTop);
     }
+    // A count beyond the records the open data file holds would leave a hole of NULs before the
+    // new record: the file's own count holds instead.
+    if (IsFileOpen(ctx, ctx.st.fileSelector)) count = std::fmin(count, WholeDataRecords(ctx));
     double limit = std::fmin(count, highest);
     double number = 0;
     // Records 2..N fill at most records 3..N + 1 of the list.
@@ -150,8 +158,10 @@ ListCheck CheckDeletedList(Context& ctx) {
     CountRecords(ctx);
     double records = count;
     LoadDeletedList(ctx);
-    ListCheck found = count < records ? ListCheck::Replaced : ListCheck::Trusted;
-    if (found == ListCheck::Replaced) DeleteRecordFile(ctx, kDeletedList);
+    ListCheck found = count < records   ? ListCheck::Replaced
+                      : count > records ? ListCheck::FileShort
+                                        : ListCheck::Trusted;
+    if (found != ListCheck::Trusted) DeleteRecordFile(ctx, kDeletedList);
     count = 0;
     if (FileLength(ctx, ctx.st.fileSelector) > 0) {
         CountRecords(ctx);

@@ -22,10 +22,11 @@ void ResetDeletedList(Context& ctx);
 // list. The list stays open.
 void LoadDeletedList(Context& ctx);
 // The record number for a new record of the file selector: the top of the list, or N + 1.
-// Entries that are not whole numbers from 2 to N, or whose data record is not empty, are
-// dropped. Never gives more than highest: when only N + 1 is left and it is above highest,
-// nothing is changed and false is returned. Sets the current-record slot to the number and the
-// record-count slot to N. Closes file 14.
+// With the data file open, N is never more than the whole records it holds, so a new record
+// never leaves a hole of NULs before it. Entries that are not whole numbers from 2 to N, or
+// whose data record is not empty, are dropped. Never gives more than highest: when only N + 1 is
+// left and it is above highest, nothing is changed and false is returned. Sets the current-record
+// slot to the number and the record-count slot to N. Closes file 14.
 bool TakeRecordNumber(Context& ctx, double highest);
 // Puts the current record of the file selector on the list; a number that cannot name a
 // reusable record (not whole, below 2) is refused and false returned. Closes file 14.
@@ -37,14 +38,16 @@ bool PushRecordNumber(Context& ctx);
 std::size_t PushRecordNumbers(Context& ctx, std::span<const double> numbers);
 // What the start-up check found.
 enum class ListCheck {
-    Trusted,   // the list knows of every record of the data file
-    Replaced,  // it knew of fewer: a new one was made, and the index wants a rebuild
+    Trusted,    // the list knows of the records of the data file, no more and no fewer
+    Replaced,   // it knew of fewer: a new one was made, and the index wants a rebuild
+    FileShort,  // it knew of more than the file holds (a copy cut short): a new one was made
+                // from the whole records there are, and the index wants a rebuild
 };
 
-// kwdesk's start-up check of the list of the file selector: a list that knows of fewer records
-// than the data file holds is deleted and recreated from the file's count. With records in the
-// data file, leaves the record-count slot at the list's count and the list open; with none, the
-// slot at 0. Draws nothing: the caller tells the operator.
+// kwdesk's start-up check of the list of the file selector: a list whose count is not the
+// whole records the data file holds is deleted and recreated from the file's count. With
+// records in the data file, leaves the record-count slot at that count and the list open; with
+// none, the slot at 0. Draws nothing: the caller tells the operator.
 ListCheck CheckDeletedList(Context& ctx);
 
 }  // namespace kestrel

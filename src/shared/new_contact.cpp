@@ -23,12 +23,15 @@ SaveOutcome SaveNewContact(Context& ctx) {
         WriteRecord(ctx, kContactFile, record);
         SyncFile(ctx, kContactFile);
         const std::string key = CallKeyOf(ctx.st.recordWork);
-        if (auto undone = rollback.Index([&] { IndexInsert(ctx, key, record); })) {
+        auto insert = [&] { IndexInsert(ctx, key, record); };
+        if (auto undone = rollback.Index(insert, Rollback::OnDamage::Keep)) {
             return {SaveOutcome::Status::NotSaved, *undone};
         }
     } catch (const FileError& error) {
         return {SaveOutcome::Status::NotSaved, rollback.Fail(error.what())};
     }
+    // A damaged index must not cost the operator the contact: the rebuild takes it in.
+    if (ctx.keys.status == IndexStatus::Damaged) return {SaveOutcome::Status::Unindexed, {}};
     return {};
 }
 

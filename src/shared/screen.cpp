@@ -8,6 +8,13 @@
 
 namespace kestrel {
 
+namespace {
+
+// A line is cleared with 79 blanks, so text meant for a line of its own stays within them.
+constexpr int kLineWidth = 79;
+
+}  // namespace
+
 void MoveCursor(Context& ctx, int row, int column) {
     ctx.screen.MoveCursor(row, column);
 }
@@ -35,7 +42,7 @@ void Bell(Context& ctx) {
 }
 
 void BlankToLineEnd(Context& ctx) {
-    ctx.screen.Write(std::string(79, ' '));
+    ctx.screen.Write(std::string(kLineWidth, ' '));
 }
 
 void ClearLine(Context& ctx, int line) {
@@ -75,6 +82,39 @@ void PrintClipped(Context& ctx, int row, int column, std::string_view text) {
     Print(ctx, text.substr(0, static_cast<std::size_t>(kScreenColumns - column + 1)));
 }
 
+std::vector<std::string> BreakIntoLines(std::string_view text, int width) {
+    auto room = static_cast<std::size_t>(std::max(width, 1));
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        std::size_t length = text.size();
+        if (length > room) {
+            std::size_t blank = text.rfind(' ', room);
+            length = blank == std::string_view::npos || blank == 0 ? room : blank;
+        }
+        std::string line(text.substr(0, length));
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(std::move(line));
+        text.remove_prefix(length);
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+    }
+    return lines;
+}
+
+int PrintLinesUpTo(Context& ctx, int lastLine, std::string_view text) {
+    std::vector<std::string> lines = BreakIntoLines(text, kLineWidth);
+    if (lines.empty()) lines.emplace_back();
+    lastLine = std::clamp(lastLine, 1, kScreenRows);
+    std::size_t shown = std::min(lines.size(), static_cast<std::size_t>(lastLine));
+    const int first = lastLine - static_cast<int>(shown) + 1;
+    int line = first;
+    for (std::size_t i = 0; i < shown; ++i, ++line) {
+        ClearLine(ctx, line);
+        Print(ctx, lines[i]);
+    }
+    return first;
+}
+
 int FieldValueColumn(const FieldEntry& field) {
     return field.column + field.labelLength + 3;
 }
@@ -88,8 +128,12 @@ void MoveToCurrentValue(Context& ctx) {
     MoveCursor(ctx, ctx.form.current.row, FieldValueColumn(ctx.form.current));
 }
 
-void WaitKey(Context& ctx) {
+void ShowScreen(Context& ctx) {
     ctx.platform.terminal.Show(ctx.screen);
+}
+
+void WaitKey(Context& ctx) {
+    ShowScreen(ctx);
     ctx.keyIn = ctx.platform.terminal.WaitKey();
 }
 
@@ -110,7 +154,7 @@ void ShowProgress(Context& ctx) {
 }
 
 void Pause(Context& ctx, std::chrono::milliseconds length) {
-    ctx.platform.terminal.Show(ctx.screen);
+    ShowScreen(ctx);
     ctx.platform.clock.Pause(length);
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/context.hpp"
 
@@ -29,6 +30,13 @@ void BlankAt(Context& ctx, int row, int column, int length);
 // wraps or scrolls, and a row off the screen gets nothing. The cursor ends after it.
 void PrintClipped(Context& ctx, int row, int column, std::string_view text);
 
+// text broken into lines of at most width characters, at blanks where it can be (a word
+// longer than a line is cut); the blanks where a line breaks are dropped.
+std::vector<std::string> BreakIntoLines(std::string_view text, int width);
+// text on the lines that end with lastLine, as many as it needs (from line 1 at most), each
+// cleared first; the cursor ends after the text. The first line it took.
+int PrintLinesUpTo(Context& ctx, int lastLine, std::string_view text);
+
 // The column where a field's value starts: behind its label and " : ".
 int FieldValueColumn(const FieldEntry& field);
 // Cursor to the start of the value of field i of the layout.
@@ -36,6 +44,9 @@ void MoveToFieldValue(Context& ctx, int field);
 // Cursor to the start of the value of the field the form has loaded.
 void MoveToCurrentValue(Context& ctx);
 
+// The terminal shows what has been drawn. Every wait that is not for a key (a print job, a
+// hand-over, a pause) comes after it, as every key wait does.
+void ShowScreen(Context& ctx);
 // Blocks until a key arrives; KeyIn holds it.
 void WaitKey(Context& ctx);
 void WaitKeyUpper(Context& ctx);

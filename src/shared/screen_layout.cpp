@@ -129,13 +129,15 @@ std::string StartValue(const FieldEntry& field) {
 
 }  // namespace
 
+std::string LayoutFileName(const Context& ctx) {
+    return ctx.st.programPath + ctx.st.layoutBaseName + TwoDigitNumber(ctx.st.fileSelector);
+}
+
 void LoadLayout(Context& ctx) {
     for (int i = 1; i <= kMaxLayoutFields; ++i)
         ctx.layout[static_cast<std::size_t>(i)] = FieldEntry{};
     ctx.st.fieldCount = 0;
-    std::string name =
-        ctx.st.programPath + ctx.st.layoutBaseName + TwoDigitNumber(ctx.st.fileSelector);
-    auto text = ReadTextFile(ctx.platform.drives.ProgramFile(name));
+    auto text = ReadTextFile(ctx.platform.drives.ProgramFile(LayoutFileName(ctx)));
     if (!text) return;
     TextItemReader reader(*text);
     for (int i = 1; i <= kMaxLayoutFields; ++i) {

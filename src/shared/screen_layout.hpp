@@ -78,6 +78,8 @@ inline constexpr int kMaxLayoutFields = 25;
 // prompts there.
 using FieldTable = std::array<FieldEntry, kMaxLayoutFields + 1>;
 
+// The name of the layout file of the file selector: program path, base name, two digits.
+std::string LayoutFileName(const Context& ctx);
 // Loads the layout file of the file selector into the field table and sets the field count.
 void LoadLayout(Context& ctx);
 // Writes the start value of each field first..last into the record work string.

@@ -5,8 +5,8 @@
 #include "platform/drives.hpp"
 #include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
-#include "platform/terminal.hpp"
 #include "shared/data_files.hpp"
+#include "shared/screen.hpp"
 
 namespace kestrel {
 
@@ -44,8 +44,7 @@ int Suite::Run(std::string_view first) {
         } catch (const RunStopped& stopped) {
             return Stop(stopped.what(), stopped.ExitStatus());
         } catch (const FileError& error) {
-            return Stop(std::string("Kestrel stopped: ") + error.what() + ".",
-                        exit_status::kFileError);
+            return Stop(StoppedBy(error), exit_status::kFileError);
         }
     }
 }
@@ -58,6 +57,9 @@ std::optional<Transfer> Suite::RunProgram(const ProgramMain& main) {
     } catch (const Transfer& raised) {
         transfer = raised;
     }
+    // What the program drew last (" .... OK .... " before a hand-over) is on the terminal while
+    // its files are forced out and the next program starts.
+    ShowScreen(ctx);
     // A program that ends or hands over has its files closed, and so forced out, before the
     // next one starts; one that fails leaves them to the files' own closing.
     CloseAll(ctx);
@@ -65,16 +67,12 @@ std::optional<Transfer> Suite::RunProgram(const ProgramMain& main) {
 }
 
 int Suite::Stop(const std::string& message, int exitStatus) {
-    constexpr std::string_view kPrompt = "  Press a key.";
-    std::string line = message.substr(0, 79 - kPrompt.size()) + std::string(kPrompt);
+    Context ctx(Start());
     screen_.SetColours(7, 0);
-    screen_.MoveCursor(25, 1);
-    screen_.Write(std::string(79, ' '));
-    screen_.MoveCursor(25, 1);
-    screen_.Write(line);
-    screen_.Bell();
-    platform_.terminal.Show(screen_);
-    platform_.terminal.WaitKey();
+    // The whole message, on as many lines above line 25 as it needs.
+    PrintLinesUpTo(ctx, 25, message + "  Press a key.");
+    Bell(ctx);
+    WaitKey(ctx);
     return exitStatus;
 }
 

@@ -28,7 +28,7 @@ public:
 
     // Starts first with an empty block and runs until the run ends; gives the exit status.
     // A program that cannot be found, a logbook in use by another run or a file the system
-    // refuses ends the run with a one-line message on line 25.
+    // refuses ends the run with its message, whole, on line 25 and the lines above it.
     int Run(std::string_view first);
 
     SharedState& State() { return state_; }

@@ -26,7 +26,16 @@ call_of() { dd if="$E2E_DIR/HCONTACT.DAT" bs=255 skip=$(($1 - 1)) count=1 2>/dev
 key_of() { dd if="$E2E_DIR/HCONTACT.DAT" bs=255 skip=$(($1 - 1)) count=1 2>/dev/null | cut -c124-131; }
 
 e2e_start 80 25 xterm-256color
-e2e_open_logbook
+# An index that knows none of the contacts is rebuilt before the logbook shows them.
+e2e_type "clear; $E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
+e2e_wait_for "to view help screens"
+e2e_type Escape
+e2e_wait_for "Owner Info has"
+e2e_type Enter
+e2e_wait_for "File is Sorted"
+e2e_wait_for "Owner Info has"
+e2e_type Enter
+e2e_wait_for "Station Worked"
 e2e_type Escape
 e2e_wait_for "Main Menu"
 e2e_type S F

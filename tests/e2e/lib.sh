@@ -85,11 +85,16 @@ e2e_screen() { tmux -L "$E2E_SOCKET" capture-pane -p -t e2e; }
 # The screen with its colour sequences.
 e2e_screen_colours() { tmux -L "$E2E_SOCKET" capture-pane -p -e -t e2e; }
 
-# Waits up to 10 seconds for TEXT to appear on the screen.
+# The screen as one line of words: runs of blanks and line ends become one blank, so a text
+# is found whichever lines the window breaks it into.
+e2e_words() { e2e_screen | tr -s ' \n' '  '; }
+
+# Waits up to 10 seconds for TEXT to appear on the screen, or in what the command given (such
+# as e2e_words) makes of it.
 e2e_wait_for() {
     local i
     for i in $(seq 1 100); do
-        e2e_screen | grep -qF -- "$1" && return 0
+        "${2:-e2e_screen}" | grep -qF -- "$1" && return 0
         sleep 0.1
     done
     e2e_fail "\"$1\" never appeared"

@@ -5,16 +5,6 @@
 # question still waits for its answer.
 source "$(dirname "$0")/lib.sh"
 
-# The notice, whichever lines the window breaks it into.
-wait_for_notice() {
-    local i
-    for i in $(seq 1 100); do
-        e2e_screen | tr -s ' \n' '  ' | grep -qF "$1" && return 0
-        sleep 0.1
-    done
-    e2e_fail "the notice \"$1\" never appeared"
-}
-
 e2e_start 90 30
 e2e_write_one_contact_logbook
 e2e_open_logbook
@@ -27,11 +17,11 @@ screen_before="$(e2e_screen_colours)"
 cursor_before="$(e2e_cursor)"
 
 e2e_resize 60 20
-wait_for_notice "Kestrel needs 80x25: please make the window larger (keys are ignored until then)."
+e2e_wait_for "Kestrel needs 80x25: please make the window larger (keys are ignored until then)." e2e_words
 e2e_type D Y y Enter
 sleep 0.5
 e2e_resize 79 25
-wait_for_notice "please make the window larger"
+e2e_wait_for "please make the window larger" e2e_words
 e2e_type y
 sleep 0.5
 e2e_resize 90 30

@@ -149,10 +149,11 @@ TEST_F(AddChangeDelete, ADeletedRecordIsNotChanged) {
 }
 
 // The index links records 1 to 9999 only: the add that would need record 10000 is refused
-// before anything is written.
+// before anything is written. Records 3 to 9998 are deleted ones the list does not offer.
 TEST_F(AddChangeDelete, AnAddIsRefusedWhenTheIndexCannotHoldItsRecord) {
-    WriteLogbook({{.call = "W1AAA"}});
-    files.WriteDeletedList(9998, {});
+    std::vector<Contact> contacts(9997);
+    contacts.front().call = "W1AAA";
+    WriteLogbook(contacts);
     Run(kAddW8xyz + "{Esc}{Esc}");
     EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 9999u * 255);
     EXPECT_EQ(FieldText(Record(9999), kStation), Padded("W8XYZ", kStation));
@@ -167,19 +168,23 @@ TEST_F(AddChangeDelete, AnAddIsRefusedWhenTheIndexCannotHoldItsRecord) {
     EXPECT_EQ(HandedTo(), "kwhub");
 }
 
+// The disk full at the end of the contact file, or 100 bytes into the new record: the write that
+// fails half-way leaves nothing behind, the file is cut back to its whole records.
 TEST_F(AddChangeDelete, AContactThatCannotBeWrittenIsNotSavedAtAll) {
-    WriteLogbook({{.call = "W1AAA"}});
-    std::vector<std::string> before = Snapshot();
-    {
-        FileSizeLimit full(2 * 255);
-        Run(kAddW8xyz + "{Enter}{Esc}");
+    for (rlim_t limit : {2 * 255, 2 * 255 + 100}) {
+        WriteLogbook({{.call = "W1AAA"}});
+        std::vector<std::string> before = Snapshot();
+        {
+            FileSizeLimit full(limit);
+            Run(kAddW8xyz + "{Enter}{Esc}");
+        }
+        EXPECT_EQ(RowAtEnd(1, 23).substr(0, 42), "Cannot write HCONTACT.DAT: File too large ");
+        EXPECT_EQ(RowAtEnd(1, 24), std::string(80, ' '));
+        EXPECT_EQ(RowAtEnd(1, 25).substr(0, 42), "The contact is  NOT  saved, press  ENTER  ");
+        EXPECT_EQ(Snapshot(), before) << limit;
+        EXPECT_EQ(RowAtEnd(0, 3), std::string(80, ' ')) << "no \"Last QSO\"";
+        EXPECT_EQ(Handed().actionCode, 0);
     }
-    EXPECT_EQ(RowAtEnd(1, 23).substr(0, 42), "Cannot write HCONTACT.DAT: File too large ");
-    EXPECT_EQ(RowAtEnd(1, 24), std::string(80, ' '));
-    EXPECT_EQ(RowAtEnd(1, 25).substr(0, 42), "The contact is  NOT  saved, press  ENTER  ");
-    EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(RowAtEnd(0, 3), std::string(80, ' ')) << "no \"Last QSO\"";
-    EXPECT_EQ(Handed().actionCode, 0);
 }
 
 TEST_F(AddChangeDelete, ADeleteThatCannotBeWrittenPutsTheContactBackInTheIndex) {
@@ -196,16 +201,14 @@ TEST_F(AddChangeDelete, ADeleteThatCannotBeWrittenPutsTheContactBackInTheIndex) 
     EXPECT_EQ(HandedTo(), "kwhub");
 }
 
-// An index that reports damage refuses to change; the command is then not done at all, and
-// the index is rebuilt when kwdesk ends.
+// An index that reports damage refuses to change; a change or a delete is then not done at
+// all, and the index is rebuilt when kwdesk ends.
 TEST_F(AddChangeDelete, ADamagedIndexLeavesEveryFileAsItWasAndAsksForARebuild) {
     struct Case {
         std::vector<KeyRow> keys;
         const char* script;
         const char* notDone;
     } cases[] = {
-        // The root's right child lies past the end of the key file.
-        {{{1, 0, 2, 0, ' '}, {2, 0, 7, 1, 'R'}}, "AW8XYZ{Enter}{Esc}Y{Enter}", "saved"},
         // Record 4 hangs from record 2, which does not hold it.
         {{{1, 0, 2, 0, ' '}, {2, 0, 0, 1, 'R'}, {4, 0, 0, 2, 'R'}}, "DY{Enter}", "deleted"},
         {{{1, 0, 2, 0, ' '}, {2, 0, 0, 1, 'R'}, {4, 0, 0, 2, 'R'}},
@@ -225,6 +228,57 @@ TEST_F(AddChangeDelete, ADamagedIndexLeavesEveryFileAsItWasAndAsksForARebuild) {
         EXPECT_EQ(RowAtEnd(1, 25).substr(0, notice.size()), notice) << c.script;
         EXPECT_EQ(HandedTo(), "kwrank5") << c.script;
         EXPECT_EQ(Handed().actionCode, 412) << c.script;
+    }
+}
+
+// A damaged index costs no typed contact: it is written into the contact file and taken by the
+// deleted-entry list, the index (which refused it, writing nothing) is rebuilt when kwdesk
+// ends, and the operator is told both. The dupe check that met the damage first has told of
+// it, and the form goes on with its hints. The add series goes on.
+TEST_F(AddChangeDelete, AnAddOnADamagedIndexSavesTheContactAndAsksForARebuild) {
+    WriteLogbook({{.call = "W1AAA"}, {}, {.call = "W9CCC"}}, {3});
+    // The root's right child lies past the end of the key file.
+    files.WriteKeyFile({{1, 0, 2, 0, ' '}, {2, 0, 7, 1, 'R'}});
+    std::string keys = files.Read("HCONTACT.KEY");
+    Run("AW8XYZ{Enter}{Enter}{Esc}Y{Enter}{Esc}{Esc}");
+    EXPECT_EQ(RowAtEnd(5, 25).substr(0, 55),
+              "Earlier contacts of this station may be missed, press  ");
+    EXPECT_EQ(RowAtEnd(4, 25).substr(0, 28), " SHIFT \x18   Previous Question");
+    EXPECT_EQ(RowAtEnd(4, 23), std::string(80, ' '));
+    EXPECT_EQ(FieldText(Record(3), kStation), Padded("W8XYZ", kStation));
+    EXPECT_EQ(FieldText(Record(3), kCallKey), "  8XYZ W");
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{4, 2, 3})) << "record 3 taken";
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), keys);
+    EXPECT_EQ(RowAtEnd(2, 23).substr(0, 37), "The index of the logbook is damaged. ");
+    EXPECT_EQ(RowAtEnd(2, 24).substr(0, 49), "The index is rebuilt when you leave the logbook. ");
+    EXPECT_EQ(RowAtEnd(2, 25).substr(0, 37), "The contact is saved, press  ENTER   ");
+    EXPECT_EQ(RowAtEnd(1, 3).substr(6, 16), "Last QSO : W8XYZ") << "the next add of the series";
+    EXPECT_EQ(HandedTo(), "kwrank5");
+    EXPECT_EQ(Handed().actionCode, 412);
+    EXPECT_EQ(Handed().savedRecord, 3);
+}
+
+// A record the index cannot link (entry 10000, record 10001, in a file that grew elsewhere) is
+// not in the index: its delete or a change of its call is refused as what it is, and a rebuild
+// would not help.
+TEST_F(AddChangeDelete, ARecordBeyondTheIndexIsRefusedAsSuch) {
+    std::vector<Contact> contacts(10000);
+    contacts.front().call = "W1AAA";
+    contacts.back().call = "W9ZZZ";
+    files.WriteContacts(contacts);
+    files.WriteKeyFile({{1, 0, 2, 0, ' '}, {2, 0, 0, 1, 'R'}});
+    files.WriteDeletedList(10001, {});
+    files.Write("KWOWNER.DAT", testing::OwnerRecord());
+    for (const char* keys : {"DY{Enter}", "C{CtrlEnd}K9ZZZ{Enter}{Esc}Y{Enter}"}) {
+        std::vector<std::string> before = Snapshot();
+        RunShowing(10001, keys + std::string("{Esc}"));
+        EXPECT_EQ(RowAtEnd(1, 23).substr(0, 69),
+                  "This contact lies beyond what the index can hold: entries 1 to 9998. ")
+            << keys;
+        EXPECT_EQ(RowAtEnd(1, 24), std::string(80, ' ')) << keys;
+        EXPECT_EQ(RowAtEnd(1, 25).substr(0, 20), "The contact is  NOT ") << keys;
+        EXPECT_EQ(Snapshot(), before) << keys;
+        EXPECT_EQ(Handed().actionCode, 0) << keys << ": no rebuild";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "desk_harness.hpp"
+#include "platform/exit_status.hpp"
 #include "platform/io_counters.hpp"
 #include "shared/disk_swap.hpp"
 
@@ -120,6 +121,35 @@ TEST_F(Kwdesk, AListBehindTheContactFileIsReplacedAndTheIndexRebuilt) {
     EXPECT_EQ(Handed().actionCode, 412);
 }
 
+// A copy of the contact file cut short, even inside a record: the logbook counts the whole
+// records it holds, tells the operator which entries are there, replaces the list and has the
+// index rebuilt first. The next add follows the last whole record, leaving no hole of NULs.
+TEST_F(Kwdesk, AContactFileShorterThanItsListIsCountedByItsWholeRecords) {
+    WriteLogbook({{.call = "W8XYZ"}, {.call = "K2ABC"}, {.call = "G3ABC"}, {.call = "W1AW"}});
+    std::string cut = files.Read("HCONTACT.DAT").substr(0, 3 * 255 + 100);
+    files.Write("HCONTACT.DAT", cut);
+    Run("{Enter}");
+    EXPECT_EQ(RowAtWait(0, 23).substr(0, 69),
+              "The contact file is shorter than its list tells (a copy cut short?). ");
+    EXPECT_EQ(RowAtWait(0, 24).substr(0, 57),
+              "The index is rebuilt from the entries it holds, 1 to 2.  ");
+    EXPECT_EQ(RowAtWait(0, 25).substr(0, 44), "Entries after 2 are not in the file, press  ");
+    EXPECT_EQ(HandedTo(), "kwrank5");
+    EXPECT_EQ(Handed().actionCode, 412);
+    EXPECT_EQ(Handed().recordCount[1], 3);
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{3, 2}));
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), cut) << "nothing written";
+
+    files.WriteBalancedIndex();
+    block = Handed();
+    Run("AW8NEW{Enter}{Esc}Y{Esc}{Esc}");
+    EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 4u * 255);
+    EXPECT_EQ(FieldText(files.Record("HCONTACT.DAT", contact_record::kLength, 4),
+                        contact_record::kStation),
+              "W8NEW         ");
+    EXPECT_EQ(files.Read("HCONTACT.DAT").find('\0'), std::string::npos);
+}
+
 TEST_F(Kwdesk, ANewContactFileGetsFreshCompanionsWhateverAnEarlierLogbookLeft) {
     files.WriteKeyFile({{1, 0, 5, 0, ' '}, {5, 0, 0, 1, 'R'}});
     files.WriteDeletedList(40, {7, 9});
@@ -168,6 +198,8 @@ TEST_F(Kwdesk, LeavesForTheProgramItsCommandOrItsFilesAskFor) {
         EXPECT_EQ(HandedTo(), c.program) << c.keys;
         EXPECT_EQ(Handed().actionCode, c.actionCode) << c.keys;
         EXPECT_EQ(Handed().handOffText, c.contacts.empty() ? "Y" : "") << c.keys;
+        EXPECT_EQ(harness.keys.LastShown().substr(24 * 81 + 30, 14), " .... OK .... ")
+            << c.keys << ": on the terminal when control is handed on";
     }
 }
 
@@ -201,6 +233,43 @@ TEST_F(Kwdesk, LeavingHandsOverWithEveryWriteOfTheLogbookForcedOut) {
     EXPECT_EQ(FieldText(files.Record("HCONTACT.DAT", contact_record::kLength, 2),
                         contact_record::kQslMarks),
               "YN");
+}
+
+// A stop that comes right after a contact is saved tells the operator it is saved, whole,
+// whether it ends with the runner's report or, once a label was printed, with the error trap.
+// The contact file becomes unopenable as Y is typed: the contact is saved through the file
+// still open, and opening the file again for the default record's date fails.
+TEST_F(Kwdesk, AStopAfterASaveTellsThatTheContactIsSaved) {
+    struct Case {
+        const char* before;  // keys before the add
+        int status;
+        std::vector<std::string> lines;  // down to line 25
+    } cases[] = {
+        {"",
+         exit_status::kFileError,
+         {"Kestrel stopped: cannot open HCONTACT.DAT: Is a directory. The contact W8XYZ is",
+          "saved as entry 2.  Press a key."}},
+        {"QL", exit_status::kErrorTrap, {"The contact W8XYZ is saved as entry 2.", "ERL = 300"}},
+    };
+    for (const Case& c : cases) {
+        WriteLogbook({{.call = "W1AAA"}});
+        // The Y that answers "Is Entry Correct", the ninth key of the add.
+        harness.keys.WhenTaking(std::string(c.before).size() + 9, [this] {
+            std::filesystem::rename(files.Path("HCONTACT.DAT"), files.Path("HCONTACT.OLD"));
+            std::filesystem::create_directory(files.Path("HCONTACT.DAT"));
+        });
+        bool trap = c.status == exit_status::kErrorTrap;
+        EXPECT_EQ(Run(std::string(c.before) + "AW8XYZ{Enter}{Esc}Y" + (trap ? "" : "x")), c.status);
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            int row = static_cast<int>(26 - c.lines.size() + i);
+            EXPECT_EQ(Row(row).substr(0, c.lines[i].size()), c.lines[i]) << c.before;
+        }
+        EXPECT_EQ(FieldText(files.Record("HCONTACT.OLD", contact_record::kLength, 3),
+                            contact_record::kStation),
+                  "W8XYZ         ");
+        std::filesystem::remove(files.Path("HCONTACT.DAT"));
+        std::filesystem::remove(files.Path("HCONTACT.OLD"));
+    }
 }
 
 TEST_F(Kwdesk, StartedOnItsOwnItStartsKwstartAfresh) {

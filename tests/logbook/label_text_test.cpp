@@ -45,15 +45,17 @@ TEST(LabelText, DateTextNamesTheMonthOrKeepsTheStoredText) {
         EXPECT_EQ(LabelDateText(c.date), c.text) << c.date;
 }
 
-TEST(LabelText, ReportLabelConfirmsTheContact) {
-    EXPECT_EQ(
-        ReportLabelLines(kContact, SetupRecord(" 8", " 1", "  5")),
-        (std::vector<std::string>{"ARS W8XYZ confirming", "our SSB QSO of 15 MAR 88",
-                                  "At 14:30 UTC  ---  Freq 14.250", "Report Sent 59  Received 57",
-                                  "73 de XQ0Z, Kestrel County"}));
+// Every field in its full width as the record holds it, padding and leading blanks kept.
+TEST(LabelText, ReportLabelConfirmsTheContactWithItsFieldsAsTheyStand) {
+    EXPECT_EQ(ReportLabelLines(kContact, SetupRecord(" 8", " 1", "  5")),
+              (std::vector<std::string>{"ARS W8XYZ          confirming", "our SSB QSO of 15 MAR 88",
+                                        "At 14:30 UTC  ---  Freq   14.250",
+                                        "Report Sent 59   Received 57 ",
+                                        "73 de XQ0Z, Kestrel County    "}));
     std::string unknown = kContact;
     PutField(unknown, contact_record::kDate, "UNKNOWN ");
     EXPECT_EQ(ReportLabelLines(unknown, "")[1], "our SSB QSO of UNKNOWN ");
+    EXPECT_EQ(ReportLabelLines(unknown, "")[4], std::string(30, ' '));
 }
 
 TEST(LabelText, MailingLabelOfHeight8IsFiveTextLinesAndThreeBlankOnesInTheMargin) {
@@ -81,6 +83,28 @@ TEST(LabelText, TopLineSettingPutsBlankLinesAboveWithinTheHeight) {
         for (std::size_t i = 0; i < c.blanksAbove; ++i)
             EXPECT_EQ(lines[i], " ");
         EXPECT_EQ(lines[c.blanksAbove], "W8XYZ");
+    }
+}
+
+// The widest margin with the widest field: the line is cut at the printer's 80 columns rather
+// than wrapped into a line of its own, so the label keeps its height.
+TEST(LabelText, AWideMarginCutsTheLineAtTheWidthAndKeepsTheHeight) {
+    struct Case {
+        const char* margin;
+        std::string second;  // the name line
+    } cases[] = {
+        {"  5", "    John Smith"},
+        {" 60", std::string(59, ' ') + "John Smith"},
+        {" 75", std::string(74, ' ') + "John S"},
+        {" 80", std::string(79, ' ') + "J"},
+        {"999", std::string(79, ' ') + "J"},
+    };
+    for (const Case& c : cases) {
+        auto lines = LayOutLabel(MailingLabelLines(kContact), SetupRecord(" 8", " 1", c.margin));
+        ASSERT_EQ(lines.size(), 8u) << c.margin;
+        EXPECT_EQ(lines[1], c.second) << c.margin;
+        for (const std::string& line : lines)
+            EXPECT_LE(line.size(), 80u) << c.margin;
     }
 }
 

@@ -40,6 +40,38 @@ TEST_F(LogbookFiles, AListBehindTheContactFileIsReplacedWithANoticeAndTheRebuild
     }
 }
 
+// An index whose header has no root, or one no link can hold, while the file holds contacts
+// knows none of them, like an empty key file: it is rebuilt before the logbook is used, with a
+// word on line 25. With every contact deleted, no root is what a sound index has.
+TEST_F(LogbookFiles, AnIndexThatKnowsNoneOfTheContactsIsRebuiltFirst) {
+    const std::string noRoot = testing::KeyRecord({1, 0, 0, 0, ' '});
+    struct Case {
+        std::vector<Contact> contacts;
+        std::string header;
+        bool usable;
+    } cases[] = {
+        {{{.call = "W8XYZ"}, {}}, noRoot, false},
+        {{{}, {.call = "W8XYZ"}}, noRoot, false},
+        {{{.call = "W8XYZ"}}, "   x   y   zR", false},
+        {{{}, {}}, noRoot, true},
+        {{{.call = "W8XYZ"}}, testing::KeyRecord({1, 0, 2, 0, ' '}), true},
+    };
+    for (const Case& c : cases) {
+        files.WriteContacts(c.contacts);
+        files.Write("HCONTACT.KEY", c.header + testing::KeyRecord({2, 0, 0, 1, 'R'}));
+        files.WriteDeletedList(1.0 + static_cast<double>(c.contacts.size()), {});
+        ctx.st.actionCode = 0;
+        ClearLine(ctx, 25);
+        Logbook logbook;
+        EXPECT_EQ(OpenLogbookFiles(ctx, logbook), c.usable) << c.header;
+        EXPECT_EQ(ctx.st.actionCode, c.usable ? 0 : 412) << c.header;
+        EXPECT_EQ(harness.Text(25, 1, 62),
+                  c.usable ? std::string(62, ' ')
+                           : "The index of the logbook is damaged: it is rebuilt first .... ")
+            << c.header;
+    }
+}
+
 TEST_F(LogbookFiles, TheDefaultRecordTakesTodaysDateAndIsForcedOut) {
     files.WriteContacts({{.call = "W8XYZ"}});
     files.WriteBalancedIndex();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/io_counters.hpp"
+#include "platform/text_items.hpp"
 #include "shared/data_files.hpp"
 #include "support/logbook_fixture.hpp"
 
@@ -82,10 +85,11 @@ TEST_F(QslCommands, MenuLineAndItsOtherKeys) {
 TEST_F(QslCommands, MailingLabelGoesToThePrinterAsOneJob) {
     EXPECT_EQ(Menu(2, "L"), QslOutcome::Nothing);
     EXPECT_EQ(harness.printer.lines,
-              (std::vector<std::string>{"    W8XYZ", "    John Smith", "    ", "    Dayton, OH",
+              (std::vector<std::string>{"    W8XYZ", "    John Smith", " ", "    Dayton, OH",
                                         "    USA", " ", " ", " "}));
     EXPECT_EQ(harness.printer.jobs, 1);
-    EXPECT_EQ(harness.Text(25, 31, 14), " .... OK .... ");
+    EXPECT_EQ(harness.keys.LastShown().substr(24 * 81 + 30, 14), " .... OK .... ")
+        << "on the terminal while the label prints";
     EXPECT_TRUE(logbook.errorTrapArmed);
 }
 
@@ -100,6 +104,60 @@ TEST_F(QslCommands, PrinterTroubleAbandonsTheLabelWithANotice) {
     EXPECT_TRUE(harness.keys.Empty());
     EXPECT_EQ(files.Read("HCONTACT.DAT"), before);
     EXPECT_TRUE(logbook.errorTrapArmed);
+}
+
+// Both labels as they print, byte for byte, for a contact with padded fields and a blank mode
+// and an owner line with leading blanks; the label starts on its second line.
+class GoldenLabels : public testing::RoutineTest {
+protected:
+    GoldenLabels() {
+        using namespace contact_record;
+        files.Write("HCONTACT.DAT",
+                    testing::RecordWith(kLength) +
+                        testing::RecordWith(kLength, {{kDate, "03-15-88"},
+                                                      {kReportSent, " 59"},
+                                                      {kReportReceived, "  5"},
+                                                      {kTimeOn, "1430"},
+                                                      {kStation, "W8XYZ"},
+                                                      {kFrequency, "  14.250"},
+                                                      {kName, "  John Smith"},
+                                                      {kAddress, "12 Elm Street"},
+                                                      {kCityLine, "Dayton, OH 45402"},
+                                                      {kCountry, "USA"}}));
+        ctx.st.setupCopy = testing::RecordWith(setup_record::kLength,
+                                               {{setup_record::kLabelHeight, "10"},
+                                                {setup_record::kLabelFirstLine, " 2"},
+                                                {setup_record::kLabelMargin, "  5"},
+                                                {setup_record::kReportLabelLine, "   73 de XQ0Z"}});
+        ctx.st.fileSelector = kContactFile;
+        OpenDataFile(ctx);
+        ctx.st.currentRecord[kContactFile] = 2;
+    }
+
+    // The printed lines as the printer file holds them.
+    std::string Printed() const {
+        std::string bytes;
+        for (const std::string& line : harness.printer.lines)
+            bytes += line + "\r\n";
+        return bytes;
+    }
+
+    static std::string Golden(const char* name) {
+        auto path = std::filesystem::path(KESTREL_SOURCE_DIR) / "tests/logbook/golden" / name;
+        return ReadTextFile(path).value_or("missing " + path.string());
+    }
+
+    Logbook logbook;
+};
+
+TEST_F(GoldenLabels, MailingLabel) {
+    PrintMailingLabel(ctx, logbook);
+    EXPECT_EQ(Printed(), Golden("mailing_label.txt"));
+}
+
+TEST_F(GoldenLabels, ReportLabel) {
+    PrintReportLabel(ctx, logbook);
+    EXPECT_EQ(Printed(), Golden("report_label.txt"));
 }
 
 }  // namespace

@@ -39,6 +39,25 @@ TEST(Printer, AJobGoesToTheFileWholeAtItsEnd) {
     EXPECT_EQ(ReadTextFile(path), "one\r\ntwo\r\nthree\r\n");
 }
 
+// 80 columns until a program sets more; never more than the 132 a line printer holds.
+TEST(Printer, ALineLongerThanTheWidthWrapsAtIt) {
+    struct Case {
+        int width;
+        std::size_t wrapsAt;
+    } cases[] = {{0, 80}, {-5, 80}, {80, 80}, {132, 132}, {200, 132}, {40, 40}};
+    const std::string line(300, 'x');
+    for (const Case& c : cases) {
+        FakePrinter printer;
+        if (c.width != 0) printer.SetWidth(c.width);
+        ASSERT_EQ(printer.PrintLine(line), PrinterStatus::Ok);
+        std::size_t whole = 300 / c.wrapsAt;
+        ASSERT_EQ(printer.lines.size(), whole + 1) << c.width;
+        for (std::size_t i = 0; i < whole; ++i)
+            EXPECT_EQ(printer.lines[i].size(), c.wrapsAt) << c.width;
+        EXPECT_EQ(printer.lines.back().size(), 300 % c.wrapsAt) << c.width;
+    }
+}
+
 // A job that fails is kept: once the printer is right again the next EndJob delivers it once;
 // a line printed instead begins a new job without it.
 TEST(Printer, AFailedJobIsDeliveredOnceWhenRetriedAndDroppedByANewJob) {

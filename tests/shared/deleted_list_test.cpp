@@ -28,9 +28,13 @@ protected:
         OpenDataFile(ctx);
     }
 
+    // The number a new contact takes; the contact is written there, as a save does.
     double Take(double highest = 9999) {
         EXPECT_TRUE(TakeRecordNumber(ctx, highest));
-        return ctx.st.currentRecord[kContactFile];
+        double number = ctx.st.currentRecord[kContactFile];
+        RecordBuffer(ctx, kContactFile) = testing::ContactRecord({.call = "W0NEW"});
+        WriteRecord(ctx, kContactFile, number);
+        return number;
     }
 
     void Push(double r) {
@@ -97,14 +101,27 @@ TEST_F(DeletedList, GarbageEntriesAreDroppedAndNeverHandedOut) {
 
 TEST_F(DeletedList, NumbersAboveTheHighestAreNeverHandedOut) {
     Logbook(3, {2});
-    files.WriteDeletedList(9999, {});
+    files.WriteDeletedList(3, {});
     std::string before = files.Read("QXDELF01.DAT");
     ctx.st.currentRecord[kContactFile] = 42;
-    EXPECT_FALSE(TakeRecordNumber(ctx, 9999));
+    EXPECT_FALSE(TakeRecordNumber(ctx, 3));
     EXPECT_EQ(ctx.st.currentRecord[kContactFile], 42);
     EXPECT_EQ(files.Read("QXDELF01.DAT"), before);
-    files.WriteDeletedList(9999, {2});
-    EXPECT_EQ(Take(9999), 2) << "a reusable number is still given";
+    files.WriteDeletedList(3, {2});
+    EXPECT_EQ(Take(3), 2) << "a reusable number is still given";
+}
+
+// A list that tells of more records than the contact file holds (a copy cut short, a write
+// undone): the new record follows the file's last whole record, never leaving a hole of NULs,
+// and no entry beyond the file is reused.
+TEST_F(DeletedList, ANewRecordFollowsTheLastWholeRecordOfTheFile) {
+    Logbook(6, {3});
+    files.WriteDeletedList(9, {8});
+    files.Write("HCONTACT.DAT", files.Read("HCONTACT.DAT") + std::string(100, ' '));
+    OpenDataFile(ctx);
+    EXPECT_EQ(Take(), 7);
+    EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 7u * 255) << "the part record overwritten";
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{7, 2, 8}));
 }
 
 TEST_F(DeletedList, OnlyRecordNumbersOfContactsArePushed) {
@@ -152,9 +169,10 @@ TEST_F(DeletedList, LoadTakesTheListsCountAndRecreatesAShortList) {
     EXPECT_EQ(ctx.st.recordCount[kContactFile], 0) << "a count that cannot be true";
 }
 
-// A contact file of six records: a list that knows of fewer is replaced by one of six records
-// without reusable numbers; one that knows of six or more is trusted, its count taken.
-TEST_F(DeletedList, TheStartUpCheckReplacesAListBehindTheContactFile) {
+// A contact file of six records: a list that knows of fewer, or of more than the file holds,
+// is replaced by one of six records without reusable numbers; one that knows of six is
+// trusted.
+TEST_F(DeletedList, TheStartUpCheckReplacesAListThatDisagreesWithTheContactFile) {
     struct Case {
         double count;
         ListCheck found;
@@ -163,7 +181,8 @@ TEST_F(DeletedList, TheStartUpCheckReplacesAListBehindTheContactFile) {
         {3, ListCheck::Replaced, 6},
         {5, ListCheck::Replaced, 6},  // one below the records of the file
         {6, ListCheck::Trusted, 6},   // exactly the records of the file
-        {8, ListCheck::Trusted, 8},
+        {7, ListCheck::FileShort, 6},
+        {40, ListCheck::FileShort, 6},
     };
     for (const Case& c : cases) {
         Logbook(6, {4});
@@ -172,7 +191,7 @@ TEST_F(DeletedList, TheStartUpCheckReplacesAListBehindTheContactFile) {
         ctx.st.actionCode = 0;
         EXPECT_EQ(CheckDeletedList(ctx), c.found) << c.count;
         EXPECT_EQ(ctx.st.recordCount[kContactFile], c.countTaken) << c.count;
-        if (c.found == ListCheck::Replaced) {
+        if (c.found != ListCheck::Trusted) {
             EXPECT_EQ(files.ListValues(), (std::vector<double>{6, 2})) << c.count;
         } else {
             EXPECT_EQ(files.Read("QXDELF01.DAT"), before) << c.count;

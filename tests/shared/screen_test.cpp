@@ -147,5 +147,20 @@ TEST_F(ScreenRoutines, BellAndIsDigitKey) {
     }
 }
 
+// A message too long for its line takes the lines above it, broken at blanks, and is never
+// cut; a short one keeps to its line.
+TEST_F(ScreenRoutines, PrintLinesUpToTakesTheLinesAboveForALongText) {
+    const std::string longText = "Cannot write HCONTACT.DAT: No space left on device, and " +
+                                 std::string(30, 'x') + " more words that do not fit";
+    EXPECT_EQ(PrintLinesUpTo(ctx, 23, longText), 22);
+    EXPECT_EQ(harness.Text(22, 1, 56), "Cannot write HCONTACT.DAT: No space left on device, and ");
+    EXPECT_EQ(harness.Text(23, 1, 58), std::string(30, 'x') + " more words that do not fit ");
+    EXPECT_EQ(PrintLinesUpTo(ctx, 25, "short"), 25);
+    EXPECT_EQ(harness.Text(25, 1, 6), "short ");
+    EXPECT_EQ(BreakIntoLines(std::string(100, 'y'), 79),
+              (std::vector<std::string>{std::string(79, 'y'), std::string(21, 'y')}));
+    EXPECT_TRUE(BreakIntoLines("", 79).empty());
+}
+
 }  // namespace
 }  // namespace kestrel

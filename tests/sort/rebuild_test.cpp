@@ -333,8 +333,9 @@ TEST(TreeBuildScreen, ShowsTheBuildLineAndTheLevelOnLine25) {
         HandOver(ctx.st, "kwrank2");
     });
     EXPECT_EQ(suite.Run("caller"), 0);
-    ASSERT_FALSE(terminal.shown.empty());
-    EXPECT_EQ(terminal.shown[0][24].substr(0, 73), std::string(14, ' ') +
+    // The caller's empty screen goes out at its hand-over; kwrank2's first screen follows.
+    ASSERT_GE(terminal.shown.size(), 2u);
+    EXPECT_EQ(terminal.shown[1][24].substr(0, 73), std::string(14, ' ') +
                                                        " Building Binary Tree File, please  WAIT " +
                                                        std::string(9, ' ') + "Level  0 ");
     EXPECT_EQ(suite.Screen().RowText(1).substr(0, 19), "File is Sorted ... ");

@@ -1,0 +1,34 @@
+#include "logbook/notices.hpp"
+
+#include "shared/key_index.hpp"
+#include "shared/screen.hpp"
+
+namespace kestrel {
+
+void TellOperator(Context& ctx, std::string_view why, std::string_view then,
+                  const std::function<void()>& outcome) {
+    Bell(ctx);
+    const int first = PrintLinesUpTo(ctx, 23, why);
+    ClearLine(ctx, 24);
+    Print(ctx, then);
+    ClearLine(ctx, 25);
+    outcome();
+    ShowPressEnter(ctx);
+    WaitKey(ctx);
+    for (int line = first; line <= 25; ++line)
+        ClearLine(ctx, line);
+}
+
+void TellIndexDamaged(Context& ctx, std::string_view outcome) {
+    ctx.st.actionCode = action_code::kRebuildThenLogbook;
+    TellOperator(ctx, "The index of the logbook is damaged.",
+                 "The index is rebuilt when you leave the logbook.", [&] { Print(ctx, outcome); });
+}
+
+bool TellIfIndexDamaged(Context& ctx, std::string_view outcome) {
+    if (ctx.keys.status != IndexStatus::Damaged) return false;
+    TellIndexDamaged(ctx, outcome);
+    return true;
+}
+
+}  // namespace kestrel
