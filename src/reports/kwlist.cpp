@@ -12,6 +12,7 @@
 #include "reports/report_numbers.hpp"
 #include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
+#include "shared/print_job.hpp"
 #include "shared/screen.hpp"
 #include "shared/sorted_list.hpp"
 
@@ -63,7 +64,7 @@ void PrintReport(Context& ctx, const std::string& title) {
     if (FileLength(ctx, kContactFile) <= 1) return;
     CountRecords(ctx, kContactFile);
 
-    Printer& printer = ctx.platform.printer;
+    Printer& printer = StartPrintJob(ctx, kPrintWidth);
     ReportPages pages(ctx.st.reportHeading, title, ctx.platform.clock.Today(),
                       [&ctx, &printer](const std::string& line) {
                           PrintOrCheckPrinter(ctx, [&] { return printer.PrintLine(line); });
@@ -100,7 +101,6 @@ void PrintReport(Context& ctx, const std::string& title) {
 void KwlistMain(Context& ctx) {
     if (IsColdStart(ctx.st)) StartAfresh("kwstart");
     ctx.st.reportHeading = ReportHeading(ctx.st.setupCopy);
-    ctx.platform.printer.SetWidth(kPrintWidth);
     const std::string title = ReportTitle(ctx.st.handOffText, ctx.st.secondNumber);
     if (!Asked(ctx, "Print REGULAR TYPE Logbook  ")) HandOver(ctx.st, "kwlistx");
     DiskSwapPrompt(ctx);

@@ -7,6 +7,7 @@
 #include "reports/tally_table.hpp"
 #include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
+#include "shared/layout_fitness.hpp"
 #include "shared/screen.hpp"
 #include "shared/screen_layout.hpp"
 
@@ -14,17 +15,9 @@ namespace kestrel {
 
 namespace {
 
-constexpr int kStationField = 1;
-
-// Where the contact layout puts Station Worked; its fixed place when the layout lacks it, so
-// that a missing layout file does not make every contact look deleted.
-FieldSpan StationSpan(const Context& ctx) {
-    const FieldEntry& field = ctx.layout[kStationField];
-    if (ctx.st.fieldCount < kStationField || field.position < 1 || field.length < 1) {
-        return contact_record::kStation;
-    }
-    return {field.position, field.length};
-}
+// The tally tells a deleted record by the contact layout's field 1, Station Worked, which must
+// lie where every program reads it.
+constexpr FieldNeed kTallyLayoutNeeds[] = {{1, "Station Worked", contact_record::kStation}};
 
 // The records to count: the record-count slot, but no further than the file reaches (records
 // past its end would read as deleted ones).
@@ -64,7 +57,8 @@ void KwtallyMain(Context& ctx) {
     if (IsColdStart(ctx.st)) StartAfresh("kwstart");
     ctx.st.fileSelector = kContactFile;
     LoadLayout(ctx);
-    const FieldSpan station = StationSpan(ctx);
+    RequireLayout(ctx, "kwtally", kTallyLayoutNeeds);
+    const FieldSpan station = contact_record::kStation;
     DiskSwapPrompt(ctx);
     OpenDataFile(ctx, kContactFile);
     if (FileLength(ctx, kContactFile) > 1) {

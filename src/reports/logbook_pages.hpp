@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/clock.hpp"
+#include "platform/printer.hpp"
 
 // The logbook print-out: pages of exactly 66 lines, each begun with the owner's heading, the
 // report title with the page number, the date and the column headings, then the contacts of
 // two or three lines and an empty one.
 namespace kestrel {
 
-inline constexpr int kPrintWidth = 132;  // printer columns
+inline constexpr int kPrintWidth = kWidestPrinterColumns;
 inline constexpr int kPageLength = 66;
 // A contact is begun only while the page's line count is below this.
 inline constexpr int kLinesForContacts = 55;

@@ -6,6 +6,7 @@
 #include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
 #include "shared/form.hpp"
+#include "shared/layout_fitness.hpp"
 #include "shared/screen.hpp"
 #include "shared/screen_layout.hpp"
 #include "shared/setup_record.hpp"
@@ -23,6 +24,14 @@ constexpr int kMarginField = 13;
 // The label settings must fit the label: the first line within its height, the margin at least
 // four characters inside its width, as the work string now holds them. The value is refused
 // unless its text is a whole number.
+// The label settings stand where the logbook's labels read them, and the form edits them.
+constexpr FieldNeed kOwnerLayoutNeeds[] = {
+    {kHeightField, "Height", setup_record::kLabelHeight, true},
+    {kWidthField, "Width", setup_record::kLabelWidth, true},
+    {kFirstLineField, "First Printed Line", setup_record::kLabelFirstLine, true},
+    {kMarginField, "Left Margin", setup_record::kLabelMargin, true},
+};
+
 void LabelRules(Context& ctx, int field) {
     using namespace setup_number;
     const std::string& work = ctx.st.recordWork;
@@ -63,6 +72,7 @@ void KwownerMain(Context& ctx) {
     if (IsColdStart(ctx.st)) StartAfresh("kwstart");
     ctx.st.fileSelector = kSetupFile;
     LoadLayout(ctx);
+    RequireLayout(ctx, "kwowner", kOwnerLayoutNeeds);
     UseWholeLayout(ctx, LabelRules, nullptr);
     DiskSwapPrompt(ctx);
     const bool fromMenu = ctx.st.actionCode == action_code::kFromMenu;

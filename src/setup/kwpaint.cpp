@@ -8,6 +8,7 @@
 #include "shared/disk_swap.hpp"
 #include "shared/field_convert.hpp"
 #include "shared/form.hpp"
+#include "shared/layout_fitness.hpp"
 #include "shared/screen.hpp"
 #include "shared/screen_layout.hpp"
 #include "shared/setup_record.hpp"
@@ -23,6 +24,16 @@ constexpr int kNormalFgField = 3;
 constexpr int kNormalBgField = 4;
 constexpr int kBorderField = 5;
 // A sixth field, where the layout has one, brings the recommendations back.
+// The five colour fields stand where every program takes the colours from, in the block's
+// order, and the form edits them.
+constexpr FieldNeed kColourLayoutNeeds[] = {
+    {kHighlightFgField, "INPUT Foreground Color", setup_record::kHighlightFg, true},
+    {kHighlightBgField, "INPUT Background Color", setup_record::kHighlightBg, true},
+    {kNormalFgField, "NORMAL Foreground Color", setup_record::kNormalFg, true},
+    {kNormalBgField, "NORMAL Background Color", setup_record::kNormalBg, true},
+    {kBorderField, "BORDER Color", setup_record::kBorder, true},
+};
+
 constexpr int kRecommendationField = 6;
 
 constexpr int kNameWidth = 20;
@@ -132,6 +143,7 @@ void KwpaintMain(Context& ctx) {
     if (IsColdStart(ctx.st)) StartAfresh("kwstart");
     ctx.st.fileSelector = kColourScreen;
     LoadLayout(ctx);
+    RequireLayout(ctx, "kwpaint", kColourLayoutNeeds);
     ctx.st.fileSelector = kSetupFile;
     UseWholeLayout(ctx, ColourRules, ShowColourName);
     DiskSwapPrompt(ctx);

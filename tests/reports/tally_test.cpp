@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/exit_status.hpp"
 #include "reports/kwtally.hpp"
 #include "reports/report_numbers.hpp"
 #include "reports/tally_display.hpp"
@@ -280,7 +281,9 @@ TEST_F(Kwtally, UpGoesBackAPageAndFromAShortLastPageToTheSixtyBeforeIt) {
     EXPECT_EQ(RowAt(5, 25).substr(20, 11), "To continue");
 }
 
-TEST_F(Kwtally, WithoutItsLayoutFileItStillKnowsWhereStationWorkedLies) {
+// Without a contact layout whose field 1 is Station Worked it cannot tell a deleted record: it
+// stops at start, naming the layout file, and counts nothing.
+TEST_F(Kwtally, WithoutALayoutThatServesItItStopsAtStart) {
     harness.MapDrive('B');
     files.WriteContacts({Worked("OH", "", "YN")});
     harness.keys.Press("{Enter}");
@@ -290,9 +293,13 @@ TEST_F(Kwtally, WithoutItsLayoutFileItStillKnowsWhereStationWorkedLies) {
         ctx.st.actionCode = action_code::kFromMenu;
         HandOver(ctx.st, "kwtally");
     });
-    harness.Run("caller");
+    EXPECT_EQ(harness.Run("caller"), exit_status::kBadLayout);
     ASSERT_EQ(Waits(), 1u);
-    EXPECT_EQ(RowAt(0, 25).substr(0, 14), "Total =     1 ");
+    std::string message;
+    for (int row = 22; row <= 25; ++row)
+        message += RowAt(0, row);
+    EXPECT_NE(message.find("kwtally cannot use the screen layout"), std::string::npos) << message;
+    EXPECT_EQ(harness.suite->Started().back(), "kwtally");
 }
 
 TEST_F(Kwtally, AnEmptyContactFileHandsBackAtOnce) {

@@ -219,7 +219,9 @@ TEST(Kwowner, AsksForTheDataDisketteAndThenForTheProgramDiskette) {
     SetupRun run;
     run.block.dataPath = "A:";
     run.block.programPath = "A:";
-    run.harness.MapDrive('A');
+    const std::filesystem::path drive = run.harness.MapDrive('A');
+    std::filesystem::copy_file(testing::SuiteHarness::LayoutDirectory() / "HAMFILE.B02",
+                               drive / "HAMFILE.B02");
     run.Run("kwowner", "{Enter}n{Enter}");
     EXPECT_EQ(run.RowAtWait(0, 25).substr(0, 31), "Insert  DATA  diskette into Dri");
     EXPECT_EQ(run.RowAtWait(1, 25).substr(0, 35), "Examine/Change Owner/Label Defaults");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/exit_status.hpp"
 #include "setup_harness.hpp"
 #include "shared/setup_record.hpp"
 
@@ -219,24 +220,32 @@ TEST(Kwpaint, StartedOnItsOwnItStartsKwstart) {
 
 // A layout that lost its fields, or whose fields lie at the edges of the screen and the record
 // or beyond, gives a form that can still be left and saved.
-TEST(SetupPrograms, ADamagedLayoutNeitherStopsNorTrapsTheOperator) {
+// A layout without the fields a set-up program writes at fixed places (missing, or with them
+// off the record or the screen) stops the program at start: it names the file, writes nothing
+// and waits for nothing but the key that answers its message.
+TEST(SetupPrograms, ALayoutThatCannotServeThemStopsThemAtStart) {
     const std::string offPlace =
         " 250  20  11  0  0  1  1  1  25  75  2 \"At the edges\"\r\n"
         " 9  2  11  0  0  1  1  1  3  70  23 \"INPUT  Foreground Color\"\r\n"
         " 11  2  11  0  0  1  1  1  40  10  23 \"Off the screen\"\r\n";
-    for (const char* program : {"kwowner", "kwpaint"}) {
-        for (const auto& [layout, keys] : {std::pair{std::string(), "yy"}, {offPlace, "y{Esc}y"}}) {
+    for (auto [program, layoutFile] :
+         {std::pair{"kwowner", "HAMFILE.B02"}, {"kwpaint", "HAMFILE.B03"}}) {
+        for (const std::string& layout : {std::string(), offPlace}) {
             SetupRun run;
             run.block.programPath = "A:";
             run.harness.MapDrive('A');
-            if (!layout.empty()) {
-                for (const char* name : {"HAMFILE.B02", "HAMFILE.B03"})
-                    run.files.Write((std::filesystem::path("drive-A") / name).string(), layout);
-            }
+            if (!layout.empty())
+                run.files.Write((std::filesystem::path("drive-A") / layoutFile).string(), layout);
             run.files.Write("KWOWNER.DAT", OwnerRecord());
-            EXPECT_EQ(run.Run(program, keys), 0) << program << layout;
-            EXPECT_EQ(run.HandedTo(), "kwhub") << program << layout;
+            EXPECT_EQ(run.Run(program, "{Enter}"), exit_status::kBadLayout) << program << layout;
+            std::string message;
+            for (int row = 22; row <= 25; ++row)
+                message += run.RowAtEnd(0, row);
+            EXPECT_NE(message.find(std::string(program) + " cannot use the screen layout"),
+                      std::string::npos)
+                << program << layout;
             EXPECT_EQ(run.SetupFile(), OwnerRecord()) << program << layout;
+            EXPECT_EQ(run.harness.suite->Started().back(), program) << "no hand-over";
         }
     }
 }
