@@ -1,7 +1,8 @@
 // The rollback journal on this disk: the journal of a typical add (a contact appended, two key
 // records and the deleted-entry list's count and top overwritten, a key record appended)
-// written and removed; and the whole add with it, the five records written and the three files
-// forced out. Each benchmark reports the system calls and syncs per run.
+// written and emptied, as each operation of a run after its first does it; and the whole add
+// with it, the five records written and the three files forced out. Each benchmark reports the
+// system calls and syncs per run.
 #include <benchmark/benchmark.h>
 
 #include "platform/io_counters.hpp"
@@ -58,7 +59,7 @@ public:
         std::uint64_t syncs = FileCounters().syncs;
         journal_.Write(Journal());
         if (withAdd) Add();
-        journal_.Remove();
+        journal_.Clear();
         systemCalls_ += static_cast<double>(FileCounters().SystemCalls() - calls);
         syncs_ += static_cast<double>(FileCounters().syncs - syncs);
     }
@@ -89,13 +90,13 @@ private:
     double syncs_ = 0;
 };
 
-void BM_JournalWriteAndRemove(benchmark::State& state) {
+void BM_JournalWriteAndClear(benchmark::State& state) {
     JournaledAdd add;
     for (auto _ : state)
         add.Run(false);
     add.Report(state);
 }
-BENCHMARK(BM_JournalWriteAndRemove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalWriteAndClear)->Unit(benchmark::kMillisecond);
 
 void BM_JournaledAdd(benchmark::State& state) {
     JournaledAdd add;

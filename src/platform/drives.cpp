@@ -7,7 +7,9 @@
 #include <strings.h>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
@@ -53,8 +55,14 @@ fs::path MatchFileName(const fs::path& directory, std::string_view name) {
 Drives::Drives(Config config) : config_(std::move(config)) {}
 
 Drives::~Drives() {
-    for (auto& [directory, fd] : locks_)
-        ::close(fd);
+    for (auto& [directory, lock] : locks_) {
+        try {
+            lock.journal.Release();
+        } catch (const FileError&) {
+            // An empty journal left behind holds nothing to undo: the next start removes it.
+        }
+        ::close(lock.fd);
+    }
 }
 
 Drives::Config Drives::ConfigFromEnvironment() {
@@ -104,11 +112,19 @@ fs::path Drives::CurrentDirectoryFile(std::string_view name) const {
     return MatchFileName(config_.currentDirectory, name);
 }
 
-void Drives::LockDirectory(const fs::path& directory) {
+RollbackJournal& Drives::JournalOf(const fs::path& folder) {
+    return LockDirectory(folder).journal;
+}
+
+std::vector<Drives::Recovery> Drives::TakeRecoveries() {
+    return std::exchange(untold_, {});
+}
+
+Drives::Lock& Drives::LockDirectory(const fs::path& directory) {
     std::error_code error;
     fs::path key = fs::weakly_canonical(directory, error);
     if (error) key = directory;
-    if (locks_.count(key)) return;
+    if (auto it = locks_.find(key); it != locks_.end()) return it->second;
     int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw FileError(key, "cannot open the logbook folder", errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -117,7 +133,26 @@ void Drives::LockDirectory(const fs::path& directory) {
                              ") is open in another Kestrel run; nothing was changed.",
                          exit_status::kLogbookInUse);
     }
-    locks_[key] = fd;
+    Recovery recovery{key, {}};
+    std::optional<RollbackJournal> journal;
+    try {
+        journal.emplace(key);
+        recovery.found = journal->Recover();
+    } catch (const FileError&) {
+        // Without its recovery the folder is not to be used: the lock goes, and the next use
+        // tries again.
+        ::close(fd);
+        throw;
+    }
+    Lock& lock = locks_.emplace(key, Lock{fd, std::move(*journal)}).first->second;
+    if (recovery.found.outcome != JournalRecovery::Outcome::kNone) {
+        if (notice_) {
+            notice_(recovery);
+        } else {
+            untold_.push_back(std::move(recovery));
+        }
+    }
+    return lock;
 }
 
 }  // namespace kestrel

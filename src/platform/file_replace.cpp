@@ -9,6 +9,7 @@
 
 #include "platform/file_error.hpp"
 #include "platform/io_counters.hpp"
+#include "platform/signal_hold.hpp"
 
 namespace kestrel {
 
@@ -42,6 +43,7 @@ fs::path ReplacementPath(const fs::path& path) {
 }
 
 void ReplaceFile(const fs::path& named, std::string_view bytes) {
+    SignalHold hold;
     // A file kept elsewhere through a link is replaced where it is; the link stays.
     std::error_code error;
     fs::path path = named;

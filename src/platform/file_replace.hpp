@@ -10,7 +10,8 @@ namespace kestrel {
 // (ReplacementPath), are forced out to stable storage and renamed over the old file, whose
 // permissions they take; then the folder is forced out too. The file is created when missing;
 // a link to a file has the file it names replaced, the link kept. Failures raise FileError, the
-// old file left as it was and what was written beside it removed.
+// old file left as it was and what was written beside it removed. SIGTERM, SIGHUP, SIGINT and
+// SIGQUIT wait until it is done.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Where ReplaceFile writes the new bytes before the rename: the name with ".kestrel-new" after

@@ -97,6 +97,23 @@ void WriteAt(int fd, std::uint64_t offset, std::string_view bytes, const fs::pat
     }
 }
 
+// Up to count bytes from offset into buffer; fewer where the file ends.
+std::string_view ReadAt(int fd, std::uint64_t offset, std::size_t count, std::string& buffer,
+                        const fs::path& path) {
+    buffer.resize(count);
+    std::size_t done = 0;
+    while (done < count) {
+        ++FileCounters().reads;
+        ssize_t got =
+            ::pread(fd, buffer.data() + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw FileError(path, "cannot read", errno);
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return std::string_view(buffer).substr(0, done);
+}
+
 void ForceOut(int fd, const fs::path& path) {
     NoteFileEvent(FileEvent::kSync);
     if (::fdatasync(fd) != 0 && errno != EINVAL) throw FileError(path, "cannot save", errno);
@@ -279,8 +296,13 @@ void Restore(int journal, const fs::path& path, int folder, const fs::path& fold
             ::openat(folder, entry.name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
         if (files.back().Get() < 0) throw FileError(folderPath / entry.name, "cannot open", errno);
     }
+    // Bytes the file still holds need not be written again: an operation that failed at its
+    // first write is undone without a write, so a full disk cannot stand in the way.
+    std::string held;
     RunPiece restore = [&](std::size_t file, std::uint64_t offset, std::string_view bytes) {
-        WriteAt(files[file].Get(), offset, bytes, folderPath / layout.entries[file].name);
+        const fs::path filePath = folderPath / layout.entries[file].name;
+        if (ReadAt(files[file].Get(), offset, bytes.size(), held, filePath) == bytes) return;
+        WriteAt(files[file].Get(), offset, bytes, filePath);
     };
     JournalReader body(journal, path, layout.end);
     body.Seek(kHeaderLength);
@@ -291,9 +313,15 @@ void Restore(int journal, const fs::path& path, int folder, const fs::path& fold
     for (std::size_t file = 0; file < files.size(); ++file) {
         const fs::path filePath = folderPath / layout.entries[file].name;
         auto oldLength = static_cast<off_t>(layout.entries[file].oldLength);
-        NoteFileEvent(FileEvent::kWrite);
-        if (::ftruncate(files[file].Get(), oldLength) != 0) {
-            throw FileError(filePath, "cannot restore the length of", errno);
+        struct stat info {};
+        if (::fstat(files[file].Get(), &info) != 0) {
+            throw FileError(filePath, "cannot read the length of", errno);
+        }
+        if (info.st_size != oldLength) {
+            NoteFileEvent(FileEvent::kWrite);
+            if (::ftruncate(files[file].Get(), oldLength) != 0) {
+                throw FileError(filePath, "cannot restore the length of", errno);
+            }
         }
         ForceOut(files[file].Get(), filePath);
     }
@@ -361,18 +389,29 @@ RollbackJournal::~RollbackJournal() {
 }
 
 RollbackJournal::RollbackJournal(RollbackJournal&& other) noexcept
-    : folder_(std::move(other.folder_)), fd_(std::exchange(other.fd_, -1)) {}
+    : folder_(std::move(other.folder_)),
+      fd_(std::exchange(other.fd_, -1)),
+      journal_(std::exchange(other.journal_, -1)),
+      holding_(std::exchange(other.holding_, false)) {}
 
 RollbackJournal& RollbackJournal::operator=(RollbackJournal&& other) noexcept {
     if (this != &other) {
         Close();
         folder_ = std::move(other.folder_);
         fd_ = std::exchange(other.fd_, -1);
+        journal_ = std::exchange(other.journal_, -1);
+        holding_ = std::exchange(other.holding_, false);
     }
     return *this;
 }
 
+void RollbackJournal::CloseJournal() noexcept {
+    if (journal_ >= 0) ::close(std::exchange(journal_, -1));
+    holding_ = false;
+}
+
 void RollbackJournal::Close() noexcept {
+    CloseJournal();
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }
 
@@ -382,6 +421,7 @@ void RollbackJournal::Sync() {
 }
 
 void RollbackJournal::Remove() {
+    CloseJournal();
     NoteFileEvent(FileEvent::kWrite);
     const std::string name(kJournalName);
     if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) {
@@ -390,21 +430,47 @@ void RollbackJournal::Remove() {
     Sync();
 }
 
+void RollbackJournal::Release() {
+    if (journal_ < 0 || holding_) return;
+    CloseJournal();
+    // An empty journal that a power cut brings back holds nothing to undo: its removal need not
+    // be forced out.
+    NoteFileEvent(FileEvent::kWrite);
+    const std::string name(kJournalName);
+    if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) {
+        throw FileError(Path(), "cannot remove", errno);
+    }
+}
+
 void RollbackJournal::Write(const std::vector<JournaledFile>& files) {
+    if (holding_) throw FileError(Path(), "cannot create", EEXIST);
     std::string bytes = EncodeJournal(files);
     const std::string name(kJournalName);
-    ++FileCounters().opens;
-    Descriptor journal(::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (journal.Get() < 0) throw FileError(Path(), "cannot create", errno);
+    const bool fresh = journal_ < 0;
+    if (fresh) {
+        ++FileCounters().opens;
+        journal_ = ::openat(fd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (journal_ < 0) throw FileError(Path(), "cannot create", errno);
+    }
     try {
-        WriteAt(journal.Get(), 0, bytes, Path());
-        ForceOut(journal.Get(), Path());
-        Sync();
+        WriteAt(journal_, 0, bytes, Path());
+        ForceOut(journal_, Path());
+        if (fresh) Sync();
     } catch (const FileError&) {
+        CloseJournal();
         NoteFileEvent(FileEvent::kWrite);
         ::unlinkat(fd_, name.c_str(), 0);
         throw;
     }
+    holding_ = true;
+}
+
+void RollbackJournal::Clear() {
+    if (journal_ < 0) return;
+    NoteFileEvent(FileEvent::kWrite);
+    if (::ftruncate(journal_, 0) != 0) throw FileError(Path(), "cannot empty", errno);
+    ForceOut(journal_, Path());
+    holding_ = false;
 }
 
 JournalRecovery RollbackJournal::Recover() {
@@ -415,6 +481,13 @@ JournalRecovery RollbackJournal::Recover() {
     if (journal.Get() < 0) {
         if (errno == ENOENT) return {};
         throw FileError(path, "cannot open", errno);
+    }
+    struct stat info {};
+    if (::fstat(journal.Get(), &info) != 0)
+        throw FileError(path, "cannot read the length of", errno);
+    if (info.st_size == 0) {
+        Remove();
+        return {};
     }
     JournalLayout layout;
     std::optional<std::string_view> why = CheckJournal(journal.Get(), path, layout);

@@ -8,10 +8,11 @@
 
 // The rollback journal of a logbook folder. Before an operation changes its files, it writes
 // the old bytes and old lengths of everything it will change to the journal and forces that
-// out; then it changes and forces out the files, and removes the journal. A start that finds
+// out; then it changes and forces out the files, and empties the journal. A start that finds
 // a journal puts the old bytes and lengths back, so the folder is as it was before the
 // operation that was cut short. A journal that does not check out, by its own length and
-// checksum, was cut short itself before any file was touched, and is removed unapplied.
+// checksum, was cut short itself before any file was touched, and is removed unapplied; an
+// empty one holds nothing to undo.
 //
 // The journal file, all numbers little-endian:
 //   "KESTRELJ", version (4 bytes, 1), number of files (4), length of the whole journal (8);
@@ -69,8 +70,12 @@ std::uint64_t JournalChecksum(std::string_view bytes);
 // calls it in this order:
 //   at start, under the folder's lock and before anything reads the files: Recover();
 //   for each operation, with its old bytes and lengths gathered (and signals held):
-//     Write(files), then write the files and force them out, then Remove();
-//     a failure after Write, while the files are written: Recover() at once.
+//     Write(files), then write the files and force them out, then Clear();
+//     a failure after Write, while the files are written: Recover() at once;
+//   when the lock goes: Release().
+// The journal file an object has made and emptied is kept for its next operation, which then
+// costs one sync to write it rather than two (the file and its folder), and removed, empty, by
+// Release.
 class RollbackJournal {
 public:
     // Opens folder; raises FileError when it cannot.
@@ -84,31 +89,43 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
     std::filesystem::path Path() const { return folder_ / kJournalName; }
 
-    // Writes the journal of files and forces it and the folder out; only then may the
-    // operation change the files. A journal already there (one not yet recovered) is left
-    // alone and the write refused. Failures raise FileError; the operation must then change
-    // nothing.
+    // Writes the journal of files and forces it out, and the folder when the journal file is
+    // new; only then may the operation change the files. A journal already there that this
+    // object has not emptied (one not yet recovered, or the last operation's not yet cleared)
+    // is left alone and the write refused. Failures raise FileError; the operation must then
+    // change nothing.
     void Write(const std::vector<JournaledFile>& files);
 
-    // Removes the journal once the operation's files are forced out, and forces the folder
-    // out: the operation is complete.
+    // Empties the journal once the operation's files are forced out, and forces that out: the
+    // operation is complete. The empty file is kept for the next Write.
+    void Clear();
+
+    // Removes the journal and forces the folder out.
     void Remove();
+
+    // Removes the journal file this object has emptied and kept, if any, without forcing the
+    // folder out; one that still holds an operation is left for the next start to recover.
+    void Release();
 
     // Undoes what an operation cut short did to the files: every run's old bytes put back,
     // every file truncated or extended to its old length and forced out, then the journal
     // removed and the folder forced out; a file the operation removed is made anew. Cut short
     // in turn, it can simply be run again. A journal that does not check out is removed and no
-    // file is touched. A failure of the file system raises FileError and leaves the journal in
-    // place. A RecordFile open on a restored file still holds its length from before: reopen
-    // it.
+    // file is touched; an empty one (emptied, or made and not yet written) holds nothing to
+    // undo and goes without a word. A failure of the file system raises FileError and leaves
+    // the journal in place. A RecordFile open on a restored file still holds its length from
+    // before: reopen it.
     JournalRecovery Recover();
 
 private:
     void Sync();
+    void CloseJournal() noexcept;
     void Close() noexcept;
 
     std::filesystem::path folder_;
     int fd_ = -1;
+    int journal_ = -1;      // the journal file this object made, kept open
+    bool holding_ = false;  // it holds an operation not yet cleared
 };
 
 }  // namespace kestrel

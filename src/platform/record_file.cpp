@@ -110,7 +110,7 @@ void RecordFile::CutTo(std::uint64_t length) {
 }
 
 void RecordFile::Sync() {
-    if (fd_ < 0) return;
+    if (fd_ < 0 || unsynced_ == 0) return;
     NoteFileEvent(FileEvent::kSync);
     if (::fdatasync(fd_) != 0 && errno != EINVAL) throw FileError(path_, "cannot save", errno);
     FileCounters().unsyncedWrites -= std::exchange(unsynced_, 0);

@@ -40,7 +40,8 @@ public:
     // Cuts the file back to length bytes when it is longer now, also by what a write that
     // failed part way left behind.
     void CutTo(std::uint64_t length);
-    // Forces what was written out to stable storage.
+    // Forces what was written out to stable storage; a file with nothing written since its
+    // last sync makes no system call.
     void Sync();
     // Syncs and closes; the file is closed even when the sync fails, which raises FileError.
     void Close();

@@ -6,6 +6,7 @@
 
 #include "platform/file_error.hpp"
 #include "platform/record_file.hpp"
+#include "platform/text_items.hpp"
 #include "support/suite_harness.hpp"
 
 namespace kestrel {
@@ -44,6 +45,43 @@ TEST(Drives, ASecondRunCannotOpenTheSameLogbook) {
     Drives second({cwd.Path(), {}, cwd.Path()});
     first.DataFile("HCONTACT.DAT");
     EXPECT_THROW(second.DataFile("HCONTACT.DAT"), RunStopped);
+}
+
+// A journal left by a change cut short is recovered as the folder is locked, before the first
+// file of it is named to a caller: told at once to the one who listens, or kept for the one who
+// asks (a tool without a screen). Its journal is the folder's for the rest of the run; an
+// emptied one goes with the run.
+TEST(Drives, TheLockRecoversTheFoldersJournalBeforeAnyFileIsUsed) {
+    TempDir cwd, driveB;
+    for (bool listening : {false, true}) {
+        {
+            std::ofstream(cwd.Path() / "HCONTACT.DAT") << "before";
+            RollbackJournal journal(cwd.Path());
+            journal.Write({{"HCONTACT.DAT", 6, {{0, "before"}}}});
+            std::ofstream(cwd.Path() / "HCONTACT.DAT") << "half-written";
+        }
+        Drives drives({cwd.Path(), {{'B', driveB.Path()}}, cwd.Path()});
+        std::vector<Drives::Recovery> told;
+        if (listening) {
+            drives.SetRecoveryNotice([&](const Drives::Recovery& found) { told.push_back(found); });
+        }
+        drives.DataFile("B:QXDELF01.DAT");
+        EXPECT_TRUE(told.empty() && drives.TakeRecoveries().empty()) << "another folder";
+        fs::path contacts = drives.DataFile("KWOWNER.DAT").parent_path() / "HCONTACT.DAT";
+        EXPECT_EQ(ReadTextFile(contacts), "before");
+        std::vector<Drives::Recovery> found = listening ? told : drives.TakeRecoveries();
+        ASSERT_EQ(found.size(), 1u) << listening;
+        EXPECT_EQ(found[0].folder, fs::weakly_canonical(cwd.Path()));
+        EXPECT_EQ(found[0].found.outcome, JournalRecovery::Outcome::kUndone);
+        EXPECT_TRUE(drives.TakeRecoveries().empty());
+
+        RollbackJournal& journal = drives.JournalOf(cwd.Path());
+        EXPECT_EQ(&journal, &drives.JournalOf(contacts.parent_path()));
+        journal.Write({{"HCONTACT.DAT", 6, {}}});
+        journal.Clear();
+        EXPECT_TRUE(fs::exists(journal.Path()));
+    }
+    EXPECT_FALSE(fs::exists(cwd.Path() / kJournalName)) << "released with the run";
 }
 
 TEST(RecordFile, ReadsNulsPastTheEndAndGrowsOnWrite) {

@@ -131,10 +131,12 @@ protected:
         fs::resize_file(folder / kFiles[2].name, kListRecordsAfter * kFiles[2].recordLength);
     }
 
+    // As the data layer runs an operation, and ends its run.
     void Operation() {
         journal->Write(OperationJournal());
         ChangeFiles();
-        journal->Remove();
+        journal->Clear();
+        journal->Release();
     }
 
     std::map<std::string, std::string> After() {
@@ -167,26 +169,62 @@ TEST_F(JournalTest, AnOperationCutShortIsUndoneByteForByte) {
 }
 
 // The operation ended at each of its writes and syncs in turn, as a crash would end it: the
-// next start finds the logbook as it was before, up to the journal's removal, and as it is
-// after from then on. A journal ended before its first write is there but empty.
+// next start finds the logbook as it was before, up to the journal's emptying, and as it is
+// after from then on. A journal ended before its first write is there but empty, and holds
+// nothing to undo; so does the emptied one, until its removal at the end of the run.
 TEST_F(JournalTest, AnOperationEndedAtAnyEventLeavesTheBeforeOrTheAfterState) {
     const auto before = Files();
     const auto after = After();
     std::vector<Outcome> outcomes;
     std::uint64_t events = testing::FaultAtEveryEvent(
-        [&] { WriteBefore(); }, [&] { Operation(); },
+        [&] {
+            WriteBefore();
+            journal.emplace(folder);
+        },
+        [&] { Operation(); },
         [&](std::uint64_t k) {
             JournalRecovery found = RollbackJournal(folder).Recover();
             outcomes.push_back(found.outcome);
-            EXPECT_EQ(Files(), found.outcome == Outcome::kNone ? after : before) << k;
+            EXPECT_FALSE(fs::exists(journal->Path())) << k;
+            EXPECT_EQ(Files(), found.outcome == Outcome::kUndone || k == 1 ? before : after) << k;
         });
     EXPECT_EQ(Files(), after);
     ASSERT_EQ(outcomes.size(), events);
-    EXPECT_EQ(outcomes.front(), Outcome::kDiscarded);
-    for (std::uint64_t k = 2; k < events; ++k) {
-        EXPECT_EQ(outcomes[k - 1], Outcome::kUndone) << "up to the journal's removal: " << k;
+    ASSERT_GT(events, 5u);
+    EXPECT_EQ(outcomes.front(), Outcome::kNone) << "an empty journal";
+    for (std::uint64_t k = 2; k <= events - 2; ++k) {
+        EXPECT_EQ(outcomes[k - 1], Outcome::kUndone) << "up to the journal's emptying: " << k;
     }
-    EXPECT_EQ(outcomes.back(), Outcome::kNone) << "ended as the folder is forced out";
+    for (std::uint64_t k = events - 1; k <= events; ++k) {
+        EXPECT_EQ(outcomes[k - 1], Outcome::kNone) << "from its emptying forced out on: " << k;
+    }
+}
+
+// The journal file a run has emptied serves its next operation: one write and one sync make the
+// journal, one truncation and one sync empty it; the folder is forced out only when the file
+// is made.
+TEST_F(JournalTest, TheEmptiedJournalIsKeptForTheNextOperationAndRemovedWhenReleased) {
+    journal->Write(OperationJournal());
+    journal->Clear();
+    EXPECT_TRUE(fs::exists(journal->Path()));
+    EXPECT_EQ(fs::file_size(journal->Path()), 0u);
+    IoCounters before = FileCounters();
+    journal->Write(OperationJournal());
+    EXPECT_EQ(FileCounters().syncs - before.syncs, 1u) << "the journal only";
+    EXPECT_EQ(Read(journal->Path()), EncodeJournal(OperationJournal()));
+    journal->Release();
+    EXPECT_EQ(Read(journal->Path()), EncodeJournal(OperationJournal()))
+        << "a journal that holds an operation is left for the next start";
+    journal->Clear();
+    EXPECT_EQ(FileCounters().syncs - before.syncs, 2u);
+    EXPECT_EQ(FileCounters().writes - before.writes, 2u) << "its write and its truncation";
+    before = FileCounters();
+    journal->Release();
+    EXPECT_FALSE(fs::exists(journal->Path()));
+    EXPECT_EQ(FileCounters().syncs, before.syncs) << "an empty journal's removal is not forced out";
+    EXPECT_EQ(FileCounters().writes, before.writes + 1);
+    journal->Release();
+    EXPECT_EQ(FileCounters().writes, before.writes + 1) << "nothing more to remove";
 }
 
 TEST_F(JournalTest, ARecoveryEndedAtAnyEventIsCompletedByTheNext) {
@@ -194,6 +232,7 @@ TEST_F(JournalTest, ARecoveryEndedAtAnyEventIsCompletedByTheNext) {
     std::uint64_t events = testing::FaultAtEveryEvent(
         [&] {
             WriteBefore();
+            journal.emplace(folder);
             journal->Write(OperationJournal());
             ChangeFiles();
         },
@@ -239,7 +278,10 @@ protected:
 
 TEST_F(BadJournal, CutShortAtAnyLengthOrWithAnyByteChangedIsNeverApplied) {
     const std::string valid = KeyFileJournal("HCONTACT.KEY");
-    for (std::size_t length = 0; length < valid.size(); ++length) {
+    Write(folder / kJournalName, "");
+    EXPECT_EQ(journal->Recover().outcome, Outcome::kNone) << "an empty one holds nothing";
+    EXPECT_EQ(Files(), after);
+    for (std::size_t length = 1; length < valid.size(); ++length) {
         ExpectDiscarded(valid.substr(0, length), "it is cut short", std::to_string(length));
     }
     for (std::size_t at = 0; at < valid.size(); ++at) {

@@ -28,6 +28,19 @@ TEST(RecordFile, ClosedOrDroppedItForcesItsWritesOut) {
     }
 }
 
+// Forcing out a file costs a sync only when something was written to it since the last one.
+TEST(RecordFile, AFileWithNothingWrittenSinceItsLastSyncIsNotForcedOutAgain) {
+    testing::TempDir folder;
+    IoCounters before = FileCounters();
+    RecordFile file = RecordFile::Open(folder.Path() / "F.DAT", 4);
+    file.Sync();
+    file.Write(1, "abcd");
+    file.Sync();
+    file.Sync();
+    file.Close();
+    EXPECT_EQ(FileCounters().syncs, before.syncs + 1);
+}
+
 TEST(RecordFile, AHandleMovedOnTakesItsWritesWithIt) {
     testing::TempDir folder;
     IoCounters before = FileCounters();

@@ -107,6 +107,8 @@ TEST_F(DataFiles, RecordNumbersThatNameNoRecordReadNothingAndWriteNothing) {
 TEST_F(DataFiles, ClosingOrReopeningAFileForcesItsWritesOut) {
     Open(kContactFile);
     Open(kSetupFile);
+    WriteRecord(ctx, kContactFile, 1);
+    WriteRecord(ctx, kSetupFile, 1);
     std::uint64_t syncs = FileCounters().syncs;
     Open(kContactFile);
     EXPECT_TRUE(IsFileOpen(ctx, kContactFile));
@@ -114,10 +116,10 @@ TEST_F(DataFiles, ClosingOrReopeningAFileForcesItsWritesOut) {
     CloseFile(ctx, kContactFile);
     EXPECT_FALSE(IsFileOpen(ctx, kContactFile));
     CloseFile(ctx, kContactFile);
-    EXPECT_EQ(FileCounters().syncs, syncs + 2) << "a closed file needs nothing";
+    EXPECT_EQ(FileCounters().syncs, syncs + 1) << "nothing written since, and a closed file";
     CloseAll(ctx);
     EXPECT_FALSE(IsFileOpen(ctx, kSetupFile));
-    EXPECT_EQ(FileCounters().syncs, syncs + 3);
+    EXPECT_EQ(FileCounters().syncs, syncs + 2);
     EXPECT_EQ(FileLength(ctx, kSetupFile), 0u);
 }
 

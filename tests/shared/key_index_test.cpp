@@ -122,10 +122,13 @@ TEST_F(KeyIndex, OpenKeyFileSetsTheKeyOfTheSelector) {
     EXPECT_EQ(ctx.keys.key.length, 8);
     EXPECT_EQ(RecordBuffer(ctx, kKeyFile).size(), 13u);
 
+    WriteRecord(ctx, kKeyFile, 1);
     IoCounters before = FileCounters();
     OpenKeyFile(ctx);
     EXPECT_EQ(FileCounters().opens, before.opens) << "the open key file is kept";
     EXPECT_EQ(FileCounters().syncs, before.syncs + 1) << "and its writes forced out";
+    OpenKeyFile(ctx);
+    EXPECT_EQ(FileCounters().syncs, before.syncs + 1) << "none since";
 
     ctx.st.keyFileSelector = 2;
     OpenKeyFile(ctx);
