@@ -2,7 +2,6 @@
 
 #include "logbook/notices.hpp"
 #include "logbook/record_display.hpp"
-#include "platform/file_error.hpp"
 #include "platform/number_text.hpp"
 #include "shared/all_or_nothing.hpp"
 #include "shared/call_key.hpp"
@@ -25,7 +24,6 @@ void ReadIntoWork(Context& ctx, double record) {
 void WriteFromWork(Context& ctx, double record) {
     RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
     WriteRecord(ctx, kContactFile, record);
-    SyncFile(ctx, kContactFile);
 }
 
 // A notice on line 25 that waits for a key.
@@ -37,46 +35,31 @@ void ShowNotice(Context& ctx, std::string_view text) {
     WaitKey(ctx);
 }
 
-// Tells that a command was not done and why, waiting for a key; when the index is in doubt, it
-// is rebuilt when kwdesk ends (action code 412). notDone completes "The contact is  NOT  ...":
-// "saved", "deleted".
-void TellNotDone(Context& ctx, const Undone& undone, std::string_view notDone) {
-    if (undone.RebuildIndex()) ctx.st.actionCode = action_code::kRebuildThenLogbook;
-    const std::string& reason = undone.reason;
-    std::string because =
-        FoldUpperText(reason.substr(0, 1)) + reason.substr(std::min<std::size_t>(1, reason.size()));
-    std::string_view then =
-        !undone.complete
-            ? "Not all could be put back: the index is rebuilt when you leave the logbook."
-        : undone.RebuildIndex() ? "The index is rebuilt when you leave the logbook."
-                                : "";
-    TellOperator(ctx, because, then, [&] {
-        Print(ctx, "The contact is ");
-        PrintHighlighted(ctx, " NOT ");
-        Print(ctx, " " + std::string(notDone));
-    });
-}
-
-// The new contact of the record work string saved; the operator is told when it is not.
+// The new contact of the record work string saved, and the default record given its date, in
+// one operation; the operator is told when it is not saved.
 bool SaveAdded(Context& ctx) {
-    SaveOutcome outcome = SaveNewContact(ctx);
-    switch (outcome.status) {
-        case SaveOutcome::Status::Saved:
-            return true;
-        case SaveOutcome::Status::Unindexed:
-            TellIndexDamaged(ctx, "The contact is saved");
-            return true;
-        case SaveOutcome::Status::LogbookFull: {
-            const double highest = kKeyFileFormat.HighestLink();
-            ShowNotice(ctx, "Not saved: the logbook is full, it holds entries 1 to " +
-                                NumberText(highest - 1).substr(1) + " only");
-            return false;
-        }
-        case SaveOutcome::Status::NotSaved:
-            TellNotDone(ctx, outcome.undone, "saved");
-            return false;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    std::optional<Undone> undone = RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
+        outcome = AddNewContact(ctx);
+        if (outcome == SaveOutcome::LogbookFull) return Undone{};
+        ReadRecord(ctx, kContactFile, 1);
+        PutField(RecordBuffer(ctx, kContactFile), contact_record::kDate,
+                 FieldText(ctx.st.recordWork, contact_record::kDate));
+        WriteRecord(ctx, kContactFile, 1);
+        return std::nullopt;
+    });
+    if (outcome == SaveOutcome::LogbookFull) {
+        const double highest = kKeyFileFormat.HighestLink();
+        ShowNotice(ctx, "Not saved: the logbook is full, it holds entries 1 to " +
+                            NumberText(highest - 1).substr(1) + " only");
+        return false;
     }
-    return false;
+    if (undone) {
+        TellNotDone(ctx, *undone, "The contact is ", "saved");
+        return false;
+    }
+    if (outcome == SaveOutcome::Unindexed) TellIndexDamaged(ctx, "The contact is saved");
+    return true;
 }
 
 bool IsKeyUp(const Context& ctx) {
@@ -122,42 +105,32 @@ bool EditUntilAnswered(Context& ctx, int callField, bool stationStep) {
 // The changed contact of the record work string over the current record; its index entry
 // moves when its key is no longer the key of the record as it was before.
 std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before) {
-    Rollback rollback(ctx);
     const double record = CurrentContact(ctx);
-    try {
-        rollback.KeepContact(record);
+    return RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
         WriteFromWork(ctx, record);
         const std::string key = CallKeyOf(ctx.st.recordWork);
-        const std::string oldKey = CallKeyOf(before);
-        if (record == 1 || ctx.st.keyFileSelector == 0 || key == oldKey) return std::nullopt;
-        if (auto undone = rollback.Index([&] { IndexDelete(ctx, record); })) return undone;
-        rollback.LinkAgain(record, oldKey);
-        return rollback.Index([&] { IndexInsert(ctx, key, record); });
-    } catch (const FileError& error) {
-        return rollback.Fail(error.what());
-    }
+        if (record == 1 || ctx.st.keyFileSelector == 0 || key == CallKeyOf(before)) {
+            return std::nullopt;
+        }
+        IndexDelete(ctx, record);
+        if (std::optional<Undone> refused = IndexRefusal(ctx)) return refused;
+        IndexInsert(ctx, key, record);
+        return IndexRefusal(ctx);
+    });
 }
 
 // The current contact out of the index, onto the deleted-entry list, and overwritten by a
 // copy of the default record.
 std::optional<Undone> EraseContact(Context& ctx) {
-    Rollback rollback(ctx);
     const double record = CurrentContact(ctx);
-    try {
-        ReadRecord(ctx, kContactFile, record);
-        const std::string key = CallKeyOf(RecordBuffer(ctx, kContactFile));
-        if (auto undone = rollback.Index([&] { IndexDelete(ctx, record); })) return undone;
-        rollback.LinkAgain(record, key);
-        rollback.KeepDeletedList();
+    return RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
+        IndexDelete(ctx, record);
+        if (std::optional<Undone> refused = IndexRefusal(ctx)) return refused;
         PushRecordNumber(ctx);
-        rollback.KeepContact(record);
         ReadRecord(ctx, kContactFile, 1);
         WriteRecord(ctx, kContactFile, record);
-        SyncFile(ctx, kContactFile);
-    } catch (const FileError& error) {
-        return rollback.Fail(error.what());
-    }
-    return std::nullopt;
+        return std::nullopt;
+    });
 }
 
 }  // namespace
@@ -190,7 +163,7 @@ void ChangeContact(Context& ctx, Logbook& logbook) {
     }
     if (EditUntilAnswered(ctx, logbook.callField, record != 1)) {
         if (auto undone = SaveChangedContact(ctx, before)) {
-            TellNotDone(ctx, *undone, "saved");
+            TellNotDone(ctx, *undone, "The contact is ", "saved");
         } else {
             logbook.savedNote = "The change to entry " + EntryText(record) + " is saved.";
         }
@@ -208,7 +181,7 @@ void DeleteContact(Context& ctx) {
     ShowYesNoEsc(ctx);
     AskYesNoEsc(ctx);
     if (ctx.answerCode != kAnswerYes) return;
-    if (auto undone = EraseContact(ctx)) TellNotDone(ctx, *undone, "deleted");
+    if (auto undone = EraseContact(ctx)) TellNotDone(ctx, *undone, "The contact is ", "deleted");
     ShowRecord(ctx, record);
 }
 

@@ -64,26 +64,17 @@ void ShowCommandBars(Context& ctx) {
     }
 }
 
-// Adds contacts until one is not saved. After each saved one the default record takes its
-// date, and "Last QSO : " with its call and its entry number tell what was saved.
+// Adds contacts until one is not saved. Each saved one has given the default record its date;
+// "Last QSO : " with its call and its entry number tell what was saved.
 void AddSeries(Context& ctx, Logbook& logbook) {
-    const double& current = CurrentContact(ctx);
-    std::string& buffer = RecordBuffer(ctx, kContactFile);
     BlankAt(ctx, 1, 35, 17);
     while (AddContact(ctx, logbook)) {
-        OpenDataFile(ctx);
-        ReadRecord(ctx, kContactFile, current);
-        const std::string added = buffer;
-        logbook.lastCall = FieldText(added, contact_record::kStation);
-        ReadRecord(ctx, kContactFile, 1);
-        PutField(buffer, contact_record::kDate, FieldText(added, contact_record::kDate));
-        WriteRecord(ctx, kContactFile, 1);
-        SyncFile(ctx, kContactFile);
+        ReadRecord(ctx, kContactFile, CurrentContact(ctx));
+        logbook.lastCall = FieldText(RecordBuffer(ctx, kContactFile), contact_record::kStation);
         PrintAt(ctx, 3, 7, "Last QSO : " + logbook.lastCall);
         ShowEntryNumber(ctx);
     }
-    OpenDataFile(ctx);
-    ReadRecord(ctx, kContactFile, current);
+    ReadRecord(ctx, kContactFile, CurrentContact(ctx));
     BlankAt(ctx, 3, 7, 25);
     BlankLastContactLines(ctx);
 }

@@ -5,6 +5,7 @@
 #include "logbook/notices.hpp"
 #include "platform/clock.hpp"
 #include "platform/number_text.hpp"
+#include "shared/all_or_nothing.hpp"
 #include "shared/contact_date.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
@@ -28,19 +29,21 @@ void WriteKeyHeader(Context& ctx) {
     SyncFile(ctx, kKeyFile);
 }
 
-// A new contact file: the default record from the layout's start values, and a key file and
-// list that know of nothing else, whatever files an earlier logbook left beside it.
+// A new contact file: a key file and list that know of nothing else, whatever files an earlier
+// logbook left beside it, then the default record from the layout's start values. The default
+// record comes last, so that a start cut short on the way finds the contact file still empty
+// and begins again.
 void StartNewContactFile(Context& ctx) {
-    ctx.st.recordWork.assign(kRecordWorkLength, ' ');
-    StartValues(ctx, 1, ctx.st.fieldCount);
-    RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
-    WriteRecord(ctx, kContactFile, 1);
-    SyncFile(ctx, kContactFile);
     ContactCount(ctx) = 1;
     ResetDeletedList(ctx);
     DeleteRecordFile(ctx, kKeyFile);
     OpenKeyFile(ctx);
     WriteKeyHeader(ctx);
+    ctx.st.recordWork.assign(kRecordWorkLength, ' ');
+    StartValues(ctx, 1, ctx.st.fieldCount);
+    RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
+    WriteRecord(ctx, kContactFile, 1);
+    SyncFile(ctx, kContactFile);
 }
 
 // The index has no root that a link can hold, or none while the contact file holds a contact:
@@ -77,8 +80,8 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
     OpenKeyFile(ctx);
     // A key file without a whole header record holds no index.
     if (FileLength(ctx, kKeyFile) < kKeyFileFormat.RecordLength()) {
+        AskForRebuild(ctx);
         WriteKeyHeader(ctx);
-        ctx.st.actionCode = action_code::kRebuildThenLogbook;
     }
     OpenDataFile(ctx);
     bool answered = false;  // the operator has read the notice and answered it
@@ -86,12 +89,12 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         case ListCheck::Trusted:
             break;
         case ListCheck::Replaced:
-            ctx.st.actionCode = action_code::kRebuildThenLogbook;
+            AskForRebuild(ctx);
             ClearLine(ctx, 25);
             Print(ctx, "New Deleted Entry Pointer File .... ");
             break;
         case ListCheck::FileShort:
-            ctx.st.actionCode = action_code::kRebuildThenLogbook;
+            AskForRebuild(ctx);
             TellFileShort(ctx);
             answered = true;
             break;
@@ -106,7 +109,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
     LoadDeletedList(ctx);
     if (ContactCount(ctx) >= 2 && ctx.st.actionCode != action_code::kRebuildThenLogbook &&
         IndexMissesTheContacts(ctx)) {
-        ctx.st.actionCode = action_code::kRebuildThenLogbook;
+        AskForRebuild(ctx);
         ClearLine(ctx, 25);
         Print(ctx, "The index of the logbook is damaged: it is rebuilt first .... ");
     }
@@ -122,13 +125,14 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
 }
 
 void DateDefaultRecord(Context& ctx, const Logbook& logbook) {
+    AllOrNothing operation(ctx);
     ReadRecord(ctx, kContactFile, 1);
     ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
     PutField(ctx.st.recordWork, contact_record::kDate, ContactDateText(ctx.platform.clock.Today()));
     if (logbook.newLogbook == "Y") PutField(ctx.st.recordWork, contact_record::kQslMarks, "NN");
     RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
     WriteRecord(ctx, kContactFile, 1);
-    SyncFile(ctx, kContactFile);
+    operation.Commit();
 }
 
 }  // namespace kestrel

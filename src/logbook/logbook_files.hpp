@@ -15,7 +15,8 @@ namespace kestrel {
 // yet. False when the index must be rebuilt before the contacts can be used.
 bool OpenLogbookFiles(Context& ctx, Logbook& logbook);
 
-// Today's date into the default record, and "NN" as its QSL marks in a new logbook.
+// Today's date into the default record, and "NN" as its QSL marks in a new logbook, written all
+// or nothing.
 void DateDefaultRecord(Context& ctx, const Logbook& logbook);
 
 }  // namespace kestrel

@@ -1,5 +1,7 @@
 #include "logbook/notices.hpp"
 
+#include <string>
+
 #include "shared/key_index.hpp"
 #include "shared/screen.hpp"
 
@@ -19,8 +21,12 @@ void TellOperator(Context& ctx, std::string_view why, std::string_view then,
         ClearLine(ctx, line);
 }
 
-void TellIndexDamaged(Context& ctx, std::string_view outcome) {
+void AskForRebuild(Context& ctx) {
     ctx.st.actionCode = action_code::kRebuildThenLogbook;
+}
+
+void TellIndexDamaged(Context& ctx, std::string_view outcome) {
+    AskForRebuild(ctx);
     TellOperator(ctx, "The index of the logbook is damaged.",
                  "The index is rebuilt when you leave the logbook.", [&] { Print(ctx, outcome); });
 }
@@ -29,6 +35,21 @@ bool TellIfIndexDamaged(Context& ctx, std::string_view outcome) {
     if (ctx.keys.status != IndexStatus::Damaged) return false;
     TellIndexDamaged(ctx, outcome);
     return true;
+}
+
+void TellNotDone(Context& ctx, const Undone& undone, std::string_view subject,
+                 std::string_view notDone) {
+    if (undone.rebuildIndex) AskForRebuild(ctx);
+    const std::string& reason = undone.reason;
+    std::string because =
+        FoldUpperText(reason.substr(0, 1)) + reason.substr(std::min<std::size_t>(1, reason.size()));
+    TellOperator(ctx, because,
+                 undone.rebuildIndex ? "The index is rebuilt when you leave the logbook." : "",
+                 [&] {
+                     Print(ctx, subject);
+                     PrintHighlighted(ctx, " NOT ");
+                     Print(ctx, " " + std::string(notDone));
+                 });
 }
 
 }  // namespace kestrel

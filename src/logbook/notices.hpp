@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "shared/all_or_nothing.hpp"
 #include "shared/context.hpp"
 
 // The notices of the logbook screen that tell the operator what became of a command.
@@ -14,12 +15,22 @@ namespace kestrel {
 void TellOperator(Context& ctx, std::string_view why, std::string_view then,
                   const std::function<void()>& outcome);
 
-// The index was found damaged: it is rebuilt when kwdesk ends (action code 412), and the
-// operator is told so, with what became of the command on line 25.
+// The index is to be rebuilt before it can be trusted: kwdesk hands control to the rebuild when
+// it ends (action code 412).
+void AskForRebuild(Context& ctx);
+
+// The index was found damaged: AskForRebuild, and the operator is told so, with what became of
+// the command on line 25.
 void TellIndexDamaged(Context& ctx, std::string_view outcome);
 
 // After an index walk or search: when the index routines found the index damaged,
 // TellIndexDamaged with outcome; true when they did.
 bool TellIfIndexDamaged(Context& ctx, std::string_view outcome);
+
+// Tells that a command was not done and why, waiting for a key; an index that refused it as
+// damaged is rebuilt when kwdesk ends (AskForRebuild). Line 25 says subject, " NOT " and
+// notDone: "The contact is  NOT  saved".
+void TellNotDone(Context& ctx, const Undone& undone, std::string_view subject,
+                 std::string_view notDone);
 
 }  // namespace kestrel

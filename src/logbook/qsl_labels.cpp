@@ -4,6 +4,7 @@
 
 #include "logbook/label_text.hpp"
 #include "logbook/logbook.hpp"
+#include "logbook/notices.hpp"
 #include "platform/printer.hpp"
 #include "shared/data_files.hpp"
 #include "shared/print_job.hpp"
@@ -87,9 +88,12 @@ void ToggleQsl(Context& ctx, FieldSpan mark) {
     if (current < 2 || IsEmptyRecord(kContactFile, record)) return;
     ctx.st.recordWork = record;
     PutField(ctx.st.recordWork, mark, FieldText(ctx.st.recordWork, mark) == "Y" ? "N" : "Y");
-    RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
-    WriteRecord(ctx, kContactFile, current);
-    SyncFile(ctx, kContactFile);
+    std::optional<Undone> undone = RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
+        RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
+        WriteRecord(ctx, kContactFile, current);
+        return std::nullopt;
+    });
+    if (undone) TellNotDone(ctx, *undone, "The QSL mark is ", "changed");
 }
 
 void PrintMailingLabel(Context& ctx, Logbook& logbook) {

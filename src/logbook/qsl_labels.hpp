@@ -18,7 +18,7 @@ QslOutcome QslMenu(Context& ctx, Logbook& logbook);
 
 // Switches a QSL mark of the current contact (contact_record::kQslSent or kQslReceived)
 // between "Y" and "N" ("D" and anything else become "Y"). The default record and deleted
-// records are left alone.
+// records are left alone. A mark that cannot be written is told on line 25, the record kept.
 void ToggleQsl(Context& ctx, FieldSpan mark);
 
 // Print a label for the current contact through the line printer, laid out by the set-up

@@ -91,24 +91,6 @@ void RecordFile::Write(std::uint64_t record, std::string_view buffer) {
     ++FileCounters().unsyncedWrites;
 }
 
-void RecordFile::CutTo(std::uint64_t length) {
-    if (fd_ < 0) throw FileError(path_, "cannot cut back the closed file", 0);
-    // A write that failed part way leaves the file longer than the length kept here.
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) throw FileError(path_, "cannot read the length of", errno);
-    auto actual = static_cast<std::uint64_t>(info.st_size);
-    if (actual > length) {
-        ++FileCounters().writes;
-        if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
-            throw FileError(path_, "cannot cut back", errno);
-        }
-        ++unsynced_;
-        ++FileCounters().unsyncedWrites;
-        actual = length;
-    }
-    length_ = actual;
-}
-
 void RecordFile::Sync() {
     if (fd_ < 0 || unsynced_ == 0) return;
     NoteFileEvent(FileEvent::kSync);

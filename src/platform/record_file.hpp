@@ -37,9 +37,6 @@ public:
     void ReadRecords(std::uint64_t first, std::size_t count, std::string& buffer) const;
     // Stores the first record length bytes of buffer (NUL-padded when shorter) as record r.
     void Write(std::uint64_t record, std::string_view buffer);
-    // Cuts the file back to length bytes when it is longer now, also by what a write that
-    // failed part way left behind.
-    void CutTo(std::uint64_t length);
     // Forces what was written out to stable storage; a file with nothing written since its
     // last sync makes no system call.
     void Sync();

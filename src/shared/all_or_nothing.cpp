@@ -1,109 +1,172 @@
 #include "shared/all_or_nothing.hpp"
 
-#include <algorithm>
+#include <deque>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "platform/drives.hpp"
+#include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
+#include "platform/journal.hpp"
+#include "platform/signal_hold.hpp"
 #include "shared/data_files.hpp"
-#include "shared/deleted_list.hpp"
 #include "shared/key_index.hpp"
 
 namespace kestrel {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-bool HoldsRecord(const Context& ctx, double record) {
-    return static_cast<double>(FileLength(ctx, kContactFile)) >=
-           record * static_cast<double>(contact_record::kLength);
+// A file the commit changes: the handle it writes through (a program's open slot, or one of its
+// own) and the held records that differ from what the file holds.
+struct FileChange {
+    fs::path path;
+    RecordFile* file = nullptr;
+    RecordFile own;
+    std::vector<std::pair<std::uint64_t, const std::string*>> records;
+};
+
+RecordFile* OpenSlotOf(Context& ctx, const fs::path& path) {
+    for (OpenFile& open : ctx.files.slot) {
+        if (open.file.IsOpen() && open.file.Path() == path) return &open.file;
+    }
+    return nullptr;
+}
+
+// The changed records of a file and, into kept, the old bytes and the old length the journal
+// needs to undo them. A record that holds its bytes already is left out.
+FileChange& GatherChange(Context& ctx, const fs::path& path, const HeldRecords& held,
+                         std::deque<FileChange>& changes, JournaledFile& kept) {
+    FileChange& change = changes.emplace_back();
+    change.path = path;
+    change.file = OpenSlotOf(ctx, path);
+    if (change.file == nullptr) {
+        change.own = RecordFile::Open(path, held.recordLength);
+        change.file = &change.own;
+    }
+    const std::uint64_t oldLength = change.file->Length();
+    const std::uint64_t length = held.recordLength;
+    kept = {path.filename().string(), oldLength, {}};
+    std::string old;
+    for (const auto& [record, bytes] : held.records) {
+        const std::uint64_t offset = (record - 1) * length;
+        if (offset < oldLength) {
+            change.file->Read(record, old);
+            const std::uint64_t inside = std::min(length, oldLength - offset);
+            if (inside == length && old == bytes) continue;
+            kept.Keep(offset, std::string_view(old).substr(0, inside));
+        }
+        change.records.emplace_back(record, &bytes);
+    }
+    return change;
+}
+
+// After a failure part way through the writes: the journal puts back every old byte and length,
+// and the program's handles on the files are opened again to see their lengths as restored.
+void PutBack(RollbackJournal& journal, const std::deque<FileChange>& changes,
+             const FileError& failure) {
+    try {
+        journal.Recover();
+        for (const FileChange& change : changes) {
+            if (change.file == &change.own) continue;
+            *change.file = RecordFile::Open(change.path, change.file->RecordLength());
+        }
+    } catch (const FileError& again) {
+        throw RunStopped(StoppedBy(failure) + " What was written could not be put back (" +
+                             again.what() + "): it is put back when the logbook is next opened.",
+                         exit_status::kFileError);
+    }
 }
 
 }  // namespace
 
-void Rollback::KeepLength(int fileNumber) {
-    std::uint64_t length = FileLength(ctx_, fileNumber);
-    undo_.push_back([this, fileNumber, length] {
-        CutFile(ctx_, fileNumber, length);
-        return true;
-    });
+AllOrNothing::AllOrNothing(Context& ctx)
+    : ctx_(ctx), counts_(ctx.st.recordCount), currents_(ctx.st.currentRecord) {
+    if (ctx.files.held) throw std::logic_error("an operation is already under way");
+    ctx.files.held.emplace();
 }
 
-void Rollback::KeepContact(double record) {
-    KeepLength(kContactFile);
-    if (!HoldsRecord(ctx_, record)) return;
-    ReadRecord(ctx_, kContactFile, record);
-    std::string bytes = RecordBuffer(ctx_, kContactFile);
-    undo_.push_back([this, record, bytes] {
-        ReadRecord(ctx_, kContactFile, record);
-        if (RecordBuffer(ctx_, kContactFile) == bytes) return true;
-        RecordBuffer(ctx_, kContactFile) = bytes;
-        WriteRecord(ctx_, kContactFile, record);
-        SyncFile(ctx_, kContactFile);
-        return true;
-    });
+AllOrNothing::~AllOrNothing() {
+    if (!running_) return;
+    ctx_.files.held.reset();
+    RestoreSlots();
 }
 
-void Rollback::KeepDeletedList() {
-    OpenDeletedList(ctx_);
-    ReadRecord(ctx_, kDeletedList, 1);
-    std::string count = RecordBuffer(ctx_, kDeletedList);
-    ReadRecord(ctx_, kDeletedList, 2);
-    std::string top = RecordBuffer(ctx_, kDeletedList);
-    std::uint64_t length = FileLength(ctx_, kDeletedList);
-    CloseFile(ctx_, kDeletedList);
-    double countSlot = ctx_.st.recordCount[kContactFile];
-    double currentSlot = ctx_.st.currentRecord[kContactFile];
-    undo_.push_back([this, count, top, length, countSlot, currentSlot] {
-        ctx_.st.recordCount[kContactFile] = countSlot;
-        ctx_.st.currentRecord[kContactFile] = currentSlot;
-        OpenDeletedList(ctx_);
-        RecordBuffer(ctx_, kDeletedList) = count;
-        WriteRecord(ctx_, kDeletedList, 1);
-        RecordBuffer(ctx_, kDeletedList) = top;
-        WriteRecord(ctx_, kDeletedList, 2);
-        CutFile(ctx_, kDeletedList, std::max<std::uint64_t>(length, 2 * kDeletedListRecordLength));
-        CloseFile(ctx_, kDeletedList);
-        return true;
-    });
+void AllOrNothing::RestoreSlots() {
+    ctx_.st.recordCount = counts_;
+    ctx_.st.currentRecord = currents_;
 }
 
-void Rollback::LinkAgain(double record, std::string key) {
-    undo_.push_back([this, record, key] {
-        IndexInsert(ctx_, key, record);
-        return ctx_.keys.status == IndexStatus::Ok;
-    });
-}
-
-std::optional<Undone> Rollback::Index(const std::function<void()>& operation, OnDamage onDamage) {
-    // The key file the operation works on, with its length before it.
-    if (!IsFileOpen(ctx_, kKeyFile)) OpenKeyFile(ctx_);
-    KeepLength(kKeyFile);
-    indexInDoubt_ = true;
-    operation();
-    const IndexStatus status = ctx_.keys.status;
-    if (status == IndexStatus::OutOfRange) {
-        // Refused before anything was written: the index is as sound as it was.
-        indexInDoubt_ = false;
-        return Fail("This contact lies beyond what the index can hold: entries 1 to " +
-                    std::to_string(ctx_.keys.format.HighestLink() - 1) + ".");
+void AllOrNothing::Commit() {
+    if (!running_) throw std::logic_error("the operation has ended");
+    running_ = false;
+    const std::map<fs::path, HeldRecords> held = std::move(*ctx_.files.held);
+    ctx_.files.held.reset();
+    SignalHold hold;
+    try {
+        std::deque<FileChange> changes;
+        std::vector<JournaledFile> journaled;
+        for (const auto& [path, records] : held) {
+            JournaledFile kept;
+            FileChange& change = GatherChange(ctx_, path, records, changes, kept);
+            if (change.records.empty()) {
+                changes.pop_back();
+                continue;
+            }
+            if (change.path.parent_path() != changes.front().path.parent_path()) {
+                throw std::logic_error("one operation changes the files of one folder");
+            }
+            journaled.push_back(std::move(kept));
+        }
+        if (changes.empty()) return;
+        RollbackJournal& journal =
+            ctx_.platform.drives.JournalOf(changes.front().path.parent_path());
+        journal.Write(journaled);
+        try {
+            for (FileChange& change : changes) {
+                for (const auto& [record, bytes] : change.records)
+                    change.file->Write(record, *bytes);
+            }
+            for (FileChange& change : changes)
+                change.file->Sync();
+            journal.Clear();
+        } catch (const FileError& failure) {
+            PutBack(journal, changes, failure);
+            throw;
+        }
+    } catch (const FileError&) {
+        RestoreSlots();
+        throw;
     }
-    if (status != IndexStatus::Ok &&
-        !(status == IndexStatus::Damaged && onDamage == OnDamage::Keep)) {
-        return Fail("The index of the logbook is damaged.");
+}
+
+std::optional<Undone> RunAllOrNothing(Context& ctx,
+                                      const std::function<std::optional<Undone>()>& change) {
+    try {
+        AllOrNothing operation(ctx);
+        if (std::optional<Undone> refused = change()) return refused;
+        operation.Commit();
+    } catch (const FileError& error) {
+        return Undone{error.what(), false};
     }
-    indexInDoubt_ = false;
     return std::nullopt;
 }
 
-Undone Rollback::Fail(std::string_view reason) {
-    Undone undone{std::string(reason), true, indexInDoubt_};
-    for (auto step = undo_.rbegin(); step != undo_.rend(); ++step) {
-        try {
-            undone.complete = (*step)() && undone.complete;
-        } catch (const FileError&) {
-            undone.complete = false;
-        }
+std::optional<Undone> IndexRefusal(const Context& ctx) {
+    switch (ctx.keys.status) {
+        case IndexStatus::OutOfRange:
+            return Undone{"This contact lies beyond what the index can hold: entries 1 to " +
+                              std::to_string(ctx.keys.format.HighestLink() - 1) + ".",
+                          false};
+        case IndexStatus::Damaged:
+            return Undone{"The index of the logbook is damaged.", true};
+        case IndexStatus::Ok:
+        case IndexStatus::NoKeyFile:
+            break;
     }
-    undo_.clear();
-    return undone;
+    return std::nullopt;
 }
 
 }  // namespace kestrel

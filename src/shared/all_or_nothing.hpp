@@ -1,65 +1,68 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "shared/context.hpp"
 
-// The writes of one command that changes the logbook, made all or nothing: a contact is saved
-// with its index entry and its place on the deleted-entry list, or not at all.
+// The writes of one change to the logbook's record files (a command of the logbook, the repairs
+// of an index rebuild, an import), made all or nothing: a contact is saved with its index entry
+// and its place on the deleted-entry list, or not at all, even when the program is killed or
+// the machine stops half-way through.
 namespace kestrel {
 
-// What a command that was undone left behind.
+// Why a change was not made; nothing of it was written.
 struct Undone {
-    std::string reason;         // why it was not done, as the system or the index told it
-    bool complete = true;       // everything it had changed was put back
-    bool indexInDoubt = false;  // an index operation failed part way
-    // The index (and with it the deleted-entry list) must be rebuilt before it can be trusted.
-    bool RebuildIndex() const { return indexInDoubt || !complete; }
+    std::string reason;         // as the system or the index told it
+    bool rebuildIndex = false;  // the index refused it as damaged and wants a rebuild
 };
 
-// What a command has changed so far, and how to put it back. Before each write the command
-// keeps what the write is about to change; when a later step fails, Fail puts everything back,
-// latest first, and tells what it left. The contact file is file 1, its list that of the file
-// selector, its index the open key file.
-class Rollback {
+// An all-or-nothing operation on the record files of a program. While it lives, WriteRecord
+// holds each record in memory, where reads and file lengths see it, instead of writing it; so a
+// refusal or a failure on the way needs nothing put back. Commit writes them all, with SIGTERM,
+// SIGHUP, SIGINT and SIGQUIT held until it is done: the old bytes of every held record that
+// differs from the disk and lies inside its file's old length, and the old length of every file
+// it changes, go to the rollback journal of the folder, forced out; then the records are written
+// and each changed file forced out; then the journal is emptied. A start that finds the journal
+// still holding them puts the old bytes back. Records past a file's old length need no old
+// bytes, since restoring the old length removes them: an operation that appends thousands of
+// records journals the lengths and the few records it overwrites.
+//
+// Destroyed without a Commit (a refusal, an exception), it writes nothing, and the record-count
+// and current-record slots of the block are as they were at its start. One operation at a time;
+// files are not removed inside one.
+class AllOrNothing {
 public:
-    explicit Rollback(Context& ctx) : ctx_(ctx) {}
+    explicit AllOrNothing(Context& ctx);
+    ~AllOrNothing();
+    AllOrNothing(const AllOrNothing&) = delete;
+    AllOrNothing& operator=(const AllOrNothing&) = delete;
 
-    // The length of the file open as fileNumber: put back, the file is cut to it, so nothing a
-    // write added past it stays, not even part of a record.
-    void KeepLength(int fileNumber);
-    // Contact record r as it is now, and the contact file's length: a record past the end goes
-    // again when the file is cut back.
-    void KeepContact(double record);
-    // The deleted-entry list's count, top and length, and the contact file's count and current
-    // record.
-    void KeepDeletedList();
-    // Record r, just unlinked from the index, is linked again under key.
-    void LinkAgain(double record, std::string key);
-
-    // What a command does when the index refuses an operation as damaged. The index then
-    // wrote nothing, so the command's other writes can stand; the index wants a rebuild.
-    enum class OnDamage { Undo, Keep };
-
-    // Runs an index operation, the key file's length kept first; when it does not end sound,
-    // by its status or by a file error, Fails and gives what that left, the index in doubt. With
-    // OnDamage::Keep a refusal as damaged is no failure: nothing is undone, and the index routines'
-    // status tells.
-    std::optional<Undone> Index(const std::function<void()>& operation,
-                                OnDamage onDamage = OnDamage::Undo);
-
-    // Puts back what was changed, latest first; a step that fails to put its part back leaves
-    // the undo incomplete. Nothing is drawn.
-    Undone Fail(std::string_view reason);
+    // Writes what the operation holds and ends it. A failure raises FileError once every file is
+    // as it was before (and open afresh) and the slots are as at the start. A failure whose
+    // writes cannot be put back at once stops the run (RunStopped): the journal left in the
+    // folder puts them back at the next start.
+    void Commit();
 
 private:
+    void RestoreSlots();
+
     Context& ctx_;
-    std::vector<std::function<bool()>> undo_;
-    bool indexInDoubt_ = false;
+    std::array<double, kFileSlots> counts_;
+    std::array<double, kFileSlots> currents_;
+    bool running_ = true;
 };
+
+// Runs change as one operation and commits it unless it refuses: change gives why (the
+// operation is then dropped), or nothing. Nothing when the change is on disk; otherwise why not,
+// nothing of it written, be it a refusal or a failure of the files (FileError) caught on the way.
+std::optional<Undone> RunAllOrNothing(Context& ctx,
+                                      const std::function<std::optional<Undone>()>& change);
+
+// What the index routines' last status refuses: a record the links cannot hold, or a damaged
+// index, which wants a rebuild; nothing when the operation went through.
+std::optional<Undone> IndexRefusal(const Context& ctx);
 
 }  // namespace kestrel

@@ -7,6 +7,7 @@
 
 #include "platform/drives.hpp"
 #include "platform/file_error.hpp"
+#include "platform/io_counters.hpp"
 #include "platform/number_text.hpp"
 #include "shared/context.hpp"
 
@@ -26,7 +27,18 @@ const OpenFile* FindSlot(const Context& ctx, int fileNumber) {
     return &ctx.files.slot[static_cast<std::size_t>(fileNumber)];
 }
 
+// The records an operation holds for the file open in a slot, if any.
+const HeldRecords* HeldFor(const Context& ctx, const OpenFile& open) {
+    if (!ctx.files.held || !open.file.IsOpen()) return nullptr;
+    auto it = ctx.files.held->find(open.file.Path());
+    return it == ctx.files.held->end() ? nullptr : &it->second;
+}
+
 }  // namespace
+
+std::uint64_t HeldRecords::Extent() const {
+    return records.empty() ? 0 : records.rbegin()->first * recordLength;
+}
 
 std::optional<DataFileKind> DataFileOf(int fileNumber) {
     switch (fileNumber) {
@@ -70,7 +82,7 @@ void CountRecords(Context& ctx, int fileNumber) {
     double& count = ctx.st.recordCount[static_cast<std::size_t>(fileNumber)];
     if (WholeNumber(count, 1, kMaxFileBytes)) return;
     std::size_t length = open->file.RecordLength();
-    count = length == 0 ? 0.0 : static_cast<double>(open->file.Length() / length);
+    count = length == 0 ? 0.0 : static_cast<double>(FileLength(ctx, fileNumber) / length);
 }
 
 void CountRecords(Context& ctx) {
@@ -84,6 +96,12 @@ void ReadRecord(Context& ctx, int fileNumber, double record) {
     if (!number) {
         open.buffer.assign(open.file.RecordLength(), '\0');
         return;
+    }
+    if (const HeldRecords* held = HeldFor(ctx, open)) {
+        if (auto it = held->records.find(*number); it != held->records.end()) {
+            open.buffer = it->second;
+            return;
+        }
     }
     open.file.Read(*number, open.buffer);
 }
@@ -100,6 +118,12 @@ void ReadRecords(Context& ctx, int fileNumber, std::uint64_t first, std::size_t 
             : static_cast<std::size_t>(std::min<std::uint64_t>(count, highest - first + 1));
     open.file.ReadRecords(first, addressable, bytes);
     bytes.resize(count * length, '\0');
+    if (const HeldRecords* held = HeldFor(ctx, open)) {
+        for (auto it = held->records.lower_bound(first);
+             it != held->records.end() && it->first < first + addressable; ++it) {
+            bytes.replace(static_cast<std::size_t>(it->first - first) * length, length, it->second);
+        }
+    }
 }
 
 void WriteRecord(Context& ctx, int fileNumber, double record) {
@@ -108,8 +132,16 @@ void WriteRecord(Context& ctx, int fileNumber, double record) {
     if (!number) {
         throw FileError(open.file.Path(), "cannot write record " + NumberText(record) + " of", 0);
     }
-    open.file.Write(*number, open.buffer);
     ++ctx.files.recordsWritten;
+    if (ctx.files.held && open.file.IsOpen()) {
+        HeldRecords& held = (*ctx.files.held)[open.file.Path()];
+        held.recordLength = open.file.RecordLength();
+        std::string& bytes = held.records[*number];
+        bytes.assign(open.buffer, 0, held.recordLength);
+        bytes.resize(held.recordLength, '\0');
+        return;
+    }
+    open.file.Write(*number, open.buffer);
 }
 
 std::string& RecordBuffer(Context& ctx, int fileNumber) {
@@ -118,7 +150,9 @@ std::string& RecordBuffer(Context& ctx, int fileNumber) {
 
 std::uint64_t FileLength(const Context& ctx, int fileNumber) {
     const OpenFile* open = FindSlot(ctx, fileNumber);
-    return open != nullptr && open->file.IsOpen() ? open->file.Length() : 0;
+    if (open == nullptr || !open->file.IsOpen()) return 0;
+    const HeldRecords* held = HeldFor(ctx, *open);
+    return std::max(open->file.Length(), held ? held->Extent() : 0);
 }
 
 bool IsFileOpen(const Context& ctx, int fileNumber) {
@@ -128,13 +162,6 @@ bool IsFileOpen(const Context& ctx, int fileNumber) {
 
 void SyncFile(Context& ctx, int fileNumber) {
     Slot(ctx, fileNumber).file.Sync();
-}
-
-void CutFile(Context& ctx, int fileNumber, std::uint64_t length) {
-    OpenFile& open = Slot(ctx, fileNumber);
-    if (!open.file.IsOpen()) return;
-    open.file.CutTo(length);
-    open.file.Sync();
 }
 
 void CloseFile(Context& ctx, int fileNumber) {
@@ -154,11 +181,13 @@ void CloseAll(Context& ctx) {
 }
 
 void DeleteRecordFile(Context& ctx, int fileNumber) {
+    if (ctx.files.held) throw std::logic_error("a file cannot be removed inside an operation");
     OpenFile& open = Slot(ctx, fileNumber);
     if (!open.file.IsOpen()) return;
     std::filesystem::path path = open.file.Path();
     open.file.Close();
     std::error_code error;
+    NoteFileEvent(FileEvent::kWrite);
     if (!std::filesystem::remove(path, error) && error) {
         throw FileError(path, "cannot delete", error.value());
     }

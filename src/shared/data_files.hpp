@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,10 +39,21 @@ struct OpenFile {
     std::uint64_t highestRecord = 0;
 };
 
+// The records of one file that an all-or-nothing operation has written and not yet put on
+// disk, each a whole record, by record number.
+struct HeldRecords {
+    std::size_t recordLength = 0;
+    std::map<std::uint64_t, std::string> records;
+    // The length of the file as it will be with them: at least the end of the last one.
+    std::uint64_t Extent() const;
+};
+
 // The record files a program has open, by file number 0 to 15, and how many records went
-// through their buffers (for the benchmarks).
+// through their buffers (for the benchmarks). While an operation runs (shared/all_or_nothing),
+// the records written are held by file, and every read and length of those files sees them.
 struct DataFiles {
     std::array<OpenFile, kFileSlots> slot;
+    std::optional<std::map<std::filesystem::path, HeldRecords>> held;
     std::uint64_t recordsRead = 0;
     std::uint64_t recordsWritten = 0;
 };
@@ -75,22 +88,20 @@ void ReadRecord(Context& ctx, int fileNumber, double record);
 void ReadRecords(Context& ctx, int fileNumber, std::uint64_t first, std::size_t count,
                  std::string& bytes);
 // The record buffer as record r; past the end the file grows. A number that is not a whole
-// number from 1 to the file's highest raises FileError, and nothing is written.
+// number from 1 to the file's highest raises FileError, and nothing is written. Inside an
+// operation the record is held until the operation commits.
 void WriteRecord(Context& ctx, int fileNumber, double record);
 std::string& RecordBuffer(Context& ctx, int fileNumber);
 std::uint64_t FileLength(const Context& ctx, int fileNumber);
 bool IsFileOpen(const Context& ctx, int fileNumber);
-// Forces what was written to fileNumber out to stable storage.
+// Forces what was written to fileNumber out to stable storage (inside an operation, nothing has
+// been written yet).
 void SyncFile(Context& ctx, int fileNumber);
-// Cuts fileNumber back to length bytes when it is longer now (what a write past the end added,
-// a part of a record a failed write left among it) and forces that out. A file number with no
-// file open is left alone.
-void CutFile(Context& ctx, int fileNumber, std::uint64_t length);
 // Closing forces the file's writes out first; the file is closed even when that fails, which
 // raises FileError. CloseAll closes every file and raises the first failure.
 void CloseFile(Context& ctx, int fileNumber);
 void CloseAll(Context& ctx);
-// Closes fileNumber and removes the file it had open.
+// Closes fileNumber and removes the file it had open; not inside an operation (a logic error).
 void DeleteRecordFile(Context& ctx, int fileNumber);
 
 // The file number as two digits: "01", "04", "13".

@@ -51,9 +51,8 @@ private:
 };
 
 // The deleted-entry list and the records of the data file, kept up by the routines of the
-// file selector. The numbers of empty records go on the list together when the sort is done,
-// so that the list is forced out once, not once for every number; a sort cut short leaves the
-// list empty, which only lets the file grow where it could have reused a record.
+// file selector. The numbers of empty records go on the list together when the sort is done;
+// inside the caller's operation (kwrank5's), all of it reaches the disk at once or not at all.
 class DataFileUpkeep : public FileUpkeep {
 public:
     DataFileUpkeep(Context& ctx, int file) : ctx_(ctx), file_(file) {}

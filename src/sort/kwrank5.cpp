@@ -1,6 +1,7 @@
 #include "sort/kwrank5.hpp"
 
 #include "platform/number_text.hpp"
+#include "shared/all_or_nothing.hpp"
 #include "shared/call_key.hpp"
 #include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
@@ -40,6 +41,16 @@ KeyRepair RepairThroughWorkString(Context& ctx) {
     HandOver(ctx.st, program);
 }
 
+// Sorts the file of the file selector into the sorted list; its repairs (the new deleted-entry
+// list, the keys mended) are one operation, written once the sort is done, or not at all.
+SortOutcome SortAndRepair(Context& ctx, const SortScheme& scheme) {
+    DrawPace pace(ctx);
+    AllOrNothing repairs(ctx);
+    SortOutcome outcome = SortDataFile(ctx, scheme, FileUpkeepMode::KeepUp, pace);
+    if (outcome.result == SortResult::Sorted) repairs.Commit();
+    return outcome;
+}
+
 }  // namespace
 
 void Kwrank5Main(Context& ctx) {
@@ -54,8 +65,7 @@ void Kwrank5Main(Context& ctx) {
     }
     if (file >= kCountyFile) ctx.swap.disketteName = kCountyDiskette;
     DiskSwapPrompt(ctx);
-    DrawPace pace(ctx);
-    SortOutcome outcome = SortDataFile(ctx, *scheme, FileUpkeepMode::KeepUp, pace);
+    SortOutcome outcome = SortAndRepair(ctx, *scheme);
     CloseAll(ctx);
     switch (outcome.result) {
         case SortResult::Sorted:

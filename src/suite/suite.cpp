@@ -6,6 +6,7 @@
 #include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
 #include "shared/data_files.hpp"
+#include "shared/recovery_notice.hpp"
 #include "shared/screen.hpp"
 
 namespace kestrel {
@@ -25,9 +26,32 @@ bool Suite::CanStart(std::string_view name) const {
     return programs_.count(ProgramName(name)) != 0;
 }
 
+namespace {
+
+// While a run goes on, a journal that a program's first file of the logbook finds is told on
+// line 25 before the program reads anything of it.
+class RecoveryNotices {
+public:
+    RecoveryNotices(Drives& drives, Suite& suite) : drives_(drives) {
+        drives.SetRecoveryNotice([&suite](const Drives::Recovery& recovery) {
+            Context ctx(suite.Start());
+            TellRecovery(ctx, recovery.found);
+        });
+    }
+    ~RecoveryNotices() { drives_.SetRecoveryNotice(nullptr); }
+    RecoveryNotices(const RecoveryNotices&) = delete;
+    RecoveryNotices& operator=(const RecoveryNotices&) = delete;
+
+private:
+    Drives& drives_;
+};
+
+}  // namespace
+
 int Suite::Run(std::string_view first) {
     std::string next(first);
     state_ = SharedState{};
+    RecoveryNotices notices(platform_.drives, *this);
     for (;;) {
         auto program = programs_.find(ProgramName(next));
         if (program == programs_.end()) {

@@ -283,8 +283,8 @@ TEST_F(AddChangeDelete, ARecordBeyondTheIndexIsRefusedAsSuch) {
 }
 
 // A key file write that fails while the new contact is linked: the contact and the list are
-// put back, and the index is rebuilt when kwdesk ends. The root is record 41, whose key
-// record lies beyond the file size limit; the new contact reuses record 2, inside it.
+// put back with the index, by the journal, so no rebuild is needed. The root is record 41,
+// whose key record lies beyond the file size limit; the new contact reuses record 2, inside it.
 TEST_F(AddChangeDelete, AKeyFileThatCannotBeWrittenLeavesTheContactUnsaved) {
     std::vector<Contact> contacts(39);
     contacts.push_back({.call = "W1AAA"});
@@ -295,10 +295,9 @@ TEST_F(AddChangeDelete, AKeyFileThatCannotBeWrittenLeavesTheContactUnsaved) {
         Run(kAddW8xyz + "{Enter}{Esc}");
     }
     EXPECT_EQ(RowAtEnd(1, 23).substr(0, 30), "Cannot write HCONTACT.KEY: Fil");
-    EXPECT_EQ(files.Read("HCONTACT.DAT"), before[0]);
-    EXPECT_EQ(files.Read("QXDELF01.DAT"), before[2]);
-    EXPECT_EQ(KeyOrder(), (std::vector<int>{41}));
-    EXPECT_EQ(Handed().actionCode, 412);
+    EXPECT_EQ(RowAtEnd(1, 24), std::string(80, ' '));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Handed().actionCode, 0);
 }
 
 }  // namespace

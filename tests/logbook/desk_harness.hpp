@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.hpp"
 #include "support/logbook_fixture.hpp"
 #include "support/suite_harness.hpp"
 
@@ -16,20 +15,6 @@ namespace kestrel::testing {
 
 // A block as kwstart fills it on a cold start.
 SharedState SharedStateWithStartValues();
-
-// While it lives, no file of the process can be written at or past `bytes`: writes there fail
-// as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*savedHandler_)(int) = nullptr;
-};
 
 class DeskTest : public ::testing::Test {
 protected:

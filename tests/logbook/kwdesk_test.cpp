@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "desk_harness.hpp"
 #include "platform/exit_status.hpp"
+#include "platform/file_error.hpp"
 #include "platform/io_counters.hpp"
 #include "shared/disk_swap.hpp"
 
@@ -237,8 +239,7 @@ TEST_F(Kwdesk, LeavingHandsOverWithEveryWriteOfTheLogbookForcedOut) {
 
 // A stop that comes right after a contact is saved tells the operator it is saved, whole,
 // whether it ends with the runner's report or, once a label was printed, with the error trap.
-// The contact file becomes unopenable as Y is typed: the contact is saved through the file
-// still open, and opening the file again for the default record's date fails.
+// The disk fails as the first key of the next add is taken.
 TEST_F(Kwdesk, AStopAfterASaveTellsThatTheContactIsSaved) {
     struct Case {
         const char* before;  // keys before the add
@@ -247,28 +248,29 @@ TEST_F(Kwdesk, AStopAfterASaveTellsThatTheContactIsSaved) {
     } cases[] = {
         {"",
          exit_status::kFileError,
-         {"Kestrel stopped: cannot open HCONTACT.DAT: Is a directory. The contact W8XYZ is",
-          "saved as entry 2.  Press a key."}},
+         {"Kestrel stopped: cannot read HCONTACT.DAT: Input/output error. The contact",
+          "W8XYZ is saved as entry 2.  Press a key."}},
         {"QL", exit_status::kErrorTrap, {"The contact W8XYZ is saved as entry 2.", "ERL = 300"}},
     };
+    std::size_t taken = 0;  // keys taken by the cases before
     for (const Case& c : cases) {
         WriteLogbook({{.call = "W1AAA"}});
-        // The Y that answers "Is Entry Correct", the ninth key of the add.
-        harness.keys.WhenTaking(std::string(c.before).size() + 9, [this] {
-            std::filesystem::rename(files.Path("HCONTACT.DAT"), files.Path("HCONTACT.OLD"));
-            std::filesystem::create_directory(files.Path("HCONTACT.DAT"));
+        // The key after the Y that answers "Is Entry Correct", the ninth key of the add.
+        const std::size_t before = std::string(c.before).size();
+        harness.keys.WhenTaking(taken + before + 10, [this] {
+            throw FileError(files.Path("HCONTACT.DAT"), "cannot read", EIO);
         });
         bool trap = c.status == exit_status::kErrorTrap;
-        EXPECT_EQ(Run(std::string(c.before) + "AW8XYZ{Enter}{Esc}Y" + (trap ? "" : "x")), c.status);
+        EXPECT_EQ(Run(std::string(c.before) + "AW8XYZ{Enter}{Esc}Yx" + (trap ? "" : "x")),
+                  c.status);
+        taken += before + 10 + (trap ? 0 : 1);
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
             int row = static_cast<int>(26 - c.lines.size() + i);
             EXPECT_EQ(Row(row).substr(0, c.lines[i].size()), c.lines[i]) << c.before;
         }
-        EXPECT_EQ(FieldText(files.Record("HCONTACT.OLD", contact_record::kLength, 3),
+        EXPECT_EQ(FieldText(files.Record("HCONTACT.DAT", contact_record::kLength, 3),
                             contact_record::kStation),
                   "W8XYZ         ");
-        std::filesystem::remove(files.Path("HCONTACT.DAT"));
-        std::filesystem::remove(files.Path("HCONTACT.OLD"));
     }
 }
 
@@ -293,21 +295,25 @@ TEST_F(Kwdesk, DataAndProgramsOnDriveAAskForTheDisketteAtStartAndBeforeLeaving) 
 }
 
 // The error trap: until the first label a file the system refuses ends the run with the
-// runner's report; after it, with "ERL = " and the place. A file size limit makes the write
-// of record 3 fail.
+// runner's report; after it, with "ERL = " and the place. The disk fails as the S of the QSL
+// menu is taken.
 TEST_F(Kwdesk, AFileErrorEndsTheRunThroughTheErrorTrapOnceALabelWasPrinted) {
     struct Case {
         const char* keys;
         int status;
         const char* report;
     } cases[] = {
-        {"QS{Enter}", 74, "Kestrel stopped: cannot write HCONTACT.DAT"},
+        {"QS{Enter}", 74, "Kestrel stopped: cannot read HCONTACT.DAT"},
         {"QLQS", exit_status::kErrorTrap, "ERL = 600"},
     };
+    std::size_t taken = 0;  // keys taken by the cases before
     for (const Case& c : cases) {
         WriteLogbook({{.call = "W8XYZ"}, {.call = "K2ABC"}});
-        testing::FileSizeLimit limit(300);
+        harness.keys.WhenTaking(taken + std::string(c.keys).find('S') + 1, [this] {
+            throw FileError(files.Path("HCONTACT.DAT"), "cannot read", EIO);
+        });
         EXPECT_EQ(RunShowing(3, c.keys), c.status) << c.keys;
+        taken += 3;
         std::string screen;
         for (int row = 1; row <= 25; ++row)
             screen += Row(row);

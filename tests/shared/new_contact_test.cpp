@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "platform/clock.hpp"
 #include "platform/drives.hpp"
 #include "platform/file_error.hpp"
+#include "platform/io_counters.hpp"
 #include "platform/null_terminal.hpp"
 #include "platform/printer.hpp"
+#include "shared/all_or_nothing.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/key_index.hpp"
 #include "shared/screen.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/logbook_fixture.hpp"
 
 namespace kestrel {
@@ -54,11 +60,18 @@ protected:
     Context ctx;
 };
 
+// The contact saved as a tool saves it: inside an operation of its own, committed.
+SaveOutcome SaveAndCommit(Context& ctx) {
+    AllOrNothing operation(ctx);
+    SaveOutcome outcome = AddNewContact(ctx);
+    operation.Commit();
+    return outcome;
+}
+
 TEST_F(NewContact, IsSavedUnderAReusedNumberAndLinkedWithoutAnOperator) {
     Open({{.call = "W1AAA"}, {}, {.call = "W9CCC"}}, 4, {3});
     ctx.st.recordWork = testing::ContactRecord({.call = "W5NEW"});
-    SaveOutcome outcome = SaveNewContact(ctx);
-    EXPECT_EQ(outcome.status, SaveOutcome::Status::Saved);
+    EXPECT_EQ(SaveAndCommit(ctx), SaveOutcome::Saved);
     EXPECT_EQ(ctx.st.currentRecord[kContactFile], 3);
     EXPECT_EQ(files.Record("HCONTACT.DAT", contact_record::kLength, 3), ctx.st.recordWork);
     EXPECT_EQ(testing::InKeyOrder(files.KeyRows()), (std::vector<int>{2, 3, 4}));
@@ -71,7 +84,7 @@ TEST_F(NewContact, AFullLogbookIsReportedAndNothingWritten) {
     Open(contacts, 9999, {});
     std::vector<std::string> before = Snapshot();
     ctx.st.recordWork = testing::ContactRecord({.call = "W5NEW"});
-    EXPECT_EQ(SaveNewContact(ctx).status, SaveOutcome::Status::LogbookFull);
+    EXPECT_EQ(SaveAndCommit(ctx), SaveOutcome::LogbookFull);
     EXPECT_EQ(Snapshot(), before);
 }
 
@@ -83,7 +96,7 @@ TEST_F(NewContact, ADamagedIndexKeepsTheContactOutOfTheIndexButSavesIt) {
     files.WriteKeyFile({{1, 0, 2, 0, ' '}, {2, 0, 7, 1, 'R'}});
     std::string keys = files.Read("HCONTACT.KEY");
     ctx.st.recordWork = testing::ContactRecord({.call = "W8XYZ"});
-    EXPECT_EQ(SaveNewContact(ctx).status, SaveOutcome::Status::Unindexed);
+    EXPECT_EQ(SaveAndCommit(ctx), SaveOutcome::Unindexed);
     EXPECT_EQ(files.Record("HCONTACT.DAT", contact_record::kLength, 3), ctx.st.recordWork);
     EXPECT_EQ(files.ListValues(), (std::vector<double>{3, 2, 3}));
     EXPECT_EQ(files.Read("HCONTACT.KEY"), keys);
@@ -91,33 +104,72 @@ TEST_F(NewContact, ADamagedIndexKeepsTheContactOutOfTheIndexButSavesIt) {
     EXPECT_EQ(ctx.st.actionCode, 0) << "the caller decides what follows";
 }
 
-// A disk that fills up in the middle of a record leaves a few bytes past the last whole record of
-// a file; putting a command back cuts every file it wrote back to its length, part records and
-// all.
-TEST_F(NewContact, PuttingBackCutsEveryFileToItsLengthAfterAWriteThatFailedPartWay) {
+// An import of many contacts is one operation: nothing reaches the disk before the commit, and
+// its journal holds the old lengths and the few records it overwrites (the list's count and
+// top, the reused record, the key records it links to), however many contacts it appends.
+TEST_F(NewContact, ManyContactsInOneOperationJournalOnlyWhatTheyOverwrite) {
+    Open({{.call = "W1AAA"}, {}, {.call = "W9CCC"}}, 4, {3});
+    std::vector<std::string> before = Snapshot();
+    std::string journal;
+    {
+        AllOrNothing operation(ctx);
+        for (const testing::Contact& contact : testing::RandomContacts(500, 4)) {
+            ctx.st.recordWork = testing::ContactRecord(contact);
+            ASSERT_EQ(AddNewContact(ctx), SaveOutcome::Saved);
+        }
+        EXPECT_EQ(Snapshot(), before) << "held until the commit";
+        EXPECT_EQ(FileLength(ctx, kContactFile), 503u * 255) << "as reads see it";
+        // What the commit will journal is what the journal holds once written: caught at the
+        // sync that follows the journal's write.
+        pid_t child = ::fork();
+        if (child == 0) {
+            SetFileEventHook([](FileEvent event) {
+                if (event == FileEvent::kSync) ::_exit(0);
+            });
+            operation.Commit();
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        journal = files.Read("kestrel-journal");
+        std::filesystem::remove(files.Path("kestrel-journal"));
+        operation.Commit();
+    }
+    EXPECT_EQ(FileLength(ctx, kContactFile), 503u * 255);
+    EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 503u * 255);
+    EXPECT_EQ(testing::InKeyOrder(files.KeyRows()).size(), 502u);
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{503, 2, 3}));
+    EXPECT_GT(journal.size(), 255u) << "the reused record";
+    EXPECT_LT(journal.size(), 600u)
+        << "with four key records and the list's count and top, no more";
+}
+
+// Dropped without a commit, an operation writes nothing and leaves the block's slots as they
+// were; a failure of the files part way through the commit puts every byte and length back.
+TEST_F(NewContact, AnOperationDroppedOrFailedLeavesEveryFileAsItWas) {
     Open({{.call = "W1AAA"}}, 2, {});
     std::vector<std::string> before = Snapshot();
-    Rollback rollback(ctx);
-    rollback.KeepDeletedList();
-    rollback.KeepContact(3);
-    auto extend = [this](const char* name, std::size_t bytes) {
-        files.Write(name, files.Read(name) + std::string(bytes, 'x'));
-    };
-    try {
-        rollback.Index([&] {
-            extend("QXDELF01.DAT", 3);
-            extend("HCONTACT.DAT", 300);
-            extend("HCONTACT.KEY", 5);
-            throw FileError(files.Path("HCONTACT.KEY"), "cannot write", ENOSPC);
-        });
-        FAIL() << "the error is the caller's";
-    } catch (const FileError& error) {
-        Undone undone = rollback.Fail(error.what());
-        EXPECT_TRUE(undone.complete);
-        EXPECT_TRUE(undone.RebuildIndex()) << "the index operation failed part way";
+    ctx.st.recordWork = testing::ContactRecord({.call = "W8XYZ"});
+    {
+        AllOrNothing operation(ctx);
+        ASSERT_EQ(AddNewContact(ctx), SaveOutcome::Saved);
+        EXPECT_EQ(ctx.st.recordCount[kContactFile], 3);
     }
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(FileLength(ctx, kContactFile), 2u * 255);
+    EXPECT_EQ(ctx.st.recordCount[kContactFile], 2);
+
+    AllOrNothing operation(ctx);
+    ASSERT_EQ(AddNewContact(ctx), SaveOutcome::Saved);
+    {
+        // The contact file can grow by a part of the new record only.
+        testing::FileSizeLimit full(2 * 255 + 100);
+        EXPECT_THROW(operation.Commit(), FileError);
+    }
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(std::filesystem::exists(files.Path("kestrel-journal")));
+    EXPECT_EQ(FileLength(ctx, kContactFile), 2u * 255) << "the open file sees its old length";
+    EXPECT_EQ(ctx.st.recordCount[kContactFile], 2);
 }
 
 TEST_F(NewContact, AContextWithoutTheRunnerStartsNoProgramAndWaitsForNoKey) {

@@ -215,4 +215,71 @@ std::vector<double> LogbookFixture::ListValues(std::string_view name) const {
     return values;
 }
 
+std::vector<std::string> LogbookFaults(const LogbookFixture& files) {
+    std::vector<std::string> faults;
+    const std::string contacts = files.Read("HCONTACT.DAT");
+    const std::size_t length = contact_record::kLength;
+    const int count = static_cast<int>(contacts.size() / length);
+    auto record = [&](int r) {
+        return std::string_view(contacts).substr(static_cast<std::size_t>(r - 1) * length, length);
+    };
+    auto empty = [&](int r) { return IsEmptyRecord(kContactFile, record(r)); };
+
+    const std::vector<KeyRow> rows = files.KeyRows();
+    std::vector<int> order;
+    std::function<void(int, int, char)> walk = [&](int node, int parent, char side) {
+        if (node == 0 || faults.size() > 10) return;
+        if (node < 2 || node > static_cast<int>(rows.size()) || order.size() > rows.size()) {
+            faults.push_back("a link to record " + std::to_string(node));
+            return;
+        }
+        const KeyRow& row = rows[static_cast<std::size_t>(node - 1)];
+        if (row.parent != parent || row.side != side) {
+            faults.push_back("record " + std::to_string(node) + " does not hang where it is");
+        }
+        walk(row.left, node, 'L');
+        order.push_back(node);
+        walk(row.right, node, 'R');
+    };
+    if (rows.empty()) {
+        faults.push_back("no key file header");
+    } else {
+        walk(rows.front().right, 1, 'R');
+    }
+    std::vector<int> withCall;
+    for (int r = 2; r <= count; ++r) {
+        if (!empty(r)) withCall.push_back(r);
+    }
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted != withCall) faults.push_back("the index does not hold each contact once");
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (order[i] > count || order[i - 1] > count) continue;
+        if (FieldText(record(order[i - 1]), contact_record::kCallKey) >
+            FieldText(record(order[i]), contact_record::kCallKey)) {
+            faults.push_back("records " + std::to_string(order[i - 1]) + " and " +
+                             std::to_string(order[i]) + " out of key order");
+        }
+    }
+
+    const std::vector<double> list = files.ListValues();
+    if (list.size() < 2 || list[0] != count || list[1] < 2 ||
+        list[1] > static_cast<double>(list.size())) {
+        faults.push_back("the deleted-entry list does not count the contact file");
+        return faults;
+    }
+    std::vector<double> offered(list.begin() + 2, list.begin() + static_cast<long>(list[1]));
+    for (double number : offered) {
+        int r = static_cast<int>(number);
+        if (r != number || r < 2 || r > count || !empty(r)) {
+            faults.push_back("the list offers record " + std::to_string(number));
+        }
+    }
+    std::sort(offered.begin(), offered.end());
+    if (std::adjacent_find(offered.begin(), offered.end()) != offered.end()) {
+        faults.push_back("the list offers a record twice");
+    }
+    return faults;
+}
+
 }  // namespace kestrel::testing

@@ -62,6 +62,13 @@ std::vector<int> InKeyOrder(const std::vector<KeyRow>& rows);
 // The records of a deleted-entry list: N, T and the reusable numbers, bottom first.
 std::string DeletedList(double count, const std::vector<double>& reusable);
 
+class LogbookFixture;
+
+// What is wrong with the logbook of a folder, if anything: its index must hold every contact
+// with a call once, in key order, each node hanging where its parent says; its deleted-entry
+// list must count the contact file's whole records and offer only empty ones, each once.
+std::vector<std::string> LogbookFaults(const LogbookFixture& files);
+
 // Files of one logbook folder.
 class LogbookFixture {
 public:

@@ -42,6 +42,11 @@ public:
     // What a program module is given, for tests that call routines directly.
     ProgramStart Start() { return suite->Start(); }
 
+    // As a new process of the suite after the last one ended: the folders the last one locked
+    // are released with their journals, so the next run takes their locks afresh and recovers a
+    // journal an interrupted change left. Programs registered since the start are dropped.
+    void NewProcess() { Rebuild(); }
+
     // Maps drive letter to a folder of its own (created under the temporary folder).
     std::filesystem::path MapDrive(char letter);
     // The layout folder the suite reads from.
