@@ -10,6 +10,7 @@
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/key_index.hpp"
+#include "shared/rebuild_request.hpp"
 #include "shared/screen.hpp"
 #include "shared/screen_layout.hpp"
 
@@ -85,16 +86,15 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
     }
     OpenDataFile(ctx);
     bool answered = false;  // the operator has read the notice and answered it
-    switch (HoldsRecords(ctx) ? CheckDeletedList(ctx) : ListCheck::Trusted) {
+    auto beforeReplacing = [&ctx](ListCheck) { AskForRebuild(ctx); };
+    switch (HoldsRecords(ctx) ? CheckDeletedList(ctx, beforeReplacing) : ListCheck::Trusted) {
         case ListCheck::Trusted:
             break;
         case ListCheck::Replaced:
-            AskForRebuild(ctx);
             ClearLine(ctx, 25);
             Print(ctx, "New Deleted Entry Pointer File .... ");
             break;
         case ListCheck::FileShort:
-            AskForRebuild(ctx);
             TellFileShort(ctx);
             answered = true;
             break;
@@ -107,11 +107,16 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         StartNewContactFile(ctx);
     }
     LoadDeletedList(ctx);
-    if (ContactCount(ctx) >= 2 && ctx.st.actionCode != action_code::kRebuildThenLogbook &&
-        IndexMissesTheContacts(ctx)) {
-        AskForRebuild(ctx);
-        ClearLine(ctx, 25);
-        Print(ctx, "The index of the logbook is damaged: it is rebuilt first .... ");
+    if (ContactCount(ctx) >= 2 && ctx.st.actionCode != action_code::kRebuildThenLogbook) {
+        if (IndexRebuildRequested(ctx)) {
+            ctx.st.actionCode = action_code::kRebuildThenLogbook;
+            ClearLine(ctx, 25);
+            Print(ctx, "The rebuild of the index was not completed: it is rebuilt first .... ");
+        } else if (IndexMissesTheContacts(ctx)) {
+            AskForRebuild(ctx);
+            ClearLine(ctx, 25);
+            Print(ctx, "The index of the logbook is damaged: it is rebuilt first .... ");
+        }
     }
     if (ContactCount(ctx) >= 2 && ctx.st.actionCode == action_code::kRebuildThenLogbook) {
         // Long enough to read what line 25 tells of the files before the rebuild starts.

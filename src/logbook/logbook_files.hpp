@@ -11,8 +11,10 @@ namespace kestrel {
 // empty key file gets its header and asks for an index rebuild (action code 412), a list
 // behind the contact file is replaced with a notice on line 25 (412), an index whose header
 // knows none of the contacts asks for the rebuild with a notice (412), an empty contact file gets
-// the default record and fresh companions. Sets the new-logbook flag when there are no contacts
-// yet. False when the index must be rebuilt before the contacts can be used.
+// the default record and fresh companions. Each rebuild is asked for on disk before the repair
+// that would hide its need (AskForRebuild); one that an earlier run asked for and no rebuild has
+// completed is asked for again, with a notice (412). Sets the new-logbook flag when there are no
+// contacts yet. False when the index must be rebuilt before the contacts can be used.
 bool OpenLogbookFiles(Context& ctx, Logbook& logbook);
 
 // Today's date into the default record, and "NN" as its QSL marks in a new logbook, written all

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shared/key_index.hpp"
+#include "shared/rebuild_request.hpp"
 #include "shared/screen.hpp"
 
 namespace kestrel {
@@ -22,6 +23,7 @@ void TellOperator(Context& ctx, std::string_view why, std::string_view then,
 }
 
 void AskForRebuild(Context& ctx) {
+    RequestIndexRebuild(ctx);
     ctx.st.actionCode = action_code::kRebuildThenLogbook;
 }
 

@@ -15,7 +15,8 @@ namespace kestrel {
 void TellOperator(Context& ctx, std::string_view why, std::string_view then,
                   const std::function<void()>& outcome);
 
-// The index is to be rebuilt before it can be trusted: kwdesk hands control to the rebuild when
+// The index is to be rebuilt before it can be trusted: the request is put on disk, so that
+// every start asks for it until a rebuild is done, and kwdesk hands control to the rebuild when
 // it ends (action code 412).
 void AskForRebuild(Context& ctx);
 

@@ -152,7 +152,7 @@ std::size_t PushRecordNumbers(Context& ctx, std::span<const double> numbers) {
     return pushed;
 }
 
-ListCheck CheckDeletedList(Context& ctx) {
+ListCheck CheckDeletedList(Context& ctx, const std::function<void(ListCheck)>& beforeReplacing) {
     double& count = ctx.st.recordCount[Selector(ctx)];
     count = 0;
     CountRecords(ctx);
@@ -161,7 +161,10 @@ ListCheck CheckDeletedList(Context& ctx) {
     ListCheck found = count < records   ? ListCheck::Replaced
                       : count > records ? ListCheck::FileShort
                                         : ListCheck::Trusted;
-    if (found != ListCheck::Trusted) DeleteRecordFile(ctx, kDeletedList);
+    if (found != ListCheck::Trusted) {
+        beforeReplacing(found);
+        DeleteRecordFile(ctx, kDeletedList);
+    }
     count = 0;
     if (FileLength(ctx, ctx.st.fileSelector) > 0) {
         CountRecords(ctx);

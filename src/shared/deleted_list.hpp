@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 
 // The deleted-entry list of a data file: "QXDELF", the two-digit file number and ".DAT" under
@@ -45,9 +46,11 @@ enum class ListCheck {
 };
 
 // kwdesk's start-up check of the list of the file selector: a list whose count is not the
-// whole records the data file holds is deleted and recreated from the file's count. With
-// records in the data file, leaves the record-count slot at that count and the list open; with
-// none, the slot at 0. Draws nothing: the caller tells the operator.
-ListCheck CheckDeletedList(Context& ctx);
+// whole records the data file holds is deleted and recreated from the file's count, after
+// beforeReplacing has been told what was found (so that the rebuild it wants is asked for on
+// disk before the list that shows the need is gone). With records in the data file, leaves the
+// record-count slot at that count and the list open; with none, the slot at 0. Draws nothing:
+// the caller tells the operator.
+ListCheck CheckDeletedList(Context& ctx, const std::function<void(ListCheck)>& beforeReplacing);
 
 }  // namespace kestrel

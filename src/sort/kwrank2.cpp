@@ -10,6 +10,7 @@
 #include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
 #include "shared/key_index.hpp"
+#include "shared/rebuild_request.hpp"
 #include "shared/screen.hpp"
 #include "shared/sort_limit.hpp"
 #include "shared/sorted_list.hpp"
@@ -71,6 +72,7 @@ std::string BuildTree(Context& ctx) {
     KeyTreeBuild build = BuildKeyTree(count, list, std::move(*old), std::ref(levels));
     if (build.result != TreeBuildResult::Built) return build.message;
     ReplaceFile(keyPath, build.keyFile);
+    if (ctx.st.keyFileSelector == kContactFile) IndexRebuildDone(ctx);
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include "shared/call_key.hpp"
 #include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
+#include "shared/rebuild_request.hpp"
 #include "sort/file_sort.hpp"
 #include "sort/index_sort_scheme.hpp"
 
@@ -65,8 +66,15 @@ void Kwrank5Main(Context& ctx) {
     }
     if (file >= kCountyFile) ctx.swap.disketteName = kCountyDiskette;
     DiskSwapPrompt(ctx);
+    // The logbook's rebuild is asked for on disk until kwrank2 has replaced the key file, so a
+    // rebuild cut short is done again when the logbook next starts.
+    const bool logbook = file == kContactFile;
+    if (logbook) RequestIndexRebuild(ctx);
     SortOutcome outcome = SortAndRepair(ctx, *scheme);
     CloseAll(ctx);
+    // A file that cannot be sorted, or has nothing to sort, is not asked for again: each start
+    // of the logbook would meet the same refusal.
+    if (logbook && outcome.result != SortResult::Sorted) IndexRebuildDone(ctx);
     switch (outcome.result) {
         case SortResult::Sorted:
             ctx.st.fileSelector = static_cast<std::int16_t>(file);

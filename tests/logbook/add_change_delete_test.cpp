@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,7 @@ TEST_F(AddChangeDelete, ADamagedIndexLeavesEveryFileAsItWasAndAsksForARebuild) {
         EXPECT_EQ(RowAtEnd(1, 25).substr(0, notice.size()), notice) << c.script;
         EXPECT_EQ(HandedTo(), "kwrank5") << c.script;
         EXPECT_EQ(Handed().actionCode, 412) << c.script;
+        EXPECT_TRUE(std::filesystem::exists(files.Path("kestrel-rebuild"))) << c.script;
     }
 }
 
@@ -256,6 +258,7 @@ TEST_F(AddChangeDelete, AnAddOnADamagedIndexSavesTheContactAndAsksForARebuild) {
     EXPECT_EQ(HandedTo(), "kwrank5");
     EXPECT_EQ(Handed().actionCode, 412);
     EXPECT_EQ(Handed().savedRecord, 3);
+    EXPECT_TRUE(std::filesystem::exists(files.Path("kestrel-rebuild")));
 }
 
 // A record the index cannot link (entry 10000, record 10001, in a file that grew elsewhere) is
@@ -298,6 +301,7 @@ TEST_F(AddChangeDelete, AKeyFileThatCannotBeWrittenLeavesTheContactUnsaved) {
     EXPECT_EQ(RowAtEnd(1, 24), std::string(80, ' '));
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Handed().actionCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(files.Path("kestrel-rebuild")));
 }
 
 }  // namespace

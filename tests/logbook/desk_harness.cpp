@@ -1,6 +1,6 @@
 #include "desk_harness.hpp"
 
-#include <csignal>
+#include <filesystem>
 
 #include "startup/start_values.hpp"
 
@@ -18,19 +18,6 @@ SharedState SharedStateWithStartValues() {
     return block;
 }
 
-FileSizeLimit::FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-FileSizeLimit::~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, savedHandler_);
-}
-
 DeskTest::DeskTest() : files(harness.folder.Path()) {
     for (const char* probe : kProbes)
         harness.Probe(probe);
@@ -43,6 +30,8 @@ void DeskTest::WriteLogbook(const std::vector<Contact>& contacts,
     files.WriteBalancedIndex();
     files.WriteDeletedList(1.0 + static_cast<double>(contacts.size()), reusable);
     files.Write("KWOWNER.DAT", OwnerRecord());
+    // A rebuild an earlier case asked for is not this logbook's.
+    std::filesystem::remove(files.Path("kestrel-rebuild"));
 }
 
 int DeskTest::Run(const std::string& keys) {

@@ -103,8 +103,11 @@ TEST_F(Kwdesk, ContactsWithoutAKeyFileGoToTheRebuildAtOnceAndComeBackToTheSavedR
     EXPECT_EQ(Handed().actionCode, 412);
     EXPECT_EQ(files.Read("HCONTACT.KEY"), std::string(13, '\0'));
     EXPECT_EQ(Row(4).find("Station Worked"), std::string::npos) << "no form before the rebuild";
+    EXPECT_TRUE(std::filesystem::exists(files.Path("kestrel-rebuild")));
 
+    // The rebuild, as kwrank2 ends it: the key file replaced, the request removed.
     files.WriteBalancedIndex();
+    std::filesystem::remove(files.Path("kestrel-rebuild"));
     block = Handed();
     block.savedRecord = 3;
     Run("{Esc}");
@@ -143,6 +146,7 @@ TEST_F(Kwdesk, AContactFileShorterThanItsListIsCountedByItsWholeRecords) {
     EXPECT_EQ(files.Read("HCONTACT.DAT"), cut) << "nothing written";
 
     files.WriteBalancedIndex();
+    std::filesystem::remove(files.Path("kestrel-rebuild"));
     block = Handed();
     Run("AW8NEW{Enter}{Esc}Y{Esc}{Esc}");
     EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 4u * 255);

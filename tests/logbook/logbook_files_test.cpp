@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/io_counters.hpp"
 #include "shared/screen.hpp"
 #include "support/logbook_fixture.hpp"
@@ -29,12 +31,15 @@ TEST_F(LogbookFiles, AListBehindTheContactFileIsReplacedWithANoticeAndTheRebuild
         files.WriteContacts(std::vector<Contact>(5, {.call = "W8XYZ"}));
         files.WriteBalancedIndex();
         files.WriteDeletedList(c.count, {});
+        std::filesystem::remove(files.Path("kestrel-rebuild"));
         ctx.st.actionCode = 0;
         ClearLine(ctx, 25);
         Logbook logbook;
         EXPECT_EQ(OpenLogbookFiles(ctx, logbook), c.usable) << c.count;
         EXPECT_EQ(ctx.st.actionCode, c.actionCode) << c.count;
         EXPECT_EQ(harness.Text(25, 1, 36), c.line25) << c.count;
+        EXPECT_EQ(std::filesystem::exists(files.Path("kestrel-rebuild")), !c.usable)
+            << c.count << ": the rebuild is asked for on disk";
         EXPECT_EQ(files.ListValues(), (std::vector<double>{6, 2})) << c.count;
         EXPECT_EQ(ctx.st.recordCount[kContactFile], 6) << c.count;
     }
@@ -60,6 +65,7 @@ TEST_F(LogbookFiles, AnIndexThatKnowsNoneOfTheContactsIsRebuiltFirst) {
         files.WriteContacts(c.contacts);
         files.Write("HCONTACT.KEY", c.header + testing::KeyRecord({2, 0, 0, 1, 'R'}));
         files.WriteDeletedList(1.0 + static_cast<double>(c.contacts.size()), {});
+        std::filesystem::remove(files.Path("kestrel-rebuild"));
         ctx.st.actionCode = 0;
         ClearLine(ctx, 25);
         Logbook logbook;
@@ -69,6 +75,29 @@ TEST_F(LogbookFiles, AnIndexThatKnowsNoneOfTheContactsIsRebuiltFirst) {
                   c.usable ? std::string(62, ' ')
                            : "The index of the logbook is damaged: it is rebuilt first .... ")
             << c.header;
+        EXPECT_EQ(std::filesystem::exists(files.Path("kestrel-rebuild")), !c.usable) << c.header;
+    }
+}
+
+// A rebuild asked for by an earlier run, or one cut short, is asked for again at every start
+// until it is done, with a word on line 25; a logbook without contacts yet has nothing to
+// rebuild first.
+TEST_F(LogbookFiles, ARebuildAskedForEarlierIsAskedForAgain) {
+    for (bool contacts : {true, false}) {
+        files.WriteContacts(contacts ? std::vector<Contact>{{.call = "W8XYZ"}}
+                                     : std::vector<Contact>{});
+        files.WriteBalancedIndex();
+        files.WriteDeletedList(contacts ? 2 : 1, {});
+        files.Write("kestrel-rebuild", "");
+        ctx.st.actionCode = 0;
+        ClearLine(ctx, 25);
+        Logbook logbook;
+        EXPECT_EQ(OpenLogbookFiles(ctx, logbook), !contacts);
+        EXPECT_EQ(ctx.st.actionCode, contacts ? 412 : 0);
+        EXPECT_EQ(harness.Text(25, 1, 69),
+                  contacts ? "The rebuild of the index was not completed: it is rebuilt first .... "
+                           : std::string(69, ' '));
+        EXPECT_TRUE(std::filesystem::exists(files.Path("kestrel-rebuild")));
     }
 }
 

@@ -189,7 +189,14 @@ TEST_F(DeletedList, TheStartUpCheckReplacesAListThatDisagreesWithTheContactFile)
         files.WriteDeletedList(c.count, {4});
         std::string before = files.Read("QXDELF01.DAT");
         ctx.st.actionCode = 0;
-        EXPECT_EQ(CheckDeletedList(ctx), c.found) << c.count;
+        std::vector<std::string> seen;  // the list as beforeReplacing finds it
+        EXPECT_EQ(
+            CheckDeletedList(ctx, [&](ListCheck) { seen.push_back(files.Read("QXDELF01.DAT")); }),
+            c.found)
+            << c.count;
+        EXPECT_EQ(seen, c.found == ListCheck::Trusted ? std::vector<std::string>{}
+                                                      : std::vector<std::string>{before})
+            << c.count;
         EXPECT_EQ(ctx.st.recordCount[kContactFile], c.countTaken) << c.count;
         if (c.found != ListCheck::Trusted) {
             EXPECT_EQ(files.ListValues(), (std::vector<double>{6, 2})) << c.count;

@@ -52,6 +52,8 @@ void RankTest::WriteLogbook(const std::vector<Contact>& contacts) {
     double count = 1.0 + static_cast<double>(contacts.size());
     files.WriteDeletedList(count, {});
     block.recordCount[1] = count;
+    // A rebuild an earlier case asked for is not this logbook's.
+    std::filesystem::remove(files.Path("kestrel-rebuild"));
 }
 
 std::vector<std::pair<std::string, std::string>> RankTest::Snapshot() const {

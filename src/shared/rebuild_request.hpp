@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "shared/context.hpp"
+
+// A rebuild of the contact file's index that is asked for and not yet done, kept on disk as a
+// marker file in the logbook folder: every start of the logbook asks for the rebuild again
+// until kwrank2 has replaced the key file, so neither a run that ends first nor a rebuild cut
+// short half-way loses the request. Named like the rollback journal, lower case and longer than
+// 8.3, so that no program of the original suite takes it for one of its files.
+namespace kestrel {
+
+inline constexpr std::string_view kRebuildMarkerName = "kestrel-rebuild";
+
+// Puts the marker in the logbook folder unless it is there, forced out with its folder.
+void RequestIndexRebuild(Context& ctx);
+// Whether the marker is there.
+bool IndexRebuildRequested(Context& ctx);
+// Removes the marker, forcing the folder out: the rebuild is done, or cannot be done.
+void IndexRebuildDone(Context& ctx);
+
+}  // namespace kestrel
