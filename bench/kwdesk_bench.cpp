@@ -1,7 +1,9 @@
 // The logbook kwdesk on a large logbook, run as the operator meets it: handed control by
-// kwstart, it checks and repairs its files and shows the default record; an add goes from the
-// command key to the next add's form. Each benchmark reports the system calls and syncs of the
-// files per run; the cost of an add is that of BM_AddContact less that of BM_StartUp.
+// kwstart, it checks and repairs its files and shows the default record; commands go from the
+// command key to the next command. Each run is a process of its own (its folder locked, its
+// journal made and released). Each benchmark reports the system calls and syncs of the files
+// per run; the series report the syncs per command, which is what a command costs once the
+// run has made its journal (the first change of a run forces the folder out once more).
 #include <benchmark/benchmark.h>
 
 #include "platform/io_counters.hpp"
@@ -11,6 +13,8 @@
 
 namespace kestrel {
 namespace {
+
+constexpr int kSeries = 20;  // commands in one run of a series
 
 // A logbook of `records` records (the default record and the contacts) under a balanced
 // index, and kwdesk handed control to it; the menu it leaves for ends the run.
@@ -23,19 +27,23 @@ public:
         files.WriteDeletedList(records, {});
         files.Write("KWOWNER.DAT", testing::OwnerRecord());
         harness.Probe("kwhub");
+    }
+
+    // One run of kwdesk with keys, making `commands` changes.
+    void Run(benchmark::State& state, const std::string& keys, int commands = 1) {
+        harness.NewProcess();
         harness.suite->Register("caller", [](Context& ctx) {
             SetStartValues(ctx.st);
             HandOver(ctx.st, "kwdesk");
         });
-    }
-
-    void Run(benchmark::State& state, const std::string& keys) {
         harness.keys.Press(keys);
         std::uint64_t calls = FileCounters().SystemCalls();
         std::uint64_t syncs = FileCounters().syncs;
         harness.Run("caller");
+        harness.NewProcess();  // the end of the run releases the journal
         systemCalls += static_cast<double>(FileCounters().SystemCalls() - calls);
         this->syncs += static_cast<double>(FileCounters().syncs - syncs);
+        this->commands += commands;
         if (!harness.keys.Empty() || !harness.WasProbed("kwhub")) state.SkipWithError("no menu");
     }
 
@@ -43,22 +51,24 @@ public:
         using benchmark::Counter;
         state.counters["system_calls"] = Counter(systemCalls, Counter::kAvgIterations);
         state.counters["syncs"] = Counter(syncs, Counter::kAvgIterations);
+        state.counters["syncs_per_command"] = commands == 0 ? 0.0 : syncs / commands;
     }
 
     testing::SuiteHarness harness;
     double systemCalls = 0;
     double syncs = 0;
+    double commands = 0;
 };
 
 void BM_StartUp(benchmark::State& state) {
     Desk desk(9999);
     for (auto _ : state)
-        desk.Run(state, "{Esc}");
+        desk.Run(state, "{Esc}", 0);
     desk.Report(state);
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
-// Each add makes the logbook one contact longer, from 5,000 records on.
+// Each add makes the logbook one contact longer, from 5,000 records on: a run of one add.
 void BM_AddContact(benchmark::State& state) {
     Desk desk(5000);
     std::vector<testing::Contact> added = testing::RandomContacts(5000, 7);
@@ -68,6 +78,66 @@ void BM_AddContact(benchmark::State& state) {
     desk.Report(state);
 }
 BENCHMARK(BM_AddContact)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+// A run of kSeries adds, as the add series of the A command makes them.
+void BM_AddSeries(benchmark::State& state) {
+    Desk desk(5000);
+    std::vector<testing::Contact> added = testing::RandomContacts(5000, 7);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        std::string keys = "A";
+        for (int i = 0; i < kSeries; ++i)
+            keys += added[next++ % added.size()].call + "{Enter}{Esc}Y";
+        desk.Run(state, keys + "{Esc}{Esc}", kSeries);
+    }
+    desk.Report(state);
+}
+BENCHMARK(BM_AddSeries)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// kSeries changes of entry 1: its date, or its call and with it its place in the index.
+void BM_ChangeSeries(benchmark::State& state) {
+    const bool newKey = state.range(0) != 0;
+    Desk desk(5000);
+    for (auto _ : state) {
+        std::string keys = "N";
+        for (int i = 0; i < kSeries; ++i) {
+            keys += newKey ? std::string("C{CtrlEnd}W") + (i % 2 ? "7" : "8") + "AAA{Enter}{Esc}Y"
+                           : std::string("C{Enter}{CtrlEnd}0") + (i % 2 ? "1" : "2") +
+                                 "0289{Enter}{Esc}Y";
+        }
+        desk.Run(state, keys + "{Esc}", kSeries);
+    }
+    desk.Report(state);
+}
+BENCHMARK(BM_ChangeSeries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// kSeries deletes of entries that follow one another, each run from where the last one ended.
+void BM_DeleteSeries(benchmark::State& state) {
+    Desk desk(5000);
+    int entry = 1;
+    for (auto _ : state) {
+        std::string keys = "G" + std::to_string(entry) + "{Enter}";
+        entry += kSeries;
+        for (int i = 0; i < kSeries; ++i)
+            keys += "DYN";
+        desk.Run(state, keys + "{Esc}", kSeries);
+    }
+    desk.Report(state);
+}
+BENCHMARK(BM_DeleteSeries)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// kSeries QSL toggles of entry 1.
+void BM_ToggleSeries(benchmark::State& state) {
+    Desk desk(5000);
+    for (auto _ : state) {
+        std::string keys = "N";
+        for (int i = 0; i < kSeries; ++i)
+            keys += "QS";
+        desk.Run(state, keys + "{Esc}", kSeries);
+    }
+    desk.Report(state);
+}
+BENCHMARK(BM_ToggleSeries)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
 }  // namespace kestrel
