@@ -79,12 +79,13 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
     ctx.st.fileSelector = kContactFile;
     ctx.st.keyFileSelector = kContactFile;
     OpenKeyFile(ctx);
-    // A key file without a whole header record holds no index.
+    OpenDataFile(ctx);
+    // A key file without a whole header record holds no index: one is rebuilt for the contacts
+    // the file holds.
     if (FileLength(ctx, kKeyFile) < kKeyFileFormat.RecordLength()) {
-        AskForRebuild(ctx);
+        if (FileLength(ctx, kContactFile) >= 2 * contact_record::kLength) AskForRebuild(ctx);
         WriteKeyHeader(ctx);
     }
-    OpenDataFile(ctx);
     bool answered = false;  // the operator has read the notice and answered it
     auto beforeReplacing = [&ctx](ListCheck) { AskForRebuild(ctx); };
     switch (HoldsRecords(ctx) ? CheckDeletedList(ctx, beforeReplacing) : ListCheck::Trusted) {

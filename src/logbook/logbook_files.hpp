@@ -8,7 +8,7 @@
 namespace kestrel {
 
 // Opens the contact file, its key file and its deleted-entry list and mends what it finds: an
-// empty key file gets its header and asks for an index rebuild (action code 412), a list
+// empty key file gets its header and, with contacts, asks for an index rebuild (412), a list
 // behind the contact file is replaced with a notice on line 25 (412), an index whose header
 // knows none of the contacts asks for the rebuild with a notice (412), an empty contact file gets
 // the default record and fresh companions. Each rebuild is asked for on disk before the repair

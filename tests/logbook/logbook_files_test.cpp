@@ -79,6 +79,16 @@ TEST_F(LogbookFiles, AnIndexThatKnowsNoneOfTheContactsIsRebuiltFirst) {
     }
 }
 
+// A new logbook has nothing to rebuild: its index begins empty, with its header.
+TEST_F(LogbookFiles, ANewLogbookAsksForNoRebuild) {
+    Logbook logbook;
+    EXPECT_TRUE(OpenLogbookFiles(ctx, logbook));
+    EXPECT_EQ(ctx.st.actionCode, 0);
+    EXPECT_EQ(logbook.newLogbook, "Y");
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), std::string(13, '\0'));
+    EXPECT_FALSE(std::filesystem::exists(files.Path("kestrel-rebuild")));
+}
+
 // A rebuild asked for by an earlier run, or one cut short, is asked for again at every start
 // until it is done, with a word on line 25; a logbook without contacts yet has nothing to
 // rebuild first.
