@@ -3,12 +3,18 @@
 // rollback journal, finds the logbook exactly as it was before the command or as it is after
 // it, byte for byte, and sound. And what a start tells of the journal it finds.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
 #include "desk_harness.hpp"
+#include "platform/io_counters.hpp"
 #include "platform/journal.hpp"
 #include "support/fault_injection.hpp"
 
@@ -107,6 +113,40 @@ TEST_F(CrashSafety, EveryCommandEndedAtAnyWriteOrSyncLeavesTheBeforeOrTheAfterSt
                     << "ended at event " << k;
             });
         EXPECT_GT(undone, 0) << "some ends fell between the journal and its emptying";
+    }
+}
+
+int heldSignal = 0;
+
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT sent as the add starts writing take effect once it is
+// complete: the process ends by the signal with the contact saved, its journal emptied.
+TEST_F(CrashSafety, ASignalDuringASaveTakesEffectWhenTheSaveIsComplete) {
+    const Command& add = kCommands[0];
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        Prepare(add);
+        ASSERT_FALSE(testing::RunUntilFault(kNever, [&] { RunToTheEnd(add); }));
+        const std::vector<std::string> after = Snapshot();
+        Prepare(add);
+        heldSignal = signal;
+        std::fflush(nullptr);
+        pid_t child = ::fork();
+        if (child == 0) {
+            rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            // The first write of the run is the journal's, inside the save.
+            SetFileEventHook([](FileEvent) {
+                SetFileEventHook(nullptr);
+                ::kill(::getpid(), heldSignal);
+            });
+            RunToTheEnd(add);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(fs::file_size(files.Path(kJournalName)), 0u) << signal;
+        EXPECT_EQ(NextStart(), Outcome::kNone) << signal;
+        EXPECT_EQ(Snapshot(), after) << signal;
     }
 }
 

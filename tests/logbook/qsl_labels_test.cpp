@@ -7,6 +7,7 @@
 #include "platform/io_counters.hpp"
 #include "platform/text_items.hpp"
 #include "shared/data_files.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/logbook_fixture.hpp"
 
 namespace kestrel {
@@ -56,6 +57,19 @@ TEST_F(QslCommands, SentTogglesDupeToYesThenNo) {
     EXPECT_EQ(Marks(2), "NN");
     EXPECT_EQ(Menu(2, "r"), QslOutcome::ShowRecord);
     EXPECT_EQ(Marks(2), "NY");
+}
+
+// A mark the disk cannot take (a journal larger than the disk allows) is told, and the record
+// stays as it was.
+TEST_F(QslCommands, AMarkThatCannotBeWrittenIsToldAndTheRecordKept) {
+    const std::string before = files.Read("HCONTACT.DAT");
+    {
+        testing::FileSizeLimit full(100);
+        EXPECT_EQ(Menu(2, "S{Enter}"), QslOutcome::ShowRecord);
+    }
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), before);
+    EXPECT_EQ(harness.keys.ScreensAtWaits().back().substr(24 * 81, 46),
+              "The QSL mark is  NOT  changed, press  ENTER   ");
 }
 
 TEST_F(QslCommands, TheDefaultRecordAndDeletedRecordsAreLeftAlone) {

@@ -17,6 +17,7 @@
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/key_index.hpp"
+#include "shared/recovery_notice.hpp"
 #include "shared/screen.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/logbook_fixture.hpp"
@@ -170,6 +171,23 @@ TEST_F(NewContact, AnOperationDroppedOrFailedLeavesEveryFileAsItWas) {
     EXPECT_FALSE(std::filesystem::exists(files.Path("kestrel-journal")));
     EXPECT_EQ(FileLength(ctx, kContactFile), 2u * 255) << "the open file sees its old length";
     EXPECT_EQ(ctx.st.recordCount[kContactFile], 2);
+}
+
+// A tool's first file of the logbook meets the journal of a change cut short: the change is
+// put back before anything is read, and what was found waits for the tool to report it.
+TEST_F(NewContact, AToolsFirstFilePutsBackAnInterruptedChangeAndKeepsTheFindingForIt) {
+    files.WriteContacts({{.call = "W1AAA"}});
+    const std::string contacts = files.Read("HCONTACT.DAT");
+    RollbackJournal(folder.Path()).Write({{"HCONTACT.DAT", contacts.size(), {}}});
+    files.Write("HCONTACT.DAT", contacts + "half a contact");
+    ctx.st.fileSelector = kContactFile;
+    OpenDataFile(ctx);
+    EXPECT_EQ(FileLength(ctx, kContactFile), contacts.size());
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), contacts);
+    std::vector<Drives::Recovery> found = drives.TakeRecoveries();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(RecoveryText(found[0].found),
+              "An interrupted change was undone. The logbook is as it was before that change.");
 }
 
 TEST_F(NewContact, AContextWithoutTheRunnerStartsNoProgramAndWaitsForNoKey) {

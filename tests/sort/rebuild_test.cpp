@@ -252,9 +252,11 @@ TEST_F(Rebuild, RefusesAFileOfMoreRecordsThanAnIndexHoldsAndKeepsItsFiles) {
     }
 }
 
+// The logbook's request for the rebuild goes with the refusal: every start would meet it again.
 TEST_F(Rebuild, RefusesAContactFileOfTenThousandRecordsCountedFromItsLength) {
     WriteLogbook(testing::RandomContacts(9999, 3));
     auto before = Snapshot();
+    files.Write("kestrel-rebuild", "");
     block.recordCount[1] = 0;
     block.actionCode = 412;
     Run("kwrank5", "{Enter}");
@@ -341,8 +343,9 @@ TEST(TreeBuildScreen, ShowsTheBuildLineAndTheLevelOnLine25) {
     EXPECT_EQ(suite.Screen().RowText(1).substr(0, 19), "File is Sorted ... ");
 }
 
-// kwrank2 handed a list it cannot trust builds nothing: it tells why, keeps the key file, and
-// action code 0 takes kwrank0 straight back to the menu.
+// kwrank2 handed a list it cannot trust builds nothing: it tells why, keeps the key file and
+// the logbook's request for the rebuild, and action code 0 takes kwrank0 straight back to the
+// menu.
 class TreeBuildRefusal : public RankTest {};
 
 TEST_F(TreeBuildRefusal, KeepsTheKeyFileOfAListThatIsMissingOrDamaged) {
@@ -361,6 +364,7 @@ TEST_F(TreeBuildRefusal, KeepsTheKeyFileOfAListThatIsMissingOrDamaged) {
         {" 3 \r\n 1 \r\n 0 \r\n", "QXALPHA.KEY does not begin with record 1"},
     };
     WriteLogbook(testing::RandomContacts(3, 4));
+    files.Write("kestrel-rebuild", "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         fs::remove(files.Path("QXALPHA.KEY"));
