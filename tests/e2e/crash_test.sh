@@ -14,12 +14,16 @@ typed=0   # calls typed so far, in order
 saved=0   # contacts the logbook holds
 undone=0  # starts that told of an interrupted change
 
-# One add of the series: the call, the walk left with Esc, then Y once Esc has arrived alone.
+# One add of the series: the call, the walk left with Esc, then Y once the question is asked
+# (typed at once after Esc, Y would make Alt+Y); unless told "now", the add is seen saved.
 type_add() {
-    e2e_type "$(call_of "$typed")" Enter Escape
-    sleep 0.05
+    local call
+    call="$(call_of "$typed")"
+    e2e_type "$call" Enter Escape
+    e2e_wait_for "Is Entry Correct"
     e2e_type y
     typed=$((typed + 1))
+    [ "${1:-}" = now ] || e2e_wait_for "Last QSO : $call"
 }
 
 # The contacts the contact file holds, one call a line.
@@ -78,10 +82,9 @@ for round in 1 2 3 4 5 6; do
     e2e_wait_for "Previous Question"
     adds=$((RANDOM % 4 + 2))
     for ((n = 1; n < adds; n++)); do type_add; done
-    e2e_wait_for "Last QSO : $(call_of $((typed - 1)))"
     seen=$typed
     pid="$(e2e_program_pid)"
-    type_add
+    type_add now
     # The kill falls in the save just asked for, as soon as its journal is seen, every other
     # round; and at a random moment around it in the others.
     if ((round % 2)); then
@@ -111,7 +114,7 @@ for signal in TERM HUP; do
     e2e_type a
     e2e_wait_for "Previous Question"
     pid="$(e2e_program_pid)"
-    type_add
+    type_add now
     sleep 0.002
     kill -"$signal" "$pid"
     e2e_wait_for "exit="
