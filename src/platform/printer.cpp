@@ -95,6 +95,7 @@ PrinterStatus FakePrinter::Emit(std::string_view bytes) {
 }
 
 PrinterStatus FakePrinter::EndJob() {
+    if (whileJobEnds) whileJobEnds();
     if (failAfter_ == 0) return Failed();
     ++jobs;
     return PrinterStatus::Ok;

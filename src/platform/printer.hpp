@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,6 +99,8 @@ public:
     std::vector<std::string> lines;  // each without its line end
     std::string bytes;               // everything printed, line ends included
     int jobs = 0;                    // jobs ended without a failure
+    // Runs as a job ends, while the printer has it: a test sees what the program left meanwhile.
+    std::function<void()> whileJobEnds;
 
 protected:
     PrinterStatus Emit(std::string_view bytes) override;

@@ -54,6 +54,16 @@ bool EscTyped(Context& ctx) {
     return PollKey(ctx) && ctx.keyIn == ctx.st.escKey;
 }
 
+// The job goes to the printer with the screen showing how far the report came. Keys typed while
+// the printer takes it came too late to stop it, and are not left for the next program: an Esc
+// meant to abort the print would end the run at the menu.
+void DeliverJob(Context& ctx, Printer& printer) {
+    ShowScreen(ctx);
+    PrintOrCheckPrinter(ctx, [&printer] { return printer.EndJob(); });
+    while (PollKey(ctx)) {
+    }
+}
+
 void PrintReport(Context& ctx, const std::string& title) {
     const bool withNote = Asked(ctx, "Print 10-10# & NOTE line    ");
     ClearScreen(ctx);
@@ -92,7 +102,7 @@ void PrintReport(Context& ctx, const std::string& title) {
         pages.PrintContact(contact, withNote);
     }
     pages.EndPage();
-    PrintOrCheckPrinter(ctx, [&printer] { return printer.EndJob(); });
+    DeliverJob(ctx, printer);
     if (!list.Sound()) TellReportEnded(ctx, list.fault);
 }
 

@@ -332,6 +332,23 @@ TEST_F(Kwlist, AJobThatFailsAtItsEndIsDeliveredAgainOnEnter) {
     EXPECT_EQ(harness.printer.jobs, 1);
 }
 
+// A printer that takes its time has the whole report before it while the screen shows how far
+// the report came; keys typed meanwhile came too late to stop it and do not reach the menu,
+// where an Esc would end the run.
+TEST_F(Kwlist, WhileThePrinterTakesTheJobTheScreenIsShownAndKeysTypedThenAreDropped) {
+    WriteLogbook(Contacts(2));
+    WriteList({1, 2, 3});
+    std::string shown;
+    harness.printer.whileJobEnds = [this, &shown] {
+        shown = harness.keys.LastShown();
+        harness.keys.TypeAhead("{Esc}");
+    };
+    Run("YN");
+    EXPECT_EQ(HandedTo(), "kwhub");
+    EXPECT_EQ(harness.printer.jobs, 1);
+    EXPECT_EQ(shown.substr(81, 13), " 1  2  3  0  ") << shown;
+}
+
 TEST_F(Kwlist, EscAtThePrinterCheckGoesToTheLogbook) {
     WriteLogbook(Contacts(2));
     WriteList({1, 2, 3});
