@@ -32,9 +32,12 @@ public:
 
 protected:
     virtual PrinterStatus Emit(std::string_view bytes) = 0;
+    // A line that fits the width, without its line end: its bytes and the line end emitted.
+    virtual PrinterStatus EmitLine(std::string_view text);
 
 private:
     int width_ = kPrinterColumns;
+    std::string line_;  // the bytes of the line being printed, kept for the next one
 };
 
 // A printer that gathers the bytes of a job and hands them over whole at EndJob, so that a
@@ -47,6 +50,7 @@ public:
 
 protected:
     PrinterStatus Emit(std::string_view bytes) final;
+    PrinterStatus EmitLine(std::string_view text) final;
     // Hands a whole job to the device.
     virtual PrinterStatus Deliver(std::string_view job) = 0;
 
