@@ -194,7 +194,7 @@ TEST(LogbookPages, ContactLinesStandUnderTheColumnHeadings) {
 TEST(LogbookPages, APageIsSixtySixLinesAndAContactBeginsOnlyBelowLine55) {
     std::vector<std::string> printed;
     ReportPages pages("XQ0Z   Kestrel", "Complete QSL Contact List", {1989, 6, 1},
-                      [&printed](const std::string& line) { printed.push_back(line); });
+                      [&printed](std::string_view line) { printed.emplace_back(line); });
     pages.StartPage();
     EXPECT_EQ(printed.size(), 8u) << "a page begins with 8 lines";
     EXPECT_EQ(printed[0], std::string(32, ' ') + "XQ0Z   Kestrel");
