@@ -20,6 +20,8 @@ public:
             text_ = copy_;
         }
     }
+    FieldOf(const FieldOf&) = delete;  // the text may lie in the copy
+    FieldOf& operator=(const FieldOf&) = delete;
     std::string_view Text() const { return text_; }
 
 private:
