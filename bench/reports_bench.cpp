@@ -2,11 +2,11 @@
 // many as the sorted record list can name), run as the operator meets them on the scripted
 // terminal. The QSL totals: kwtally handed control from the menu, counting every record and
 // paging through the table. The logbook print: kwlist handed a date-ordered QXALPHA.KEY,
-// printing every contact with its note line to a file printer (the selection that writes the
-// list is kwrank9's). Each benchmark measures, in the same run, a baseline that reads the
-// contact file once from start to end, and reports its time against it. For comparison: the
-// file read record by record through the data layer, one pread each, and the tally's counting
-// rules on records held in memory.
+// printing every contact with its note line to a file printer; and the menu's PL whole, kwrank9's
+// date-order selection of every contact followed by that print. Each benchmark measures, in the
+// same run, a baseline that reads the contact file once from start to end, and reports its time
+// against it. For comparison: the file read record by record through the data layer, one pread
+// each, and the tally's counting rules on records held in memory.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -254,6 +254,38 @@ void BM_PrintLogbook(benchmark::State& state) {
     state.counters["printed_bytes"] = static_cast<double>(printed);
 }
 BENCHMARK(BM_PrintLogbook)->Unit(benchmark::kMillisecond);
+
+// The menu's PL as the operator meets it: kwrank9 selects every contact and sorts them by date
+// and time into QXALPHA.KEY, in ten sections with their section files and the merge, and hands
+// control to kwlist, which prints them with the note line to a file printer.
+void BM_SelectAndPrintLogbook(benchmark::State& state) {
+    PrintingSuite printing;
+    Logbook logbook;
+    testing::LogbookFixture files(printing.folder.Path());
+    std::filesystem::copy_file(logbook.files.Path("HCONTACT.DAT"), files.Path("HCONTACT.DAT"));
+    printing.suite.Register("caller", [](Context& ctx) {
+        SetStartValues(ctx.st);
+        ctx.st.setupCopy = testing::OwnerRecord();
+        HandOver(ctx.st, "kwrank9");
+    });
+    const double baseline = logbook.BaselineMilliseconds();
+    double milliseconds = 0;
+    std::uint64_t calls = 0;
+    std::uintmax_t printed = 0;
+    for (auto _ : state) {
+        std::filesystem::remove(files.Path("PRINTER.TXT"));
+        printing.keys.Press("YYY");
+        std::uint64_t before = FileCounters().SystemCalls();
+        Clock::time_point start = Clock::now();
+        printing.suite.Run("caller");
+        milliseconds += Milliseconds(Clock::now() - start);
+        calls += FileCounters().SystemCalls() - before;
+        printed = std::filesystem::file_size(files.Path("PRINTER.TXT"));
+    }
+    Report(state, milliseconds, baseline, static_cast<double>(calls));
+    state.counters["printed_bytes"] = static_cast<double>(printed);
+}
+BENCHMARK(BM_SelectAndPrintLogbook)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestrel

@@ -269,7 +269,11 @@ std::optional<std::string> NcursesTerminal::ReadKey(bool wait) {
         }
         const bool holding = decoder_.Held() != KeyDecoder::Holding::Nothing;
         int delay = wait ? -1 : 0;
-        if (holding && wait) {
+        // What was begun is completed or given up on before the key is handed over, for a poll
+        // too: an Esc already typed is the Esc key a moment later, not nothing, or a program
+        // that looks for a waiting key once (the date-order selection after its sort) would
+        // leave it to the next question.
+        if (holding) {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(heldUntil_ - Clock::now());
             delay = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
         }

@@ -12,24 +12,43 @@
 
 namespace kestrel {
 
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
+
 void Printer::SetWidth(int columns) {
     width_ = columns < 1 ? kPrinterColumns : std::min(columns, kWidestPrinterColumns);
 }
 
 PrinterStatus Printer::PrintLine(std::string_view text) {
     auto width = static_cast<std::size_t>(width_);
-    std::string bytes;
+    if (text.size() <= width) return EmitLine(text);
+    line_.clear();
     do {
-        bytes.append(text.substr(0, width)).append("\r\n");
+        line_.append(text.substr(0, width)).append(kLineEnd);
         text.remove_prefix(std::min(width, text.size()));
     } while (!text.empty());
-    return Emit(bytes);
+    return Emit(line_);
+}
+
+PrinterStatus Printer::EmitLine(std::string_view text) {
+    line_.assign(text).append(kLineEnd);
+    return Emit(line_);
 }
 
 PrinterStatus JobPrinter::Emit(std::string_view bytes) {
     if (undelivered_) job_.clear();
     undelivered_ = false;
     job_.append(bytes);
+    return PrinterStatus::Ok;
+}
+
+// A line goes straight into the job.
+PrinterStatus JobPrinter::EmitLine(std::string_view text) {
+    Emit(text);
+    job_.append(kLineEnd);
     return PrinterStatus::Ok;
 }
 
@@ -95,6 +114,7 @@ PrinterStatus FakePrinter::Emit(std::string_view bytes) {
 }
 
 PrinterStatus FakePrinter::EndJob() {
+    if (whileJobEnds) whileJobEnds();
     if (failAfter_ == 0) return Failed();
     ++jobs;
     return PrinterStatus::Ok;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,9 +32,12 @@ public:
 
 protected:
     virtual PrinterStatus Emit(std::string_view bytes) = 0;
+    // A line that fits the width, without its line end: its bytes and the line end emitted.
+    virtual PrinterStatus EmitLine(std::string_view text);
 
 private:
     int width_ = kPrinterColumns;
+    std::string line_;  // the bytes of the line being printed, kept for the next one
 };
 
 // A printer that gathers the bytes of a job and hands them over whole at EndJob, so that a
@@ -46,6 +50,7 @@ public:
 
 protected:
     PrinterStatus Emit(std::string_view bytes) final;
+    PrinterStatus EmitLine(std::string_view text) final;
     // Hands a whole job to the device.
     virtual PrinterStatus Deliver(std::string_view job) = 0;
 
@@ -98,6 +103,8 @@ public:
     std::vector<std::string> lines;  // each without its line end
     std::string bytes;               // everything printed, line ends included
     int jobs = 0;                    // jobs ended without a failure
+    // Runs as a job ends, while the printer has it: a test sees what the program left meanwhile.
+    std::function<void()> whileJobEnds;
 
 protected:
     PrinterStatus Emit(std::string_view bytes) override;

@@ -1,7 +1,7 @@
 #include "platform/text_items.hpp"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "platform/number_text.hpp"
 
@@ -21,9 +21,11 @@ bool IsLineEnd(char c) {
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read through the stream's buffer a block at a time, not a character at a time.
+    std::ostringstream text;
+    if (in.peek() != std::ifstream::traits_type::eof()) text << in.rdbuf();
     if (in.bad()) return std::nullopt;
-    return text;
+    return std::move(text).str();
 }
 
 void TextItemReader::SkipSpace() {

@@ -11,6 +11,7 @@ TextScreen::TextScreen() {
 void TextScreen::Clear() {
     for (auto& line : cells_)
         line.fill(Cell{' ', fg_, bg_});
+    top_ = 0;
     MoveCursor(1, 1);
 }
 
@@ -21,15 +22,25 @@ void TextScreen::MoveCursor(int row, int column) {
     wrapPending_ = false;
 }
 
+// The bytes go row by row: as many as the rest of the row holds at a time.
 void TextScreen::Write(std::string_view bytes) {
     ++revision_;
-    for (char byte : bytes) {
+    const Cell blank{' ', fg_, bg_};
+    while (!bytes.empty()) {
         if (wrapPending_) NewLine();
-        cells_[row_ - 1][column_ - 1] = Cell{static_cast<std::uint8_t>(byte), fg_, bg_};
-        if (column_ < kScreenColumns) {
-            ++column_;
-        } else {
+        Cell* cell = LineOf(row_).data() + (column_ - 1);
+        const std::size_t room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
+        const std::size_t count = std::min(room, bytes.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            cell[i] = blank;
+            cell[i].ch = static_cast<std::uint8_t>(bytes[i]);
+        }
+        bytes.remove_prefix(count);
+        if (count == room) {
+            column_ = kScreenColumns;
             wrapPending_ = true;
+        } else {
+            column_ += static_cast<int>(count);
         }
     }
 }
@@ -46,8 +57,8 @@ void TextScreen::NewLine() {
 }
 
 void TextScreen::ScrollUp() {
-    std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
-    cells_.back().fill(Cell{' ', fg_, bg_});
+    top_ = static_cast<int>(Ring(top_ + 1));
+    LineOf(kScreenRows).fill(Cell{' ', fg_, bg_});
 }
 
 void TextScreen::SetColours(int fg, int bg) {
@@ -56,15 +67,20 @@ void TextScreen::SetColours(int fg, int bg) {
 }
 
 const Cell& TextScreen::At(int row, int column) const {
-    return cells_[std::clamp(row, 1, kScreenRows) - 1][std::clamp(column, 1, kScreenColumns) - 1];
+    return LineOf(std::clamp(
+        row, 1, kScreenRows))[static_cast<std::size_t>(std::clamp(column, 1, kScreenColumns) - 1)];
 }
 
 std::string TextScreen::Text(int row, int column, int length) const {
-    std::string text;
-    if (row < 1 || row > kScreenRows) return text;
-    for (int c = std::max(column, 1); c < column + length && c <= kScreenColumns; ++c) {
-        text.push_back(static_cast<char>(cells_[row - 1][c - 1].ch));
-    }
+    if (row < 1 || row > kScreenRows) return {};
+    const int from = std::max(column, 1);
+    const int to = std::min(column + length - 1, kScreenColumns);
+    if (to < from) return {};
+    std::string text(static_cast<std::size_t>(to - from + 1), ' ');
+    const Line& line = LineOf(row);
+    for (int c = from; c <= to; ++c)
+        text[static_cast<std::size_t>(c - from)] =
+            static_cast<char>(line[static_cast<std::size_t>(c - 1)].ch);
     return text;
 }
 

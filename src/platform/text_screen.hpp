@@ -56,9 +56,18 @@ public:
     std::string RowText(int row) const { return Text(row, 1, kScreenColumns); }
 
 private:
+    using Line = std::array<Cell, kScreenColumns>;
+    static std::size_t Ring(int index) {
+        return static_cast<std::size_t>(index < kScreenRows ? index : index - kScreenRows);
+    }
+    Line& LineOf(int row) { return cells_[Ring(top_ + row - 1)]; }
+    const Line& LineOf(int row) const { return cells_[Ring(top_ + row - 1)]; }
     void ScrollUp();
 
-    std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_{};
+    // The rows as a ring: row 1 is cells_[top_], so a scroll moves top_ instead of every cell,
+    // and progress output that scrolls for every line costs no more than the line.
+    std::array<Line, kScreenRows> cells_{};
+    int top_ = 0;
     int row_ = 1;
     int column_ = 1;
     bool wrapPending_ = false;

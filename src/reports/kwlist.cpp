@@ -1,5 +1,6 @@
 #include "reports/kwlist.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,6 +55,32 @@ bool EscTyped(Context& ctx) {
     return PollKey(ctx) && ctx.keyIn == ctx.st.escKey;
 }
 
+// The records of the list, 1 to the highest it names, read in as few reads as the system
+// allows rather than one at a time in the list's order; false when the operator gave up on a
+// missing file.
+bool ReadListedRecords(Context& ctx, const SortedListReading& list, std::string& records) {
+    if (!list.Sound() || list.records.empty()) return true;
+    const auto highest =
+        static_cast<std::size_t>(*std::max_element(list.records.begin(), list.records.end()));
+    return UnderFileTrap(ctx, list_error_place::kContactRecord,
+                         [&] { ReadRecords(ctx, kContactFile, 1, highest, records); });
+}
+
+std::string_view RecordOf(const std::string& records, int record) {
+    return std::string_view(records).substr(
+        static_cast<std::size_t>(record - 1) * contact_record::kLength, contact_record::kLength);
+}
+
+// The job goes to the printer with the screen showing how far the report came. Keys typed while
+// the printer takes it came too late to stop it, and are not left for the next program: an Esc
+// meant to abort the print would end the run at the menu.
+void DeliverJob(Context& ctx, Printer& printer) {
+    ShowScreen(ctx);
+    PrintOrCheckPrinter(ctx, [&printer] { return printer.EndJob(); });
+    while (PollKey(ctx)) {
+    }
+}
+
 void PrintReport(Context& ctx, const std::string& title) {
     const bool withNote = Asked(ctx, "Print 10-10# & NOTE line    ");
     ClearScreen(ctx);
@@ -66,15 +93,17 @@ void PrintReport(Context& ctx, const std::string& title) {
 
     Printer& printer = StartPrintJob(ctx, kPrintWidth);
     ReportPages pages(ctx.st.reportHeading, title, ctx.platform.clock.Today(),
-                      [&ctx, &printer](const std::string& line) {
+                      [&ctx, &printer](std::string_view line) {
                           PrintOrCheckPrinter(ctx, [&] { return printer.PrintLine(line); });
                       });
     pages.StartPage();
     const auto count = WholeNumber(ctx.st.recordCount[kContactFile], 0, kMaxFileBytes);
     SortedListReading list = ReadList(ctx, count ? static_cast<int>(*count) : 0);
+    std::string records;
+    const bool read = ReadListedRecords(ctx, list, records);
     if (!list.Sound()) pages.PrintNotice(list.fault);
     // The list's end mark is taken in turn after its last record, as it is read.
-    for (std::size_t i = 0; list.Sound() && i <= list.records.size(); ++i) {
+    for (std::size_t i = 0; read && list.Sound() && i <= list.records.size(); ++i) {
         int record = i < list.records.size() ? list.records[i] : 0;
         ctx.st.currentRecord[kContactFile] = record;
         PrintRunningNumber(ctx, record);
@@ -83,16 +112,12 @@ void PrintReport(Context& ctx, const std::string& title) {
             break;
         }
         if (record == 0) break;
-        if (!UnderFileTrap(ctx, list_error_place::kContactRecord,
-                           [&ctx, record] { ReadRecord(ctx, kContactFile, record); })) {
-            break;
-        }
-        const std::string& contact = RecordBuffer(ctx, kContactFile);
+        std::string_view contact = RecordOf(records, record);
         if (IsEmptyRecord(kContactFile, contact)) continue;
         pages.PrintContact(contact, withNote);
     }
     pages.EndPage();
-    PrintOrCheckPrinter(ctx, [&printer] { return printer.EndJob(); });
+    DeliverJob(ctx, printer);
     if (!list.Sound()) TellReportEnded(ctx, list.fault);
 }
 

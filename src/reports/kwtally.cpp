@@ -1,6 +1,8 @@
 #include "reports/kwtally.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "reports/report_numbers.hpp"
 #include "reports/tally_display.hpp"
@@ -19,13 +21,16 @@ namespace {
 // lie where every program reads it.
 constexpr FieldNeed kTallyLayoutNeeds[] = {{1, "Station Worked", contact_record::kStation}};
 
+// Records are read 256 at a time, 64 KB.
+constexpr std::uint64_t kBlockRecords = 256;
+
 // The records to count: the record-count slot, but no further than the file reaches (records
 // past its end would read as deleted ones).
-double RecordsToCount(Context& ctx) {
+std::uint64_t RecordsToCount(Context& ctx) {
     CountRecords(ctx, kContactFile);
     auto inFile = FileLength(ctx, kContactFile) / contact_record::kLength;
     auto slot = WholeNumber(ctx.st.recordCount[kContactFile], 0, inFile);
-    return static_cast<double>(slot ? *slot : inFile);
+    return slot ? *slot : inFile;
 }
 
 TallyTable LoadStateArray(Context& ctx) {
@@ -39,15 +44,22 @@ TallyTable LoadStateArray(Context& ctx) {
     return table;
 }
 
+// One pass in record order, the records read a block at a time.
 void CountContacts(Context& ctx, TallyTable& table, FieldSpan station) {
     Print(ctx, "Counting Contacts ... ");
     ctx.screen.NewLine();
-    const double records = RecordsToCount(ctx);
-    for (double r = 1; r <= records; ++r) {
-        PrintRunningNumber(ctx, r);
+    const std::uint64_t records = RecordsToCount(ctx);
+    std::string block;
+    for (std::uint64_t first = 1; first <= records; first += kBlockRecords) {
+        const auto count = static_cast<std::size_t>(std::min(kBlockRecords, records - first + 1));
+        ReadRecords(ctx, kContactFile, first, count, block);
+        for (std::size_t i = 0; i < count; ++i) {
+            PrintRunningNumber(ctx, static_cast<long>(first + i));
+            table.Count(std::string_view(block).substr(i * contact_record::kLength,
+                                                       contact_record::kLength),
+                        station);
+        }
         ShowProgress(ctx);
-        ReadRecord(ctx, kContactFile, r);
-        table.Count(RecordBuffer(ctx, kContactFile), station);
     }
 }
 

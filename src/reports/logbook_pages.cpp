@@ -1,6 +1,7 @@
 #include "reports/logbook_pages.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "reports/report_numbers.hpp"
@@ -70,24 +71,45 @@ constexpr Piece kSecondLine[] = {
 };
 constexpr Piece kNoteLine[] = {Gap(7), {contact_record::kTenTen}, Gap(1), {contact_record::kNote}};
 
-// The pieces with the fields as the record holds them (what lies past its end as blanks), and
-// control characters as blanks.
+// The record as the lines print it: its 255 characters, what lies past its end as blanks and
+// control characters as blanks, so that every line stays one line on paper. One blank more
+// rounds it to a whole number of the machine's vectors, which the blanking loop then goes by.
+using PrintableRecord = std::array<char, contact_record::kLength + 1>;
+
+void MakePrintable(std::string_view record, PrintableRecord& printable) {
+    record = record.substr(0, contact_record::kLength);
+    std::fill(std::copy(record.begin(), record.end(), printable.begin()), printable.end(), ' ');
+    for (char& c : printable) {
+        auto byte = static_cast<unsigned char>(c);
+        c = byte < 32 || byte == 127 ? ' ' : c;
+    }
+}
+
+// The pieces of a line, each field as the record holds it, into line.
 template <std::size_t N>
-std::string PrintedLine(std::string_view record, const Piece (&pieces)[N]) {
-    std::string line;
-    line.reserve(kCentringWidth);
+void BuildLine(const PrintableRecord& record, const Piece (&pieces)[N], std::string& line) {
+    line.clear();
     for (const Piece& piece : pieces) {
         line.append(static_cast<std::size_t>(piece.blanks), ' ');
-        std::size_t from = std::min(piece.field.Offset(), record.size());
-        auto length = static_cast<std::size_t>(piece.field.length);
-        std::string_view held = record.substr(from, length);
-        line.append(held).append(length - held.size(), ' ');
+        line.append(record.data() + piece.field.Offset(),
+                    static_cast<std::size_t>(piece.field.length));
     }
-    std::transform(line.begin(), line.end(), line.begin(), [](char c) {
-        auto byte = static_cast<unsigned char>(c);
-        return byte < 32 || byte == 127 ? ' ' : c;
-    });
-    return line;
+}
+
+// Each printed line of a contact in turn, the empty line last.
+template <typename Take>
+void ForEachContactLine(std::string_view record, bool withNote, std::string& line, Take take) {
+    PrintableRecord printable;
+    MakePrintable(record, printable);
+    BuildLine(printable, kFirstLine, line);
+    take(line);
+    BuildLine(printable, kSecondLine, line);
+    take(line);
+    if (withNote) {
+        BuildLine(printable, kNoteLine, line);
+        take(line);
+    }
+    take(std::string_view());
 }
 
 std::string TenCharacterDate(const CivilDate& date) {
@@ -111,11 +133,9 @@ std::string ReportTitle(std::string_view handOffText, std::int16_t secondNumber)
 
 std::vector<std::string> ContactLines(std::string_view record, bool withNote) {
     std::vector<std::string> lines;
-    lines.reserve(4);
-    lines.push_back(PrintedLine(record, kFirstLine));
-    lines.push_back(PrintedLine(record, kSecondLine));
-    if (withNote) lines.push_back(PrintedLine(record, kNoteLine));
-    lines.emplace_back();
+    std::string line;
+    ForEachContactLine(record, withNote, line,
+                       [&lines](std::string_view text) { lines.emplace_back(text); });
     return lines;
 }
 
@@ -126,7 +146,7 @@ ReportPages::ReportPages(std::string heading, std::string title, const CivilDate
       date_(TenCharacterDate(today)),
       print_(std::move(print)) {}
 
-void ReportPages::Line(const std::string& text) {
+void ReportPages::Line(std::string_view text) {
     print_(text);
     ++lines_;
 }
@@ -142,18 +162,17 @@ void ReportPages::StartPage() {
     print_("");
     print_("");
     for (std::string_view heading : kColumnHeadings)
-        Line(std::string(heading));
+        Line(heading);
     Line(" ");
 }
 
 void ReportPages::PrintContact(std::string_view record, bool withNote) {
     if (lines_ + 1 > kLinesForContacts) StartPage();
-    for (const std::string& line : ContactLines(record, withNote))
-        Line(line);
+    ForEachContactLine(record, withNote, line_, [this](std::string_view text) { Line(text); });
 }
 
 void ReportPages::PrintNotice(std::string_view text) {
-    Line(std::string(text));
+    Line(text);
 }
 
 void ReportPages::EndPage() {

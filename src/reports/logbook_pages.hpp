@@ -35,7 +35,7 @@ std::vector<std::string> ContactLines(std::string_view record, bool withNote);
 // the line is printed.
 class ReportPages {
 public:
-    using PrintLine = std::function<void(const std::string&)>;
+    using PrintLine = std::function<void(std::string_view)>;
 
     ReportPages(std::string heading, std::string title, const CivilDate& today, PrintLine print);
 
@@ -51,7 +51,7 @@ public:
     int Page() const { return page_; }
 
 private:
-    void Line(const std::string& text);
+    void Line(std::string_view text);
 
     std::string heading_;
     std::string title_;
@@ -59,6 +59,7 @@ private:
     PrintLine print_;
     int page_ = 0;
     int lines_ = 0;
+    std::string line_;  // the contact line being built, kept for the next one
 };
 
 }  // namespace kestrel

@@ -30,7 +30,9 @@ private:
     int column_;
 };
 
-void PrinterCheck(Context& ctx) {
+}  // namespace
+
+void CheckPrinter(Context& ctx) {
     Bell(ctx);
     CursorKept cursor(ctx);
     ClearLine(ctx, 25);
@@ -41,13 +43,6 @@ void PrinterCheck(Context& ctx) {
     Print(ctx, "  ");
     WaitKeyUpper(ctx);
     if (ctx.keyIn == ctx.st.escKey) HandOver(ctx.st, "kwdesk");
-}
-
-}  // namespace
-
-void PrintOrCheckPrinter(Context& ctx, const std::function<PrinterStatus()>& output) {
-    while (output() != PrinterStatus::Ok)
-        PrinterCheck(ctx);
 }
 
 bool AskForProperDiskette(Context& ctx) {

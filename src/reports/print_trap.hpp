@@ -16,10 +16,17 @@ inline constexpr int kContactFile = 200;    // opening the contact file
 inline constexpr int kContactRecord = 400;  // reading a contact of the list
 }  // namespace list_error_place
 
-// Runs output until the printer takes it. After each failure the printer check asks the
-// operator to put the printer right: Enter repeats the output that failed, Esc abandons the
-// report and hands control to kwdesk.
-void PrintOrCheckPrinter(Context& ctx, const std::function<PrinterStatus()>& output);
+// The printer check after a failed output: the operator puts the printer right and presses
+// Enter to go on, or Esc, which abandons the report and hands control to kwdesk.
+void CheckPrinter(Context& ctx);
+
+// Runs output (a call that returns a PrinterStatus) until the printer takes it, with the printer
+// check after each failure; Enter there repeats the output that failed.
+template <typename Output>
+void PrintOrCheckPrinter(Context& ctx, Output output) {
+    while (output() != PrinterStatus::Ok)
+        CheckPrinter(ctx);
+}
 
 // Asks for the proper diskette after a file was not found: false when the operator gives up
 // with Esc, true when the operation is to be repeated.

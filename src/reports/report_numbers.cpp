@@ -1,6 +1,7 @@
 #include "reports/report_numbers.hpp"
 
-#include "platform/number_text.hpp"
+#include <charconv>
+
 #include "shared/screen.hpp"
 
 namespace kestrel {
@@ -11,11 +12,20 @@ std::string NumberInField(long n, int width) {
     return digits.size() >= size ? digits : std::string(size - digits.size(), ' ') + digits;
 }
 
-void PrintRunningNumber(Context& ctx, double n) {
-    std::string text = NumberText(n) + " ";
+void PrintRunningNumber(Context& ctx, long n) {
+    // A blank or the sign, the digits and a blank, made without an allocation: a long loop
+    // shows one number for every record.
+    char text[24];
+    char* end = text;
+    *end++ = n < 0 ? '-' : ' ';
+    const unsigned long magnitude =
+        n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
+    end = std::to_chars(end, text + sizeof text - 1, magnitude).ptr;
+    *end++ = ' ';
+    const auto length = static_cast<int>(end - text);
     int room = kScreenColumns - ctx.screen.CursorColumn() + 1;
-    if (static_cast<int>(text.size()) > room) ctx.screen.NewLine();
-    Print(ctx, text);
+    if (length > room) ctx.screen.NewLine();
+    Print(ctx, std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 }  // namespace kestrel

@@ -13,6 +13,6 @@ std::string NumberInField(long n, int width);
 
 // The next of a run of numbers written one after another on the screen as progress: a blank,
 // the digits and a blank. A number that would not fit on the rest of the row starts the next.
-void PrintRunningNumber(Context& ctx, double n);
+void PrintRunningNumber(Context& ctx, long n);
 
 }  // namespace kestrel

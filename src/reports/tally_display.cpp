@@ -49,10 +49,13 @@ bool ShowTotals(Context& ctx, const TallyEntry& totals) {
 }  // namespace
 
 std::string TallyEntryLine(const TallyEntry& entry) {
-    std::string counts = " " + NumberInField(entry.total, 4) + " " + NumberInField(entry.sent, 4) +
-                         " " + NumberInField(entry.received, 4) + "  ";
-    std::size_t room = kEntryLineRoom > counts.size() ? kEntryLineRoom - counts.size() : 0;
-    return counts + entry.name.substr(0, std::min(kNameShown, room));
+    std::string line;
+    line.reserve(kEntryLineRoom);
+    for (int count : {entry.total, entry.sent, entry.received})
+        line.append(" ").append(NumberInField(count, 4));
+    line.append("  ");
+    std::size_t room = kEntryLineRoom > line.size() ? kEntryLineRoom - line.size() : 0;
+    return line.append(entry.name, 0, std::min(kNameShown, room));
 }
 
 std::string TallyTotalsLine(const TallyEntry& totals) {

@@ -1,8 +1,10 @@
 #include "setup/setup_dialogue.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
@@ -16,19 +18,27 @@ namespace {
 
 constexpr std::string_view kNotSaved = "Not saved: ";
 // What ShowPressEnter takes of line 25.
-constexpr std::size_t kPressEnterWidth = 16;
+constexpr int kPressEnterWidth = 17;
+// A reason too long for line 25 goes on over the message lines above it, from this one.
+constexpr int kFirstMessageLine = 22;
 
-// Replaces the set-up record by the record work string; when the system refuses, the reason on
-// line 25 and a key to go on.
+// Replaces the set-up record by the record work string; when the system refuses, the reason
+// whole on line 25 and the lines above as it needs, and a key to go on.
 bool SaveWorkString(Context& ctx) {
     std::optional<std::string> failure = ReplaceSetupRecord(ctx, ctx.st.recordWork);
     if (!failure) return true;
-    std::string line = std::string(kNotSaved) + *failure;
+    std::vector<std::string> lines =
+        BreakIntoLines(std::string(kNotSaved) + *failure, kScreenColumns - 1 - kPressEnterWidth);
+    const int first = std::max(kFirstMessageLine, 25 - static_cast<int>(lines.size()) + 1);
     Bell(ctx);
-    ClearLine(ctx, 25);
-    Print(ctx, line.substr(0, kScreenColumns - 1 - kPressEnterWidth));
+    for (int line = first; line <= 25; ++line) {
+        ClearLine(ctx, line);
+        Print(ctx, lines[static_cast<std::size_t>(line - first)]);
+    }
     ShowPressEnter(ctx);
     WaitKey(ctx);
+    for (int line = first; line < 25; ++line)
+        ClearLine(ctx, line);
     return false;
 }
 

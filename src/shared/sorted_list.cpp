@@ -1,6 +1,7 @@
 #include "shared/sorted_list.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/number_text.hpp"
 #include "shared/data_files.hpp"
@@ -41,8 +42,15 @@ std::optional<long> LineNumber(std::string_view text, int highest) {
 
 }  // namespace
 
+// Made without the general number text: a sort writes one for every record it lists.
 std::string PlainNumber(int n) {
-    return NumberText(n) + " ";
+    char text[16];
+    char* end = text;
+    *end++ = n < 0 ? '-' : ' ';
+    const unsigned magnitude = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    end = std::to_chars(end, text + sizeof text - 1, magnitude).ptr;
+    *end++ = ' ';
+    return std::string(text, end);
 }
 
 std::string SortedListText(std::span<const int> records, ListNumberForm form) {

@@ -8,30 +8,56 @@ namespace kestrel {
 
 namespace {
 
-// The first two digits of the year that two year characters stand for; two blanks when they
-// are not digits.
-std::string Century(std::string_view year, const CivilDate& today) {
-    if (year.size() != 2 || !IsDigitChar(year[0]) || !IsDigitChar(year[1])) return "  ";
-    int full = FullYear((year[0] - '0') * 10 + (year[1] - '0'), today);
-    return std::to_string(full / 1000 % 10) + std::to_string(full / 100 % 10);
-}
+// A field of the record, with what lies past its end as blanks: most often the field as it
+// stands, without a copy.
+class FieldOf {
+public:
+    FieldOf(std::string_view record, FieldSpan span) {
+        if (span.Offset() + static_cast<std::size_t>(span.length) <= record.size()) {
+            text_ = record.substr(span.Offset(), static_cast<std::size_t>(span.length));
+        } else {
+            copy_ = FieldText(record, span);
+            text_ = copy_;
+        }
+    }
+    FieldOf(const FieldOf&) = delete;  // the text may lie in the copy
+    FieldOf& operator=(const FieldOf&) = delete;
+    std::string_view Text() const { return text_; }
+
+private:
+    std::string_view text_;
+    std::string copy_;
+};
 
 }  // namespace
 
+// Made a character at a time: the sort makes one for every contact it selects.
 std::string DateTimeKey(std::string_view record, const CivilDate& today) {
     using namespace contact_record;
-    std::string year = FieldText(record, kDateYear);
-    return Century(year, today) + year + FieldText(record, kDateMonth) +
-           FieldText(record, kDateDay) + FieldText(record, kTimeOn);
+    std::string key;
+    key.reserve(12);
+    const FieldOf year(record, kDateYear);
+    const std::string_view yy = year.Text();
+    if (IsDigitChar(yy[0]) && IsDigitChar(yy[1])) {
+        int full = FullYear((yy[0] - '0') * 10 + (yy[1] - '0'), today);
+        key.push_back(static_cast<char>('0' + full / 1000 % 10));
+        key.push_back(static_cast<char>('0' + full / 100 % 10));
+    } else {
+        key.append("  ");
+    }
+    key.append(yy);
+    key.append(FieldOf(record, kDateMonth).Text());
+    key.append(FieldOf(record, kDateDay).Text());
+    key.append(FieldOf(record, kTimeOn).Text());
+    return key;
 }
 
 SortScheme DateSortScheme(double threshold, const CivilDate& today) {
     return SortScheme{[today](std::string_view record) { return DateTimeKey(record, today); },
                       [threshold, today](int, std::string& record) {
-                          if (IsBlankText(FieldText(record, contact_record::kCallKey)))
-                              return Verdict::Skip;
-                          double date =
-                              ContactDateValue(FieldText(record, contact_record::kDate), today);
+                          using namespace contact_record;
+                          if (IsBlankText(FieldOf(record, kCallKey).Text())) return Verdict::Skip;
+                          double date = ContactDateValue(FieldOf(record, kDate).Text(), today);
                           return date < threshold ? Verdict::Skip : Verdict::Accept;
                       },
                       kDateSortText};

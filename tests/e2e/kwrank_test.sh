@@ -96,6 +96,14 @@ e2e_type n
 e2e_wait_for "Print only QSL's on/after : $(date -u +%m-%d-%y)"
 e2e_type Escape
 e2e_wait_for "Main Menu"
+# Esc typed while the sort runs is read once after it: back to the menu, nothing printed.
+e2e_type P L
+e2e_wait_for "Print QSL Log for"
+e2e_type y Escape
+e2e_wait_for "Type the 2 letters"
+sleep 0.5
+e2e_screen | grep -qF "Main Menu" || e2e_fail "the Esc typed during the sort did not lead back to the menu"
+[ ! -e "$E2E_DIR/PRINTER.TXT" ] || e2e_fail "printed after an Esc during the sort"
 e2e_type Q U
 e2e_wait_for "exit=0"
 e2e_expect_terminal_restored

@@ -32,6 +32,29 @@ TEST(TextScreen, WrapsAfterColumn80AndScrollsPastRow25) {
     EXPECT_EQ(screen.Text(24, 80, 1), "!");
 }
 
+// Progress output scrolls the screen many times over: the rows stay in the order written, each
+// new bottom row blank in the colours of the moment, and a clear starts afresh.
+TEST(TextScreen, ScrollsManyTimesOverWithTheRowsInOrder) {
+    TextScreen screen;
+    for (int line = 1; line <= 60; ++line) {
+        screen.SetColours(line % 16, 0);
+        screen.Write("line " + std::to_string(line));
+        if (line < 60) screen.NewLine();
+    }
+    for (int row = 1; row <= kScreenRows; ++row) {
+        EXPECT_EQ(screen.Text(row, 1, 7), "line " + std::to_string(35 + row)) << "row " << row;
+    }
+    EXPECT_EQ(screen.At(25, 1), (Cell{'l', 60 % 16, 0}));
+    EXPECT_EQ(screen.At(25, 80), (Cell{' ', 59 % 16, 0})) << "blanked by the scroll for line 60";
+    screen.Write(std::string(80, '*'));
+    EXPECT_EQ(screen.RowText(24), "line 60" + std::string(73, '*'));
+    EXPECT_EQ(screen.RowText(25), std::string(7, '*') + std::string(73, ' '));
+    screen.Clear();
+    screen.Write("top");
+    EXPECT_EQ(screen.RowText(1).substr(0, 4), "top ");
+    EXPECT_EQ(screen.RowText(2), std::string(80, ' '));
+}
+
 TEST(TextScreen, ShowsControlBytesAsGlyphsAndClampsTheCursor) {
     TextScreen screen;
     screen.MoveCursor(0, 99);

@@ -194,7 +194,7 @@ TEST(LogbookPages, ContactLinesStandUnderTheColumnHeadings) {
 TEST(LogbookPages, APageIsSixtySixLinesAndAContactBeginsOnlyBelowLine55) {
     std::vector<std::string> printed;
     ReportPages pages("XQ0Z   Kestrel", "Complete QSL Contact List", {1989, 6, 1},
-                      [&printed](const std::string& line) { printed.push_back(line); });
+                      [&printed](std::string_view line) { printed.emplace_back(line); });
     pages.StartPage();
     EXPECT_EQ(printed.size(), 8u) << "a page begins with 8 lines";
     EXPECT_EQ(printed[0], std::string(32, ' ') + "XQ0Z   Kestrel");
@@ -330,6 +330,23 @@ TEST_F(Kwlist, AJobThatFailsAtItsEndIsDeliveredAgainOnEnter) {
     EXPECT_EQ(HandedTo(), "kwhub");
     EXPECT_EQ(Printed().size(), 66u);
     EXPECT_EQ(harness.printer.jobs, 1);
+}
+
+// A printer that takes its time has the whole report before it while the screen shows how far
+// the report came; keys typed meanwhile came too late to stop it and do not reach the menu,
+// where an Esc would end the run.
+TEST_F(Kwlist, WhileThePrinterTakesTheJobTheScreenIsShownAndKeysTypedThenAreDropped) {
+    WriteLogbook(Contacts(2));
+    WriteList({1, 2, 3});
+    std::string shown;
+    harness.printer.whileJobEnds = [this, &shown] {
+        shown = harness.keys.LastShown();
+        harness.keys.TypeAhead("{Esc}");
+    };
+    Run("YN");
+    EXPECT_EQ(HandedTo(), "kwhub");
+    EXPECT_EQ(harness.printer.jobs, 1);
+    EXPECT_EQ(shown.substr(81, 13), " 1  2  3  0  ") << shown;
 }
 
 TEST_F(Kwlist, EscAtThePrinterCheckGoesToTheLogbook) {

@@ -194,6 +194,29 @@ TEST(Kwowner, AFailedWriteIsReportedAndTheOldRecordStays) {
     EXPECT_EQ(run.Bells(), 1);
 }
 
+// A reason too long for line 25 is shown whole over the lines above it, which are cleared again
+// when the operator goes on.
+TEST(Kwowner, ALongReasonForAFailedWriteIsShownWhole) {
+    const std::string before = OwnerRecord(" 0 7 7 0 0", "XQ0Z");
+    SetupRun run;
+    const std::string kept = "the-set-up-record-of-the-station-kept-under-a-long-name.dat";
+    run.files.Write(kept, before);
+    std::filesystem::create_symlink(run.files.Path(kept), run.files.Path("KWOWNER.DAT"));
+    std::filesystem::create_directory(ReplacementPath(run.files.Path(kept)));
+    run.Run("kwowner", "yN0CALL{Esc}y{Enter}{Esc}");
+    std::string shown;  // the lines of the notice, each without its trailing blanks
+    for (int row = 22; row <= 25; ++row) {
+        std::string line = run.RowAtEnd(1, row);
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty()) shown += (shown.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(shown, "Not saved: cannot save " + kept + ": Is a directory, press  ENTER");
+    for (int row = 22; row <= 24; ++row)
+        EXPECT_EQ(run.RowAtEnd(0, row), std::string(80, ' ')) << "row " << row;
+    EXPECT_EQ(run.RowAtEnd(0, 25).substr(14, 18), "Is Entry Correct  ");
+    EXPECT_EQ(run.files.Read(kept), before);
+}
+
 TEST(Kwowner, GarbageSettingsAreShownAndSavedAsTheirStartValues) {
     using namespace setup_record;
     SetupRun run;
