@@ -97,23 +97,6 @@ double Browse(Context& ctx, bool forward) {
     return result;
 }
 
-// The one-field prompt of the get command, in entry 0 of the layout.
-FieldEntry EntryNumberPrompt() {
-    FieldEntry prompt;
-    prompt.label = "Enter Desired ENTRY # ";
-    prompt.labelLength = static_cast<std::int16_t>(prompt.label.size());
-    prompt.row = 25;
-    prompt.column = static_cast<std::int16_t>(40 - prompt.labelLength - 3);
-    prompt.position = 0;
-    prompt.type = 11;
-    prompt.length = 5;
-    prompt.decimals = 0;
-    prompt.alignRight = 0;
-    prompt.labelShown = 1;
-    prompt.editable = 1;
-    return prompt;
-}
-
 // Walks the browsable fields from field 1 until one is given a value; 0 when none is.
 int SelectBrowseField(Context& ctx) {
     int field = kCallField;
@@ -186,12 +169,7 @@ double FindByCall(Context& ctx) {
 }
 
 double GetByEntry(Context& ctx) {
-    ClearLine(ctx, 25);
-    ctx.layout[0] = EntryNumberPrompt();
-    DrawFieldLabel(ctx, 0);
-    LoadField(ctx, 0);
-    ctx.workText = "0";
-    EditLoadedField(ctx);
+    AskOnLine25(ctx, {"Enter Desired ENTRY # ", field_type::kDecimalBlanks, 5}, "0");
     if (ctx.keyIn == ctx.st.escKey) return CurrentContact(ctx);
     double entry = std::min(ReadNumber(ctx.workText), ContactCount(ctx) - 1);
     double record = entry + 1;

@@ -40,7 +40,7 @@ bool PrintLines(Context& ctx, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         if (printer.PrintLine(line) != PrinterStatus::Ok) return false;
     }
-    return printer.EndJob() == PrinterStatus::Ok;
+    return EndPrintJob(ctx, printer) == PrinterStatus::Ok;
 }
 
 void PrintLabel(Context& ctx, Logbook& logbook, const std::vector<std::string>& text) {

@@ -1,7 +1,6 @@
 #include "menu/kwhub.hpp"
 
 #include <cmath>
-#include <cstdio>
 
 #include "menu/choice_input.hpp"
 #include "menu/menu_table.hpp"
@@ -24,13 +23,6 @@ int CentredColumn(std::size_t length) {
     return (80 - static_cast<int>(length)) / 2 - 5;
 }
 
-// Today as MM-DD-YYYY.
-std::string DateText(const CivilDate& date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
-    return text;
-}
-
 // Opens (and so creates) the contact file, its key file and the county file, and counts the
 // county records for the programs that walk that file later. The selectors are left on the
 // contact key file and the county file.
@@ -47,7 +39,7 @@ void OpenMenuFiles(Context& ctx) {
 void ShowMenu(Context& ctx) {
     ClearScreen(ctx);
     PrintAt(ctx, 1, CentredColumn(kTitle.size()), kTitle);
-    std::string today = DateText(ctx.platform.clock.Today());
+    std::string today = CivilDateText(ctx.platform.clock.Today());
     PrintAt(ctx, 3, CentredColumn(today.size()), today);
     int row = kFirstMenuRow;
     for (const MenuRow& line : kMenuTable) {

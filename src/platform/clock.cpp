@@ -1,5 +1,6 @@
 #include "platform/clock.hpp"
 
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -15,6 +16,12 @@ std::tm UtcNow() {
 }
 
 }  // namespace
+
+std::string CivilDateText(const CivilDate& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
+    return text;
+}
 
 CivilDate SystemClock::Today() const {
     std::tm parts = UtcNow();

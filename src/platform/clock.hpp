@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 namespace kestrel {
 
@@ -9,6 +10,9 @@ struct CivilDate {
     int month = 6;
     int day = 1;
 };
+
+// The date as the menu and the report pages show it: MM-DD-YYYY.
+std::string CivilDateText(const CivilDate& date);
 
 struct TimeOfDay {
     int hour = 0;

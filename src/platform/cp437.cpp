@@ -33,6 +33,20 @@ constexpr std::array<char32_t, 129> kHigh = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // 248
 };
 
+// Every glyph of the set lies below U+10000: one to three bytes.
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t byte) {
@@ -43,20 +57,19 @@ char32_t Cp437ToUnicode(std::uint8_t byte) {
 
 std::string Cp437ToUtf8(std::string_view text) {
     std::string utf8;
+    for (char byte : text)
+        AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+    return utf8;
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view text) {
     for (char byte : text) {
-        char32_t c = Cp437ToUnicode(static_cast<std::uint8_t>(byte));
-        if (c < 0x80) {
-            utf8.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        if (static_cast<std::uint8_t>(byte) < 128) {
+            out.push_back(byte);
         } else {
-            utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
         }
     }
-    return utf8;
 }
 
 int UnicodeToCp437(char32_t codePoint) {

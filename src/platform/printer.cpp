@@ -10,6 +10,9 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/cp437.hpp"
+#include "platform/locale_charset.hpp"
+
 namespace kestrel {
 
 namespace {
@@ -41,8 +44,16 @@ PrinterStatus Printer::EmitLine(std::string_view text) {
 PrinterStatus JobPrinter::Emit(std::string_view bytes) {
     if (undelivered_) job_.clear();
     undelivered_ = false;
-    job_.append(bytes);
+    Append(bytes);
     return PrinterStatus::Ok;
+}
+
+void JobPrinter::Append(std::string_view bytes) {
+    if (charset_ == PrintCharset::Utf8) {
+        AppendCp437AsUtf8(job_, bytes);
+    } else {
+        job_.append(bytes);
+    }
 }
 
 // A line goes straight into the job.
@@ -121,12 +132,13 @@ PrinterStatus FakePrinter::EndJob() {
 }
 
 std::unique_ptr<Printer> PrinterFromEnvironment(const std::filesystem::path& folder) {
+    const PrintCharset charset = EnvironmentIsUtf8() ? PrintCharset::Utf8 : PrintCharset::Pc;
     const char* chosen = std::getenv("KESTREL_PRINTER");
     if (chosen == nullptr || *chosen == '\0') {
-        return std::make_unique<FilePrinter>(folder / "PRINTER.TXT");
+        return std::make_unique<FilePrinter>(folder / "PRINTER.TXT", charset);
     }
-    if (chosen[0] == '|') return std::make_unique<CommandPrinter>(chosen + 1);
-    return std::make_unique<FilePrinter>(chosen);
+    if (chosen[0] == '|') return std::make_unique<CommandPrinter>(chosen + 1, charset);
+    return std::make_unique<FilePrinter>(chosen, charset);
 }
 
 }  // namespace kestrel

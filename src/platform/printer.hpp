@@ -16,8 +16,13 @@ inline constexpr int kWidestPrinterColumns = 132;
 // What a printer reports: fine, or one of the conditions of a line printer.
 enum class PrinterStatus { Ok, TimeOut, DeviceFault, OutOfPaper };
 
-// The line printer: lines of text, each ended with carriage return and line feed; a line
-// longer than the width (kPrinterColumns until set) goes on in the next printed line.
+// The characters a printer is given: the PC character set as the texts hold it, or UTF-8 for a
+// file or a command read where UTF-8 is the rule (bytes above 127 become their UTF-8 form).
+enum class PrintCharset { Pc, Utf8 };
+
+// The line printer: lines of text in the PC character set, each ended with carriage return and
+// line feed; a line longer than the width (kPrinterColumns until set) goes on in the next printed
+// line. The width counts characters, one byte each in the PC set.
 class Printer {
 public:
     virtual ~Printer() = default;
@@ -46,6 +51,7 @@ private:
 // printed instead begins a new job and the undelivered one is dropped.
 class JobPrinter : public Printer {
 public:
+    explicit JobPrinter(PrintCharset charset) : charset_(charset) {}
     PrinterStatus EndJob() final;
 
 protected:
@@ -55,6 +61,9 @@ protected:
     virtual PrinterStatus Deliver(std::string_view job) = 0;
 
 private:
+    void Append(std::string_view bytes);
+
+    PrintCharset charset_;
     std::string job_;
     bool undelivered_ = false;
 };
@@ -64,7 +73,8 @@ private:
 // device fault.
 class FilePrinter : public JobPrinter {
 public:
-    explicit FilePrinter(std::filesystem::path path) : path_(std::move(path)) {}
+    explicit FilePrinter(std::filesystem::path path, PrintCharset charset = PrintCharset::Pc)
+        : JobPrinter(charset), path_(std::move(path)) {}
 
 protected:
     PrinterStatus Deliver(std::string_view job) override;
@@ -77,7 +87,8 @@ private:
 // started, stops reading or exits non-zero is a device fault.
 class CommandPrinter : public JobPrinter {
 public:
-    explicit CommandPrinter(std::string command) : command_(std::move(command)) {}
+    explicit CommandPrinter(std::string command, PrintCharset charset = PrintCharset::Pc)
+        : JobPrinter(charset), command_(std::move(command)) {}
 
 protected:
     PrinterStatus Deliver(std::string_view job) override;
@@ -118,7 +129,7 @@ private:
 };
 
 // The printer that KESTREL_PRINTER names: "|command" or a file path; unset, PRINTER.TXT in
-// the given folder.
+// the given folder. It prints UTF-8 when the environment's locale is a UTF-8 one.
 std::unique_ptr<Printer> PrinterFromEnvironment(const std::filesystem::path& folder);
 
 }  // namespace kestrel

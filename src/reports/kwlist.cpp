@@ -71,16 +71,6 @@ std::string_view RecordOf(const std::string& records, int record) {
         static_cast<std::size_t>(record - 1) * contact_record::kLength, contact_record::kLength);
 }
 
-// The job goes to the printer with the screen showing how far the report came. Keys typed while
-// the printer takes it came too late to stop it, and are not left for the next program: an Esc
-// meant to abort the print would end the run at the menu.
-void DeliverJob(Context& ctx, Printer& printer) {
-    ShowScreen(ctx);
-    PrintOrCheckPrinter(ctx, [&printer] { return printer.EndJob(); });
-    while (PollKey(ctx)) {
-    }
-}
-
 void PrintReport(Context& ctx, const std::string& title) {
     const bool withNote = Asked(ctx, "Print 10-10# & NOTE line    ");
     ClearScreen(ctx);
@@ -117,7 +107,7 @@ void PrintReport(Context& ctx, const std::string& title) {
         pages.PrintContact(contact, withNote);
     }
     pages.EndPage();
-    DeliverJob(ctx, printer);
+    PrintOrCheckPrinter(ctx, [&ctx, &printer] { return EndPrintJob(ctx, printer); });
     if (!list.Sound()) TellReportEnded(ctx, list.fault);
 }
 

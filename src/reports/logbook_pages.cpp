@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "reports/report_numbers.hpp"
 #include "shared/record_layout.hpp"
@@ -112,12 +111,6 @@ void ForEachContactLine(std::string_view record, bool withNote, std::string& lin
     take(std::string_view());
 }
 
-std::string TenCharacterDate(const CivilDate& date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
-    return text;
-}
-
 }  // namespace
 
 std::string ReportHeading(std::string_view setup) {
@@ -143,7 +136,7 @@ ReportPages::ReportPages(std::string heading, std::string title, const CivilDate
                          PrintLine print)
     : heading_(TrimmedRight(heading)),
       title_(TrimmedRight(title)),
-      date_(TenCharacterDate(today)),
+      date_(CivilDateText(today)),
       print_(std::move(print)) {}
 
 void ReportPages::Line(std::string_view text) {

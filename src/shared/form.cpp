@@ -1,6 +1,8 @@
 #include "shared/form.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "platform/number_text.hpp"
 #include "shared/context.hpp"
@@ -132,6 +134,22 @@ void EditLoadedField(Context& ctx) {
         Bell(ctx);
     }
     ShowField(ctx);
+}
+
+void AskOnLine25(Context& ctx, const LinePrompt& prompt, std::string start) {
+    FieldEntry& field = ctx.layout[0] = FieldEntry{};
+    field.label = prompt.label;
+    field.labelLength = static_cast<std::int16_t>(field.label.size());
+    field.row = 25;
+    field.column = static_cast<std::int16_t>(40 - field.labelLength - 3);
+    field.type = static_cast<std::int16_t>(prompt.type);
+    field.length = static_cast<std::int16_t>(prompt.length);
+    field.labelShown = field.editable = 1;
+    ClearLine(ctx, 25);
+    DrawFieldLabel(ctx, 0);
+    LoadField(ctx, 0);
+    ctx.workText = std::move(start);
+    EditLoadedField(ctx);
 }
 
 }  // namespace kestrel

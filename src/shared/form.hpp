@@ -60,4 +60,16 @@ void EditOneField(Context& ctx, int field);
 // so it also serves the one-field prompts programs build in entry 0 of the layout.
 void EditLoadedField(Context& ctx);
 
+// A question of one value on line 25: the label, then " : " and the value from column 40.
+struct LinePrompt {
+    std::string label;
+    int type = field_type::kText;
+    int length = 0;
+};
+
+// Asks it on a cleared line 25 through a one-field prompt built in entry 0 of the layout: the
+// value is edited from `start` with the checks of its type. WorkText holds the value taken (the
+// start again after Esc), KeyIn the key that ended the edit.
+void AskOnLine25(Context& ctx, const LinePrompt& prompt, std::string start);
+
 }  // namespace kestrel

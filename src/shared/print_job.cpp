@@ -11,4 +11,12 @@ Printer& StartPrintJob(Context& ctx, int columns) {
     return printer;
 }
 
+PrinterStatus EndPrintJob(Context& ctx, Printer& printer) {
+    ShowScreen(ctx);
+    const PrinterStatus status = printer.EndJob();
+    while (PollKey(ctx)) {
+    }
+    return status;
+}
+
 }  // namespace kestrel

@@ -9,7 +9,12 @@ namespace kestrel {
 // The line printer, ready for a job whose lines wrap at `columns`. The printer may keep the
 // program waiting (a slow device, a command that takes its time), so the terminal first shows
 // what the program has drawn: the " .... OK .... " before a label, for one. The job ends with
-// the printer's EndJob.
+// EndPrintJob.
 Printer& StartPrintJob(Context& ctx, int columns = kPrinterColumns);
+
+// Ends the job with the screen showing meanwhile. Keys typed while the printer takes it came too
+// late to stop it and are dropped, so that they do not answer the program's next question: an Esc
+// meant to abort a print would end the run at the menu, a Y would answer the next prompt.
+PrinterStatus EndPrintJob(Context& ctx, Printer& printer);
 
 }  // namespace kestrel

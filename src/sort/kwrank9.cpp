@@ -5,6 +5,7 @@
 #include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
 #include "shared/form.hpp"
+#include "shared/record_layout.hpp"
 #include "shared/screen.hpp"
 #include "sort/date_sort_scheme.hpp"
 #include "sort/file_sort.hpp"
@@ -15,28 +16,11 @@ namespace {
 
 constexpr std::string_view kAll = "ALL";
 
-// The one-field form of the date question on line 25, its value from column 40.
-FieldEntry StartDateField() {
-    FieldEntry field;
-    field.label = "Print only QSL's on/after";
-    field.labelLength = static_cast<std::int16_t>(field.label.size());
-    field.row = 25;
-    field.column = static_cast<std::int16_t>(40 - field.labelLength - 3);
-    field.type = field_type::kDate;
-    field.length = 8;
-    field.labelShown = field.redisplay = field.editable = 1;
-    return field;
-}
-
 // Asks for the first date to print, today's offered; false when left with Esc. WorkText holds
 // the date as the date check left it.
 bool AskStartDate(Context& ctx) {
-    ClearLine(ctx, 25);
-    ctx.workText = ContactDateText(ctx.platform.clock.Today());
-    ctx.layout[0] = StartDateField();
-    DrawFieldLabel(ctx, 0);
-    LoadField(ctx, 0);
-    EditLoadedField(ctx);
+    AskOnLine25(ctx, {"Print only QSL's on/after", field_type::kDate, date_text::kLength},
+                ContactDateText(ctx.platform.clock.Today()));
     return ctx.keyIn != ctx.st.escKey;
 }
 

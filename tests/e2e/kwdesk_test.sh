@@ -2,7 +2,8 @@
 # The logbook in a real terminal: from kwstart into a new logbook, two contacts added as a
 # series, and leaving. Started again, the logbook knows them: the dupe check finds the station
 # through the index, the Down arrow steps through them in call-district order, QL prints a
-# mailing label into the printer file, and leaving goes to the menu.
+# mailing label into the printer file, and leaving goes to the menu. With a printer that takes
+# its time, an Esc typed while it takes a label does not leave the logbook afterwards.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start 80 25
@@ -56,6 +57,23 @@ e2e_wait_for "Browse Selection"
 [ "$(wc -l < "$E2E_DIR/labels.txt")" -eq 8 ] || e2e_fail "the label is not 8 lines high"
 e2e_type Down
 e2e_wait_for " DEFAULT "
+e2e_type Escape
+e2e_wait_for "Main Menu"
+e2e_type Q U
+e2e_wait_for "exit=0"
+
+e2e_open_logbook "KESTREL_PRINTER='|sleep 2; cat >slow.txt' "
+e2e_type Down
+e2e_wait_for "Station Worked : W1BBB"
+e2e_type q
+e2e_wait_for "Prt Report Label"
+e2e_type l
+e2e_wait_for ".... OK ...."
+e2e_type Escape
+e2e_wait_for "Browse Selection"
+sleep 0.5
+e2e_screen | grep -qF "Main Menu" && e2e_fail "the Esc typed while the label printed left the logbook"
+[ "$(wc -l <"$E2E_DIR/slow.txt")" -eq 8 ] || e2e_fail "the slow printer did not get the label"
 e2e_type Escape
 e2e_wait_for "Main Menu"
 e2e_type Q U

@@ -120,6 +120,31 @@ TEST_F(QslCommands, PrinterTroubleAbandonsTheLabelWithANotice) {
     EXPECT_TRUE(logbook.errorTrapArmed);
 }
 
+// Keys typed while a slow printer takes a label came too late for it: they answer neither the
+// notice of a failed label nor the logbook's next question.
+TEST_F(QslCommands, KeysTypedWhileThePrinterTakesALabelAreDropped) {
+    for (const char* key : {"L", "P"}) {
+        std::string shown;
+        harness.printer.whileJobEnds = [this, &shown] {
+            shown = harness.keys.LastShown();
+            harness.keys.TypeAhead("Y{Esc}");
+        };
+        Menu(2, key);
+        EXPECT_TRUE(harness.keys.Empty()) << key;
+        EXPECT_EQ(shown.substr(24 * 81 + 30, 14), " .... OK .... ") << key;
+    }
+    EXPECT_EQ(harness.printer.jobs, 2);
+
+    harness.printer.FailAfter(8, PrinterStatus::DeviceFault);
+    harness.printer.whileJobEnds = [this] {
+        harness.keys.TypeAhead("{Esc}");
+        harness.keys.Press("{Enter}");
+    };
+    Menu(2, "L");
+    EXPECT_TRUE(harness.keys.Empty()) << "the notice waited for the Enter pressed after the job";
+    EXPECT_EQ(harness.Text(25, 15, 19), "Oops, check printer");
+}
+
 // Both labels as they print, byte for byte, for a contact with padded fields and a blank mode
 // and an owner line with leading blanks; the label starts on its second line.
 class GoldenLabels : public testing::RoutineTest {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 
+#include "platform/locale_charset.hpp"
 #include "platform/text_items.hpp"
 #include "support/suite_harness.hpp"
 
@@ -11,6 +15,38 @@ namespace kestrel {
 namespace {
 
 using testing::TempDir;
+
+// The locale variables and KESTREL_PRINTER set as a test gives them (unset where it gives none)
+// and put back as they were afterwards.
+class Environment {
+public:
+    explicit Environment(const std::map<std::string, std::string>& values) {
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG", "KESTREL_PRINTER"}) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+            auto given = values.find(name);
+            if (given != values.end()) {
+                ::setenv(name, given->second.c_str(), 1);
+            } else {
+                ::unsetenv(name);
+            }
+        }
+    }
+    ~Environment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
 
 TEST(Printer, FilePrinterAppendsLinesWithCarriageReturnAndLineFeed) {
     TempDir folder;
@@ -107,6 +143,69 @@ TEST(Printer, CommandPrinterRunsTheCommandOncePerJobAndReportsItsFailure) {
     CommandPrinter deaf("exit 0");
     EXPECT_EQ(deaf.PrintLine(std::string(1 << 20, 'x')), PrinterStatus::Ok);
     EXPECT_EQ(deaf.EndJob(), PrinterStatus::DeviceFault) << "a command that stops reading";
+}
+
+// LC_ALL rules, then LC_CTYPE, then LANG; a locale the system lacks is judged by its name.
+TEST(Printer, TheEnvironmentsLocaleSaysWhetherItIsUtf8) {
+    struct Case {
+        std::map<std::string, std::string> values;
+        bool utf8;
+    } cases[] = {
+        {{}, false},
+        {{{"LC_ALL", "C.UTF-8"}}, true},
+        {{{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}}, false},
+        {{{"LC_ALL", ""}, {"LC_CTYPE", "C.UTF-8"}, {"LANG", "C"}}, true},
+        {{{"LC_CTYPE", "POSIX"}, {"LANG", "C.UTF-8"}}, false},
+        {{{"LANG", "C.utf8"}}, true},
+        {{{"LANG", "xx_YY.UTF-8"}}, true},
+        {{{"LC_ALL", "xx_YY.utf8"}}, true},
+        {{{"LANG", "xx_YY.ISO-8859-1"}}, false},
+    };
+    for (const Case& c : cases) {
+        Environment environment(c.values);
+        EXPECT_EQ(EnvironmentIsUtf8(), c.utf8) << ::testing::PrintToString(c.values);
+    }
+}
+
+// The texts are in the PC character set: a file or a command read in a UTF-8 locale gets each
+// byte above 127 as its UTF-8 form, line ends and ASCII as they stand; elsewhere the bytes.
+TEST(Printer, ThePrinterOfTheEnvironmentPrintsUtf8InAUtf8Locale) {
+    const std::string line = "M\x81ller \xC4\xCD\xBB 5\xF8";
+    const std::string utf8 = "M\u00FCller \u2500\u2550\u2557 5\u00B0\r\n";
+    TempDir folder;
+    const std::string file = (folder.Path() / "out.txt").string();
+    struct Case {
+        const char* locale;
+        std::string printer;
+        std::string printed;
+    } cases[] = {
+        {"C.UTF-8", file, utf8},
+        {"C.UTF-8", "|cat > '" + file + "'", utf8},
+        {"C", file, line + "\r\n"},
+        {"C", "|cat > '" + file + "'", line + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(file);
+        Environment environment({{"LC_ALL", c.locale}, {"KESTREL_PRINTER", c.printer}});
+        std::unique_ptr<Printer> printer = PrinterFromEnvironment(folder.Path());
+        ASSERT_EQ(printer->PrintLine(line), PrinterStatus::Ok);
+        ASSERT_EQ(printer->EndJob(), PrinterStatus::Ok);
+        EXPECT_EQ(ReadTextFile(file), c.printed) << c.locale << " " << c.printer;
+    }
+}
+
+// A line wraps at the width in characters, however many bytes UTF-8 gives them.
+TEST(Printer, AUtf8PrinterWrapsAtTheWidthInCharacters) {
+    TempDir folder;
+    FilePrinter printer(folder.Path() / "PRINTER.TXT", PrintCharset::Utf8);
+    printer.SetWidth(4);
+    printer.PrintLine(
+        "\xDB\xDB\xDB\xDB\xDB"
+        "ab");
+    printer.PrintLine("\x9A\x9A\x9A\x9A");
+    EXPECT_EQ(printer.EndJob(), PrinterStatus::Ok);
+    EXPECT_EQ(ReadTextFile(folder.Path() / "PRINTER.TXT"),
+              "\u2588\u2588\u2588\u2588\r\n\u2588ab\r\n\u00DC\u00DC\u00DC\u00DC\r\n");
 }
 
 TEST(Printer, FakePrinterFailsWhereItIsTold) {
