@@ -40,6 +40,11 @@ void ToolReport::Line(std::string_view text) {
     err_ << text << '\n';
 }
 
+void ToolReport::Details(const TransferSummary& summary, std::string_view prefix) {
+    EndProgress();
+    summary.WriteDetails(err_, prefix);
+}
+
 void ToolReport::Progress(std::string_view what, std::uint64_t done, std::uint64_t total) {
     if (!terminal_) return;
     const auto now = now_();
@@ -59,6 +64,10 @@ void ToolReport::EndProgress() {
 
 void ToolReport::Flush() {
     err_.flush();
+}
+
+std::string CountOf(std::uint64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
 }  // namespace kestrel

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "adif/transfer_notes.hpp"
+
 // What a command-line tool tells on standard error: lines of messages and, while a long file
 // runs and standard error is a terminal, a progress bar on the line below them.
 namespace kestrel {
@@ -25,6 +27,8 @@ public:
 
     // A line of its own, written above the bar (which comes back with the next Progress).
     void Line(std::string_view text);
+    // The summary's lines of details, prefix before each, when it has any.
+    void Details(const TransferSummary& summary, std::string_view prefix);
     // How far what is named has come, done of total bytes: the bar is drawn again when it has
     // not been for kInterval, so it never costs much of the run.
     void Progress(std::string_view what, std::uint64_t done, std::uint64_t total);
@@ -41,5 +45,8 @@ private:
     bool everDrawn_ = false;
     std::chrono::steady_clock::time_point drawn_{};
 };
+
+// A count with its noun: "1 contact", "3 contacts".
+std::string CountOf(std::uint64_t count, std::string_view one, std::string_view many);
 
 }  // namespace kestrel
