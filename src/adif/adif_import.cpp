@@ -60,6 +60,9 @@ class ImportRun {
 public:
     ImportRun(const StoredContacts& stored, const CivilDate& today, ToolReport& report)
         : today_(today), report_(report) {
+        // Room for every contact a logbook can hold, so the sets grow without rehashing.
+        identities_.reserve(kKeyFileFormat.HighestLink());
+        keys_.reserve(kKeyFileFormat.HighestLink());
         for (std::size_t i = 0; i < stored.Size(); ++i) {
             const std::string_view contact = stored.Record(i);
             if (IsEmptyRecord(kContactFile, contact)) continue;

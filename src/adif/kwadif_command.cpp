@@ -126,6 +126,10 @@ int RunKwadif(const std::vector<std::string>& args, Drives::Config base, Clock& 
     } catch (const FileError& failure) {
         report.Line("kwadif: " + std::string(failure.what()) + "; nothing was changed.");
         return exit_status::kFileError;
+    } catch (const std::exception& failure) {
+        // A routine that would ask an operator, or memory run out: the change was not made.
+        report.Line("kwadif: stopped: " + std::string(failure.what()) + "; nothing was changed.");
+        return exit_status::kSoftware;
     }
 }
 

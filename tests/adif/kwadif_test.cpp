@@ -93,6 +93,11 @@ TEST_F(Kwadif, ARoundTripGivesTheSameContactsAndTheSameFile) {
 
     const testing::KwadifRun second = Run({"export", "--logbook", empty.Path().string()});
     EXPECT_EQ(second.out, first.out);
+
+    // Imported again, the file adds nothing: not even the contact of the date word.
+    const testing::KwadifRun again = Run({"import", file, "--logbook", empty.Path().string()});
+    EXPECT_EQ(again.status, kwadif_status::kDone);
+    EXPECT_EQ(other.Read("HCONTACT.DAT"), bytes);
 }
 
 TEST_F(Kwadif, ExportWritesAFileWholeWithTheOptionO) {
