@@ -54,21 +54,30 @@ TEST_F(KwadifCrash, AnImportEndedAtAnyWriteOrSyncLeavesNoneOrAllOfIt) {
     ASSERT_EQ(LogbookFaults(files), std::vector<std::string>{});
 
     int none = 0;
+    int undone = 0;
     const std::uint64_t events = testing::FaultAtEveryEvent(
         [&] { Prepare(4); },
         [&] {
             Run({"import", file});
         },
         [&](std::uint64_t k) {
-            NextStart();
+            // kwadif's own next run puts back what the journal holds, and says so.
+            const testing::KwadifRun next = Run({"export"});
+            EXPECT_EQ(next.status, kwadif_status::kDone) << next.err;
             const std::vector<std::string> now = Snapshot();
             EXPECT_TRUE(now == before || now == after) << "ended at event " << k;
             none += now == before ? 1 : 0;
+            undone += next.err.starts_with(
+                          "kwadif: An interrupted change was undone. The logbook is as it was "
+                          "before that change.\n")
+                          ? 1
+                          : 0;
             EXPECT_EQ(LogbookFaults(files), std::vector<std::string>{}) << "ended at event " << k;
             EXPECT_FALSE(fs::exists(files.Path(kJournalName))) << "ended at event " << k;
         });
     EXPECT_GT(events, 4u);
     EXPECT_GT(none, 0);
+    EXPECT_GT(undone, 0) << "some ends fell between the journal and its emptying";
 }
 
 // kwadif beside this test program.

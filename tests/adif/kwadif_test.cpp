@@ -109,6 +109,10 @@ TEST_F(Kwadif, ExportWritesAFileWholeWithTheOptionO) {
     EXPECT_NE(files.Read("out.adi").find("<CALL:4>W1AW"), std::string::npos);
     EXPECT_FALSE(fs::exists(path + ".kestrel-new"));
     EXPECT_EQ(run.err, "kwadif: 1 contact exported to " + path + "\n");
+    const std::string nowhere = files.Path("nowhere").string() + "/out.adi";
+    const testing::KwadifRun refused = Run({"export", "-o", nowhere});
+    EXPECT_EQ(refused.status, exit_status::kFileError);
+    EXPECT_NE(refused.err.find("; nothing was changed."), std::string::npos) << refused.err;
 }
 
 TEST_F(Kwadif, ExportTellsOfCharactersWrittenAsAscii) {
