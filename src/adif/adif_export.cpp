@@ -20,6 +20,9 @@ namespace {
 
 namespace cr = contact_record;
 
+// What a contact with most of its fields takes in an ADI file.
+constexpr std::size_t kUsualBytesPerContact = 320;
+
 // Where a contact goes in the file: by date number, then time on as its text (HHMM sorts as
 // the time of day), then its place in the contact file.
 struct ExportOrder {
@@ -75,7 +78,11 @@ int ExportLogbook(ToolSession& session, const ExportRequest& request, std::ostre
                             [&report](const std::string& line) { report.Line(line); });
     std::size_t written = 0;
     if (request.output) {
-        std::ostringstream file;
+        // The file is made in memory reserved at once for a contact's usual share, so that it
+        // is seldom copied on the way.
+        std::string reserved;
+        reserved.reserve(contacts.Size() * kUsualBytesPerContact);
+        std::ostringstream file(std::move(reserved), std::ios::ate);
         written = WriteContacts(contacts, header, file, summary);
         ReplaceFile(*request.output, file.view());
     } else {
