@@ -96,7 +96,8 @@ public:
         if (input.stream.bad()) Unreadable(input.path, "the system failed to read it");
         report_.Line("kwadif: " + name + ": " + CountOf(summary.Records(), "QSO", "QSOs") +
                      " read: " + std::to_string(summary.Taken()) + " new, " +
-                     std::to_string(summary.Skipped()) + " skipped as already in the logbook, " +
+                     CountOf(summary.Skipped(), "duplicate", "duplicates") +
+                     " skipped (in the logbook or earlier in the files), " +
                      std::to_string(summary.Refused()) + " refused, " +
                      std::to_string(summary.Broken()) + " broken, " +
                      std::to_string(summary.Changed()) + " with a value cut or changed");

@@ -140,7 +140,8 @@ TEST_F(Kwadif, ImportSkipsQsosAlreadyThereAndGivesMarksAsAnAddWould) {
                   }));
     const testing::KwadifRun run = Run({"import", file});
     ASSERT_EQ(run.status, kwadif_status::kDone) << run.err;
-    EXPECT_NE(run.err.find(": 6 QSOs read: 4 new, 2 skipped as already in the logbook, 0 refused, "
+    EXPECT_NE(run.err.find(": 6 QSOs read: 4 new, 2 duplicates skipped (in the logbook or earlier "
+                           "in the files), 0 refused, "
                            "0 broken, 0 with a value cut or changed\n"),
               std::string::npos)
         << run.err;
@@ -167,7 +168,7 @@ TEST_F(Kwadif, ImportSkipsQsosAlreadyThereAndGivesMarksAsAnAddWould) {
     const std::vector<std::string> once = Snapshot();
     const testing::KwadifRun again = Run({"import", file});
     EXPECT_EQ(again.status, kwadif_status::kDone);
-    EXPECT_NE(again.err.find("0 new, 6 skipped"), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find("0 new, 6 duplicates skipped"), std::string::npos) << again.err;
     EXPECT_EQ(Snapshot(), once) << "nothing written";
 }
 
@@ -185,7 +186,8 @@ TEST_F(Kwadif, ImportTellsEachFindingWithItsLineAndEndsWithStatusOne) {
     EXPECT_EQ(run.status, kwadif_status::kChanged);
     for (const std::string& line :
          {file + ":2: RST_SENT: ", file + ":3: refused: ", file + ":5: broken record skipped: ",
-          std::string("4 QSOs read: 2 new, 0 skipped as already in the logbook, 1 refused, 1 "
+          std::string("4 QSOs read: 2 new, 0 duplicates skipped (in the logbook or earlier in the "
+                      "files), 1 refused, 1 "
                       "broken, 1 with "
                       "a value cut or changed")}) {
         EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;

@@ -24,7 +24,7 @@ awk -v n="$qsos" 'BEGIN {
 e2e_start 80 25 xterm-256color
 e2e_type "clear; $E2E_BIN/kwadif import other.adi 2>import.log; echo \"exit=\$?\"" Enter
 e2e_wait_for "exit=0"
-grep -qxF "kwadif: other.adi: $qsos QSOs read: $qsos new, 0 skipped as already in the logbook, 0 refused, 0 broken, 0 with a value cut or changed" "$E2E_DIR/import.log" ||
+grep -qxF "kwadif: other.adi: $qsos QSOs read: $qsos new, 0 duplicates skipped (in the logbook or earlier in the files), 0 refused, 0 broken, 0 with a value cut or changed" "$E2E_DIR/import.log" ||
     e2e_fail "the summary: $(cat "$E2E_DIR/import.log")"
 grep -qxF "kwadif: other.adi: left out, the logbook has no place for them: GRIDSQUARE ($qsos)" "$E2E_DIR/import.log" ||
     e2e_fail "the fields left out: $(cat "$E2E_DIR/import.log")"
