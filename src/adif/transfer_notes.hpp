@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -35,18 +36,26 @@ struct RecordNotes {
 };
 
 // The findings of many records. Each record with a refusal or a change gives lines of its own,
-// "<prefix><place>: ...", in the order the records came; the rest is counted.
+// "<prefix><place>: ...", in the order the records came, handed on as they come (so that a file
+// of any size is told in full without holding its findings); the rest is counted.
 class TransferSummary {
 public:
-    explicit TransferSummary(std::string prefix) : prefix_(std::move(prefix)) {}
+    using LineSink = std::function<void(const std::string& line)>;
+
+    TransferSummary(std::string prefix, LineSink lines)
+        : prefix_(std::move(prefix)), lines_(std::move(lines)) {}
 
     void Add(const RecordNotes& notes);
     // A record the reader could not make sense of, skipped.
     void AddBroken(std::size_t line, std::string_view reason);
+    // A record that is in the logbook already, skipped: counted, its findings not told.
+    void AddSkipped();
 
-    int Records() const { return records_; }  // every record met, broken ones too
+    int Records() const { return records_; }  // every record met, broken and skipped ones too
     int Refused() const { return refused_; }
     int Broken() const { return broken_; }
+    int Skipped() const { return skipped_; }
+    int Taken() const { return records_ - refused_ - broken_ - skipped_; }
     int Changed() const { return changed_; }  // taken with a value cut or changed
     int FrequenciesFromBand() const { return frequenciesFromBand_; }
     const std::map<std::string, int>& LeftOut() const { return leftOut_; }
@@ -54,16 +63,19 @@ public:
     // Nothing refused, broken or changed.
     bool Clean() const { return refused_ == 0 && broken_ == 0 && changed_ == 0; }
 
-    // The lines of the records, then a line each for the counts, the fields left out and the
-    // characters outside ASCII (the last two only when there are any).
-    void Write(std::ostream& out) const;
+    // A line each, after the prefix given, for the frequencies taken from BAND, the fields left
+    // out and the characters outside ASCII, when there are any.
+    void WriteDetails(std::ostream& out, std::string_view prefix) const;
 
 private:
+    void Tell(std::size_t place, std::string_view text) const;
+
     std::string prefix_;
-    std::vector<std::string> lines_;
+    LineSink lines_;
     int records_ = 0;
     int refused_ = 0;
     int broken_ = 0;
+    int skipped_ = 0;
     int changed_ = 0;
     int frequenciesFromBand_ = 0;
     std::map<std::string, int> leftOut_;

@@ -72,23 +72,31 @@ void RecordFile::ReadRecords(std::uint64_t first, std::size_t count, std::string
 }
 
 void RecordFile::Write(std::uint64_t record, std::string_view buffer) {
-    if (fd_ < 0) throw FileError(path_, "cannot write to the closed file", 0);
-    if (record < 1) throw FileError(path_, "cannot write record 0 of", 0);
     std::string bytes(buffer.substr(0, recordLength_));
     bytes.resize(recordLength_, '\0');
-    std::uint64_t offset = (record - 1) * recordLength_;
+    WriteRecords(record, bytes);
+}
+
+void RecordFile::WriteRecords(std::uint64_t first, std::string_view bytes) {
+    if (fd_ < 0) throw FileError(path_, "cannot write to the closed file", 0);
+    if (first < 1) throw FileError(path_, "cannot write record 0 of", 0);
+    if (recordLength_ == 0 || bytes.size() % recordLength_ != 0) {
+        throw FileError(path_, "cannot write part of a record to", 0);
+    }
+    std::uint64_t offset = (first - 1) * recordLength_;
     std::size_t done = 0;
-    while (done < recordLength_) {
+    while (done < bytes.size()) {
         NoteFileEvent(FileEvent::kWrite);
-        ssize_t put = ::pwrite(fd_, bytes.data() + done, recordLength_ - done,
+        ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
                                static_cast<off_t>(offset + done));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) throw FileError(path_, "cannot write", put < 0 ? errno : 0);
         done += static_cast<std::size_t>(put);
     }
-    if (offset + recordLength_ > length_) length_ = offset + recordLength_;
-    ++unsynced_;
-    ++FileCounters().unsyncedWrites;
+    if (offset + bytes.size() > length_) length_ = offset + bytes.size();
+    const std::uint64_t records = bytes.size() / recordLength_;
+    unsynced_ += records;
+    FileCounters().unsyncedWrites += records;
 }
 
 void RecordFile::Sync() {

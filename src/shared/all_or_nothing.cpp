@@ -1,5 +1,6 @@
 #include "shared/all_or_nothing.hpp"
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 #include <utility>
@@ -35,8 +36,12 @@ RecordFile* OpenSlotOf(Context& ctx, const fs::path& path) {
     return nullptr;
 }
 
+// Old bytes are read, and records written, in blocks of about this many bytes.
+constexpr std::size_t kBlockBytes = 1 << 20;
+
 // The changed records of a file and, into kept, the old bytes and the old length the journal
-// needs to undo them. A record that holds its bytes already is left out.
+// needs to undo them. A record that holds its bytes already is left out. The old bytes are read
+// a block at a time, so rewriting many records of a file costs few reads.
 FileChange& GatherChange(Context& ctx, const fs::path& path, const HeldRecords& held,
                          std::deque<FileChange>& changes, JournaledFile& kept) {
     FileChange& change = changes.emplace_back();
@@ -48,19 +53,49 @@ FileChange& GatherChange(Context& ctx, const fs::path& path, const HeldRecords& 
     }
     const std::uint64_t oldLength = change.file->Length();
     const std::uint64_t length = held.recordLength;
+    const std::uint64_t blockRecords = std::max<std::uint64_t>(1, kBlockBytes / length);
+    const std::uint64_t oldRecords = (oldLength + length - 1) / length;  // a part counts
     kept = {path.filename().string(), oldLength, {}};
-    std::string old;
+    std::string block;
+    std::uint64_t blockFirst = 0;
+    std::uint64_t blockCount = 0;
     for (const auto& [record, bytes] : held.records) {
         const std::uint64_t offset = (record - 1) * length;
         if (offset < oldLength) {
-            change.file->Read(record, old);
+            if (record >= blockFirst + blockCount) {
+                blockFirst = record;
+                blockCount = std::min(blockRecords, oldRecords - record + 1);
+                change.file->ReadRecords(blockFirst, static_cast<std::size_t>(blockCount), block);
+            }
+            std::string_view old = std::string_view(block).substr(
+                static_cast<std::size_t>((record - blockFirst) * length),
+                static_cast<std::size_t>(length));
             const std::uint64_t inside = std::min(length, oldLength - offset);
             if (inside == length && old == bytes) continue;
-            kept.Keep(offset, std::string_view(old).substr(0, inside));
+            kept.Keep(offset, old.substr(0, static_cast<std::size_t>(inside)));
         }
         change.records.emplace_back(record, &bytes);
     }
     return change;
+}
+
+// The changed records of a file, each run of consecutive ones in writes of a block.
+void WriteChange(FileChange& change) {
+    const std::size_t length = change.file->RecordLength();
+    std::string run;
+    std::uint64_t first = 0;
+    auto writeRun = [&] {
+        if (!run.empty()) change.file->WriteRecords(first, run);
+        run.clear();
+    };
+    for (const auto& [record, bytes] : change.records) {
+        if (run.empty() || record != first + run.size() / length || run.size() >= kBlockBytes) {
+            writeRun();
+            first = record;
+        }
+        run += *bytes;
+    }
+    writeRun();
 }
 
 // After a failure part way through the writes: the journal puts back every old byte and length,
@@ -125,10 +160,8 @@ void AllOrNothing::Commit() {
             ctx_.platform.drives.JournalOf(changes.front().path.parent_path());
         journal.Write(journaled);
         try {
-            for (FileChange& change : changes) {
-                for (const auto& [record, bytes] : change.records)
-                    change.file->Write(record, *bytes);
-            }
+            for (FileChange& change : changes)
+                WriteChange(change);
             for (FileChange& change : changes)
                 change.file->Sync();
             journal.Clear();

@@ -74,8 +74,12 @@ bool Reusable(Context& ctx, double r, double highest) {
 
 }  // namespace
 
+std::string DeletedListName(int fileNumber) {
+    return "QXDELF" + TwoDigitNumber(fileNumber) + ".DAT";
+}
+
 void OpenDeletedList(Context& ctx) {
-    OpenRecordFile(ctx, kDeletedList, "QXDELF" + TwoDigitNumber(ctx.st.fileSelector) + ".DAT",
+    OpenRecordFile(ctx, kDeletedList, DeletedListName(ctx.st.fileSelector),
                    kDeletedListRecordLength);
 }
 
@@ -96,6 +100,12 @@ void LoadDeletedList(Context& ctx) {
 }
 
 bool TakeRecordNumber(Context& ctx, double highest) {
+    return !TakeRecordNumbers(ctx, 1, highest).empty();
+}
+
+std::vector<double> TakeRecordNumbers(Context& ctx, std::size_t wanted, double highest) {
+    std::vector<double> numbers;
+    if (wanted == 0) return numbers;
     OpenDeletedList(ctx);
     double count = ReadValue(ctx, kCountRecord);
     if (!WholeNumber(count, 1, static_cast<std::uint64_t>(HighestDataRecord(ctx)))) {
@@ -107,27 +117,34 @@ bool TakeRecordNumber(Context& ctx, double highest) {
     // A count beyond the records the open data file holds would leave a hole of NULs before the
     // new record: the file's own count holds instead.
     if (IsFileOpen(ctx, ctx.st.fileSelector)) count = std::fmin(count, WholeDataRecords(ctx));
-    double limit = std::fmin(count, highest);
-    double number = 0;
+    const double storedCount = count;
+    const double limit = std::fmin(count, highest);
     // Records 2..N fill at most records 3..N + 1 of the list.
-    for (double top = UsableTop(ctx, count + 1); top >= 3 && number == 0;) {
-        --top;
-        WriteValue(ctx, kTopRecord, top);
-        double entry = ReadValue(ctx, top + 1);
-        if (Reusable(ctx, entry, limit)) number = entry;
-    }
-    if (number == 0) {
-        if (!(count + 1 <= highest)) {
-            CloseFile(ctx, kDeletedList);
-            return false;
+    const double storedTop = UsableTop(ctx, count + 1);
+    double top = storedTop;
+    while (numbers.size() < wanted) {
+        double number = 0;
+        while (top >= 3 && number == 0) {
+            --top;
+            double entry = ReadValue(ctx, top + 1);
+            // No record is given twice, even when a damaged list names it twice.
+            bool given = std::find(numbers.begin(), numbers.end(), entry) != numbers.end();
+            if (!given && Reusable(ctx, entry, limit)) number = entry;
         }
-        number = ++count;
-        WriteValue(ctx, kCountRecord, count);
+        if (number == 0) {
+            if (!(count + 1 <= highest)) break;
+            number = ++count;
+        }
+        numbers.push_back(number);
     }
-    ctx.st.currentRecord[Selector(ctx)] = number;
-    ctx.st.recordCount[Selector(ctx)] = count;
+    if (top != storedTop) WriteValue(ctx, kTopRecord, top);
+    if (count != storedCount) WriteValue(ctx, kCountRecord, count);
+    if (!numbers.empty()) {
+        ctx.st.currentRecord[Selector(ctx)] = numbers.back();
+        ctx.st.recordCount[Selector(ctx)] = count;
+    }
     CloseFile(ctx, kDeletedList);
-    return true;
+    return numbers;
 }
 
 bool PushRecordNumber(Context& ctx) {

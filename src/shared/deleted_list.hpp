@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <string>
+#include <vector>
 
 // The deleted-entry list of a data file: "QXDELF", the two-digit file number and ".DAT" under
 // the data path, records of one 8-byte Microsoft Binary Format double each. Record 1 holds the
@@ -14,6 +16,8 @@ struct Context;
 
 inline constexpr std::size_t kDeletedListRecordLength = 8;
 
+// The name of the list of a data file: "QXDELF01.DAT".
+std::string DeletedListName(int fileNumber);
 // Opens the list of the file selector as file 14, creating it when missing.
 void OpenDeletedList(Context& ctx);
 // A new, empty list: N := the record-count slot of the file selector, T := 2. Closes file 14.
@@ -29,6 +33,11 @@ void LoadDeletedList(Context& ctx);
 // left and it is above highest, nothing is changed and false is returned. Sets the current-record
 // slot to the number and the record-count slot to N. Closes file 14.
 bool TakeRecordNumber(Context& ctx, double highest);
+// The record numbers for `wanted` new records, in the order that many calls of TakeRecordNumber
+// would give them with a record written under each number in between (no number twice), with
+// the list opened once: for the many records of one operation. Fewer when the rest would be
+// above highest; the slots are set by the last number given. Closes file 14.
+std::vector<double> TakeRecordNumbers(Context& ctx, std::size_t wanted, double highest);
 // Puts the current record of the file selector on the list; a number that cannot name a
 // reusable record (not whole, below 2) is refused and false returned. Closes file 14.
 bool PushRecordNumber(Context& ctx);

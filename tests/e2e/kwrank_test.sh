@@ -23,7 +23,6 @@ printf '   0   0   0 ' >"$E2E_DIR/HCONTACT.KEY"
 [ "$(stat -c %s "$E2E_DIR/HCONTACT.DAT")" -eq $((records * 255)) ] || e2e_fail "bad fixture"
 
 call_of() { dd if="$E2E_DIR/HCONTACT.DAT" bs=255 skip=$(($1 - 1)) count=1 2>/dev/null | cut -c27-40 | sed 's/ *$//'; }
-key_of() { dd if="$E2E_DIR/HCONTACT.DAT" bs=255 skip=$(($1 - 1)) count=1 2>/dev/null | cut -c124-131; }
 
 e2e_start 80 25 xterm-256color
 # An index that knows none of the contacts is rebuilt before the logbook shows them.
@@ -43,27 +42,8 @@ e2e_wait_for "QSO Info  by  Station Call"
 e2e_type y
 e2e_wait_for "Main Menu"
 
-mapfile -t order < <(LC_ALL=C awk -v RS='\001' '
-    function walk(n, p, s,   r) {
-        if (n == 0) return
-        r = substr(keys, (n - 1) * 13 + 1, 13)
-        if (substr(r, 9, 4) + 0 != p || substr(r, 13, 1) != s) { print "bad"; return }
-        walk(substr(r, 1, 4) + 0, n, "L"); print n; walk(substr(r, 5, 4) + 0, n, "R")
-    }
-    { keys = $0 }
-    END { walk(substr(keys, 5, 4) + 0, 1, "R") }
-' < <(tr '\0' ' ' <"$E2E_DIR/HCONTACT.KEY"))
-[ "${#order[@]}" -eq $((records - 1)) ] || e2e_fail "the index holds ${#order[@]} records"
-printf '%s\n' "${order[@]}" | grep -qx bad && e2e_fail "a link of the key file disagrees"
-[ "$(printf '%s\n' "${order[@]}" | sort -n | uniq | wc -l)" -eq $((records - 1)) ] ||
-    e2e_fail "a record is twice in the index"
-previous=""
-for r in "${order[@]}"; do
-    key="$(key_of "$r")"
-    [ -n "${key// /}" ] || e2e_fail "record $r has no key"
-    [[ "$previous" < "$key" || "$previous" == "$key" ]] || e2e_fail "record $r out of key order"
-    previous="$key"
-done
+e2e_expect_index $((records - 1))
+order=("${index_order[@]}")
 head -c 20 "$E2E_DIR/QXALPHA.KEY" | grep -q "^ 1 " || e2e_fail "QXALPHA.KEY not in the merged form"
 
 # The logbook steps through them in that order, first and last.

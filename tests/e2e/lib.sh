@@ -80,6 +80,38 @@ e2e_write_one_contact_logbook() {
     printf '\0\0\0\0\0\0\0\x82\0\0\0\0\0\0\0\x82' >"$E2E_DIR/QXDELF01.DAT"
 }
 
+# The records of HCONTACT.KEY in key order, by a walk of its tree from the header; "bad" where a
+# record's parent link or side disagrees with where the walk found it.
+e2e_index_order() {
+    LC_ALL=C awk -v RS='\001' '
+        function walk(n, p, s,   r) {
+            if (n == 0) return
+            r = substr(keys, (n - 1) * 13 + 1, 13)
+            if (substr(r, 9, 4) + 0 != p || substr(r, 13, 1) != s) { print "bad"; return }
+            walk(substr(r, 1, 4) + 0, n, "L"); print n; walk(substr(r, 5, 4) + 0, n, "R")
+        }
+        { keys = $0 }
+        END { walk(substr(keys, 5, 4) + 0, 1, "R") }
+    ' < <(tr '\0' ' ' <"$E2E_DIR/HCONTACT.KEY")
+}
+
+# Checks that HCONTACT.KEY indexes COUNT contacts, each once and hung where its links say, in
+# the order of their call-district keys; leaves their record numbers in key order in index_order.
+e2e_expect_index() {
+    local r key previous=""
+    mapfile -t index_order < <(e2e_index_order)
+    [ "${#index_order[@]}" -eq "$1" ] || e2e_fail "the index holds ${#index_order[@]} records"
+    printf '%s\n' "${index_order[@]}" | grep -qx bad && e2e_fail "a link of the key file disagrees"
+    [ "$(printf '%s\n' "${index_order[@]}" | sort -n | uniq | wc -l)" -eq "$1" ] ||
+        e2e_fail "a record is twice in the index"
+    for r in "${index_order[@]}"; do
+        key="$(dd if="$E2E_DIR/HCONTACT.DAT" bs=255 skip=$((r - 1)) count=1 2>/dev/null | cut -c124-131)"
+        [ -n "${key// /}" ] || e2e_fail "record $r has no key"
+        [[ "$previous" < "$key" || "$previous" == "$key" ]] || e2e_fail "record $r out of key order"
+        previous="$key"
+    done
+}
+
 e2e_screen() { tmux -L "$E2E_SOCKET" capture-pane -p -t e2e; }
 
 # The screen with its colour sequences.

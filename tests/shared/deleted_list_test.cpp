@@ -124,6 +124,33 @@ TEST_F(DeletedList, ANewRecordFollowsTheLastWholeRecordOfTheFile) {
     EXPECT_EQ(files.ListValues(), (std::vector<double>{7, 2, 8}));
 }
 
+// The numbers of many new records at once are those that one take after the other, each record
+// written before the next take, would give: the list's reusable entries top first, a number
+// the list names twice once, then the numbers after the last record, up to the highest.
+TEST_F(DeletedList, ManyNumbersAreTakenAsOneTakeAfterTheOtherWouldTakeThem) {
+    const std::string list = testing::DeletedList(8, {3, 4, 6, 3});
+    Logbook(8, {3, 6});
+    files.Write("QXDELF01.DAT", list);
+    std::vector<double> oneByOne;
+    for (int i = 0; i < 4; ++i)
+        oneByOne.push_back(Take());
+    const std::string listAfter = files.Read("QXDELF01.DAT");
+    EXPECT_EQ(oneByOne, (std::vector<double>{3, 6, 9, 10}));
+
+    Logbook(8, {3, 6});
+    files.Write("QXDELF01.DAT", list);
+    EXPECT_EQ(TakeRecordNumbers(ctx, 4, 9999), oneByOne);
+    EXPECT_EQ(files.Read("QXDELF01.DAT"), listAfter);
+    EXPECT_EQ(ctx.st.currentRecord[kContactFile], 10);
+    EXPECT_EQ(ctx.st.recordCount[kContactFile], 10);
+    EXPECT_FALSE(IsFileOpen(ctx, kDeletedList));
+
+    Logbook(8, {3, 6});
+    files.Write("QXDELF01.DAT", list);
+    EXPECT_EQ(TakeRecordNumbers(ctx, 5, 9), (std::vector<double>{3, 6, 9})) << "up to the highest";
+    EXPECT_EQ(files.ListValues(), (std::vector<double>{9, 2, 3, 4, 6, 3}));
+}
+
 TEST_F(DeletedList, OnlyRecordNumbersOfContactsArePushed) {
     Logbook(4);
     files.WriteDeletedList(4, {});

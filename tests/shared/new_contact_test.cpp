@@ -146,6 +146,32 @@ TEST_F(NewContact, ManyContactsInOneOperationJournalOnlyWhatTheyOverwrite) {
         << "with four key records and the list's count and top, no more";
 }
 
+// The commit reads the old bytes of the records it overwrites, and writes runs of records
+// that follow one another, a large block at a time: an operation that appends hundreds of
+// contacts and rewrites the key file costs a handful of system calls.
+TEST_F(NewContact, ACommitReadsAndWritesRunsOfRecordsInLargeBlocks) {
+    Open({{.call = "W1AAA"}, {.call = "W9CCC"}}, 3, {});
+    AllOrNothing operation(ctx);
+    for (const testing::Contact& contact : testing::RandomContacts(600, 7)) {
+        ctx.st.recordWork = testing::ContactRecord(contact);
+        ASSERT_EQ(AddNewContact(ctx), SaveOutcome::Saved);
+    }
+    for (double record = 1; record <= 603; ++record) {
+        RecordBuffer(ctx, kKeyFile) = "   0   0   0R";
+        WriteRecord(ctx, kKeyFile, record);
+    }
+    const IoCounters before = FileCounters();
+    operation.Commit();
+    const IoCounters& after = FileCounters();
+    EXPECT_LE(after.reads - before.reads, 6u);
+    EXPECT_LE(after.writes - before.writes, 8u) << "the journal, two runs and the list's records";
+    EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 603u * 255);
+    std::string keys;
+    for (int record = 1; record <= 603; ++record)
+        keys += "   0   0   0R";
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), keys);
+}
+
 // Dropped without a commit, an operation writes nothing and leaves the block's slots as they
 // were; a failure of the files part way through the commit puts every byte and length back.
 TEST_F(NewContact, AnOperationDroppedOrFailedLeavesEveryFileAsItWas) {

@@ -1,0 +1,100 @@
+#include "adif/adif_export.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <vector>
+
+#include "adif/adif_writer.hpp"
+#include "adif/contact_export.hpp"
+#include "adif/kwadif_status.hpp"
+#include "platform/file_error.hpp"
+#include "platform/file_replace.hpp"
+#include "shared/contact_date.hpp"
+#include "shared/data_files.hpp"
+#include "shared/record_layout.hpp"
+
+namespace kestrel {
+
+namespace {
+
+namespace cr = contact_record;
+
+// What a contact with most of its fields takes in an ADI file.
+constexpr std::size_t kUsualBytesPerContact = 320;
+
+// Where a contact goes in the file: by date number, then time on as its text (HHMM sorts as
+// the time of day), then its place in the contact file.
+struct ExportOrder {
+    double date;
+    std::string_view time;
+    std::size_t index;
+};
+
+std::vector<ExportOrder> ContactsInOrder(const StoredContacts& contacts, const CivilDate& today) {
+    std::vector<ExportOrder> order;
+    order.reserve(contacts.Size());
+    for (std::size_t index = 0; index < contacts.Size(); ++index) {
+        const std::string_view record = contacts.Record(index);
+        if (IsEmptyRecord(kContactFile, record)) continue;
+        order.push_back(
+            {ContactDateValue(record.substr(cr::kDate.Offset(), cr::kDate.length), today),
+             record.substr(cr::kTimeOn.Offset(), cr::kTimeOn.length), index});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const ExportOrder& a, const ExportOrder& b) {
+        return a.date != b.date ? a.date < b.date : a.time < b.time;
+    });
+    return order;
+}
+
+// Writes the header and the contacts to out; gives the contacts written.
+std::size_t WriteContacts(const StoredContacts& contacts, const AdifHeader& header,
+                          std::ostream& out, TransferSummary& summary) {
+    AdifWriter writer(out);
+    writer.WriteHeader(header);
+    const ExportSettings settings{header.date};
+    const std::vector<ExportOrder> order = ContactsInOrder(contacts, header.date);
+    for (const ExportOrder& contact : order) {
+        RecordNotes notes = ExportContact(contacts.Record(contact.index), settings, writer);
+        writer.EndRecord();
+        notes.place = contact.index + 1;  // the entry number: record 1 is entry 0
+        summary.Add(notes);
+    }
+    if (!writer.Flush()) throw FileError("standard output", "write", EIO);
+    return order.size();
+}
+
+}  // namespace
+
+int ExportLogbook(ToolSession& session, const ExportRequest& request, std::ostream& out,
+                  ToolReport& report) {
+    const std::size_t records = OpenLogbook(session, report);
+    Context& ctx = session.Ctx();
+    const StoredContacts contacts = ReadStoredContacts(ctx, records);
+    const TimeOfDay now = ctx.platform.clock.Now();
+    const AdifHeader header{request.programVersion, ctx.platform.clock.Today(), now.hour,
+                            now.minute, 0};
+    TransferSummary summary("kwadif: entry ",
+                            [&report](const std::string& line) { report.Line(line); });
+    std::size_t written = 0;
+    if (request.output) {
+        // The file is made in memory reserved at once for a contact's usual share, so that it
+        // is seldom copied on the way.
+        std::string reserved;
+        reserved.reserve(contacts.Size() * kUsualBytesPerContact);
+        std::ostringstream file(std::move(reserved), std::ios::ate);
+        written = WriteContacts(contacts, header, file, summary);
+        ReplaceFile(*request.output, file.view());
+    } else {
+        written = WriteContacts(contacts, header, out, summary);
+    }
+    report.Line("kwadif: " + CountOf(written, "contact", "contacts") + " exported to " +
+                (request.output ? request.output->string() : std::string("standard output")) +
+                (summary.Changed() > 0
+                     ? ", " + std::to_string(summary.Changed()) + " with a value changed"
+                     : std::string()));
+    report.Details(summary, "kwadif: ");
+    return summary.Clean() ? kwadif_status::kDone : kwadif_status::kChanged;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,203 @@
+#include "adif/adif_import.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "adif/adif_reader.hpp"
+#include "adif/contact_import.hpp"
+#include "adif/kwadif_status.hpp"
+#include "adif/logbook_index.hpp"
+#include "adif/qso_identity.hpp"
+#include "platform/file_error.hpp"
+#include "shared/all_or_nothing.hpp"
+#include "shared/data_files.hpp"
+#include "shared/deleted_list.hpp"
+#include "shared/key_index.hpp"
+#include "shared/record_layout.hpp"
+
+namespace kestrel {
+
+namespace {
+
+namespace cr = contact_record;
+namespace fs = std::filesystem;
+
+struct InputFile {
+    fs::path path;
+    std::ifstream stream;
+    std::uint64_t size = 0;
+};
+
+[[noreturn]] void Unreadable(const fs::path& path, const std::string& why) {
+    throw RunStopped(
+        "kwadif: " + path.string() + " cannot be read: " + why + "; nothing was imported.",
+        kwadif_status::kUsage);
+}
+
+// Every file opened before the logbook is touched, so that a name mistyped costs nothing.
+std::vector<std::unique_ptr<InputFile>> OpenInputs(const std::vector<fs::path>& paths) {
+    std::vector<std::unique_ptr<InputFile>> inputs;
+    for (const fs::path& path : paths) {
+        std::error_code error;
+        if (fs::is_directory(path, error)) Unreadable(path, "it is a folder");
+        auto input = std::make_unique<InputFile>();
+        input->path = path;
+        input->stream.open(path, std::ios::binary);
+        if (!input->stream) Unreadable(path, std::strerror(errno));
+        const std::uintmax_t size = fs::file_size(path, error);
+        input->size = error ? 0 : static_cast<std::uint64_t>(size);
+        inputs.push_back(std::move(input));
+    }
+    return inputs;
+}
+
+// The QSOs of the files on their way into the logbook.
+class ImportRun {
+public:
+    ImportRun(const StoredContacts& stored, const CivilDate& today, ToolReport& report)
+        : today_(today), report_(report) {
+        // Room for every contact a logbook can hold, so the sets grow without rehashing.
+        identities_.reserve(kKeyFileFormat.HighestLink());
+        keys_.reserve(kKeyFileFormat.HighestLink());
+        for (std::size_t i = 0; i < stored.Size(); ++i) {
+            const std::string_view contact = stored.Record(i);
+            if (IsEmptyRecord(kContactFile, contact)) continue;
+            identities_.insert(QsoIdentity(contact, today_));
+            keys_.insert(FieldText(contact, cr::kCallKey));
+        }
+        settings_.today = today_;
+        settings_.workedBefore = [this](std::string_view key) {
+            return keys_.contains(std::string(key));
+        };
+    }
+
+    // Reads one file through; gives whether all of it went in as it stood.
+    bool Read(InputFile& input) {
+        const std::string name = input.path.string();
+        TransferSummary summary(name + ":",
+                                [this](const std::string& line) { report_.Line(line); });
+        AdifReader reader(input.stream);
+        AdifRecord record;
+        std::string reason;
+        for (;;) {
+            const ReadStatus status = reader.Next(record, reason);
+            if (status == ReadStatus::kEnd) break;
+            if (status == ReadStatus::kBroken) {
+                summary.AddBroken(record.line, reason);
+            } else {
+                Take(record, summary);
+            }
+            report_.Progress(name, reader.BytesRead(), input.size);
+        }
+        if (input.stream.bad()) Unreadable(input.path, "the system failed to read it");
+        report_.Line("kwadif: " + name + ": " + CountOf(summary.Records(), "QSO", "QSOs") +
+                     " read: " + std::to_string(summary.Taken()) + " new, " +
+                     CountOf(summary.Skipped(), "duplicate", "duplicates") +
+                     " skipped (in the logbook or earlier in the files), " +
+                     std::to_string(summary.Refused()) + " refused, " +
+                     std::to_string(summary.Broken()) + " broken, " +
+                     std::to_string(summary.Changed()) + " with a value cut or changed");
+        report_.Details(summary, "kwadif: " + name + ": ");
+        return summary.Clean();
+    }
+
+    // The new contacts in the order they came; no more are kept than the logbook can hold.
+    const std::vector<std::string>& Contacts() const { return contacts_; }
+    std::size_t NewCount() const { return newCount_; }
+
+private:
+    void Take(const AdifRecord& record, TransferSummary& summary) {
+        ImportedContact imported = ImportContact(record, settings_);
+        if (imported.notes.Refused()) {
+            summary.Add(imported.notes);
+            return;
+        }
+        if (!identities_.insert(QsoIdentity(imported.contact, today_)).second) {
+            summary.AddSkipped();
+            return;
+        }
+        keys_.insert(FieldText(imported.contact, cr::kCallKey));
+        summary.Add(imported.notes);
+        ++newCount_;
+        if (contacts_.size() < kKeyFileFormat.HighestLink()) {
+            contacts_.push_back(std::move(imported.contact));
+        }
+    }
+
+    CivilDate today_;
+    ToolReport& report_;
+    ImportSettings settings_;
+    std::unordered_set<std::string> identities_;
+    std::unordered_set<std::string> keys_;  // call-district keys in the logbook and taken
+    std::vector<std::string> contacts_;
+    std::size_t newCount_ = 0;
+};
+
+// The deleted-entry list made to count the records the contact file holds: a list behind the
+// file would hand out numbers of records in use. A new one lists no record; the index rebuild
+// after the import lists every empty one again.
+void MatchListToFile(Context& ctx, std::size_t records) {
+    LoadDeletedList(ctx);
+    CloseFile(ctx, kDeletedList);
+    if (ctx.st.recordCount[kContactFile] == static_cast<double>(records)) return;
+    ctx.st.recordCount[kContactFile] = static_cast<double>(records);
+    ResetDeletedList(ctx);
+}
+
+std::string DoesNotFit(std::size_t held, std::size_t room, std::size_t wanted) {
+    return "kwadif: the import does not fit: the logbook holds " +
+           CountOf(held, "contact", "contacts") + " and has room for " + std::to_string(room) +
+           " more (its index links records up to " + std::to_string(kKeyFileFormat.HighestLink()) +
+           ", record 1 being the default record), but the files hold " +
+           CountOf(wanted, "new QSO", "new QSOs") + "; nothing was imported.";
+}
+
+}  // namespace
+
+int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& report) {
+    std::vector<std::unique_ptr<InputFile>> inputs = OpenInputs(request.files);
+    const std::size_t records = OpenLogbook(session, report);
+    Context& ctx = session.Ctx();
+    const StoredContacts stored = ReadStoredContacts(ctx, records);
+    ImportRun run(stored, ctx.platform.clock.Today(), report);
+    bool clean = true;
+    for (const std::unique_ptr<InputFile>& input : inputs)
+        clean = run.Read(*input) && clean;
+    report.EndProgress();
+
+    const std::size_t wanted = run.NewCount();
+    const std::string folder = session.Folder().string();
+    if (wanted == 0) {
+        report.Line("kwadif: no new QSOs; the logbook in " + folder + " is as it was.");
+        return clean ? kwadif_status::kDone : kwadif_status::kChanged;
+    }
+    AllOrNothing operation(ctx);
+    MatchListToFile(ctx, records);
+    const std::vector<double> numbers =
+        TakeRecordNumbers(ctx, wanted, kKeyFileFormat.HighestLink());
+    if (numbers.size() < wanted) {
+        report.Line(DoesNotFit(CountContacts(stored), numbers.size(), wanted));
+        return kwadif_status::kChanged;
+    }
+    if (request.dryRun) {
+        report.Line("kwadif: dry run: " + CountOf(wanted, "QSO", "QSOs") +
+                    " would be imported into the logbook in " + folder + "; nothing was written.");
+        return clean ? kwadif_status::kDone : kwadif_status::kChanged;
+    }
+    const std::vector<std::string>& contacts = run.Contacts();
+    for (std::size_t i = 0; i < wanted; ++i) {
+        RecordBuffer(ctx, kContactFile) = contacts[i];
+        WriteRecord(ctx, kContactFile, numbers[i]);
+    }
+    RebuildIndexInOperation(ctx);
+    operation.Commit();
+    report.Line("kwadif: " + CountOf(wanted, "QSO", "QSOs") + " imported into the logbook in " +
+                folder + ".");
+    return clean ? kwadif_status::kDone : kwadif_status::kChanged;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,49 @@
+#include "adif/logbook_index.hpp"
+
+#include <algorithm>
+
+#include "platform/drives.hpp"
+#include "platform/exit_status.hpp"
+#include "platform/file_error.hpp"
+#include "platform/text_items.hpp"
+#include "shared/call_key.hpp"
+#include "shared/data_files.hpp"
+#include "shared/key_index.hpp"
+#include "shared/sorted_list.hpp"
+#include "sort/draw_pace.hpp"
+#include "sort/file_sort.hpp"
+#include "sort/index_sort_scheme.hpp"
+#include "sort/tree_build.hpp"
+
+namespace kestrel {
+
+void RebuildIndexInOperation(Context& ctx) {
+    std::optional<SortScheme> scheme = IndexSortScheme(
+        kContactFile, [](std::string& record) { BuildCallKey(record, mode_letter::kAdd); });
+    DrawPace pace(ctx);
+    SortOutcome sorted = SortDataFile(ctx, *scheme, FileUpkeepMode::KeepUp, pace);
+    if (sorted.result != SortResult::Sorted) {
+        throw RunStopped("The index cannot be rebuilt: " + sorted.message, exit_status::kSoftware);
+    }
+    const std::optional<std::string> list =
+        ReadTextFile(ctx.platform.drives.CurrentDirectoryFile(kSortedListName));
+    OpenKeyFile(ctx);
+    const std::size_t length = kKeyFileFormat.RecordLength();
+    const std::uint64_t oldLength = FileLength(ctx, kKeyFile);
+    std::string old;
+    ReadRecords(ctx, kKeyFile, 1, static_cast<std::size_t>((oldLength + length - 1) / length), old);
+    old.resize(static_cast<std::size_t>(oldLength));
+    const double count = ctx.st.recordCount[kContactFile];
+    KeyTreeBuild build = BuildKeyTree(count, list, std::move(old));
+    if (build.result != TreeBuildResult::Built) {
+        throw RunStopped("The index cannot be rebuilt: " + build.message, exit_status::kSoftware);
+    }
+    // The build changes the key records of the listed records alone, all of them up to count.
+    const auto changed = std::min(static_cast<std::size_t>(count), build.keyFile.size() / length);
+    for (std::size_t record = 1; record <= changed; ++record) {
+        RecordBuffer(ctx, kKeyFile).assign(build.keyFile, (record - 1) * length, length);
+        WriteRecord(ctx, kKeyFile, static_cast<double>(record));
+    }
+}
+
+}  // namespace kestrel

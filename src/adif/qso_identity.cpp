@@ -1,0 +1,43 @@
+#include "adif/qso_identity.hpp"
+
+#include "adif/dates_times.hpp"
+#include "adif/decimal.hpp"
+#include "adif/frequency.hpp"
+#include "adif/plain_text.hpp"
+#include "shared/record_layout.hpp"
+
+namespace kestrel {
+
+namespace {
+
+namespace cr = contact_record;
+
+std::string_view Text(std::string_view contact, FieldSpan span) {
+    return contact.substr(span.Offset(), static_cast<std::size_t>(span.length));
+}
+
+std::string_view BandName(std::string_view frequencyField) {
+    std::optional<Decimal> mhz = ReadDecimal(frequencyField);
+    const Band* band = mhz ? BandOf(mhz->Value()) : nullptr;
+    return band ? band->name : std::string_view();
+}
+
+}  // namespace
+
+std::string QsoIdentity(std::string_view contact, const CivilDate& today) {
+    const std::string_view date = Text(contact, cr::kDate);
+    const std::string_view time = Text(contact, cr::kTimeOn);
+    if (!AdifDate(date, today) || !IsAdifTime(time)) {
+        std::string all(contact);
+        all.erase(cr::kQslMarks.Offset(), static_cast<std::size_t>(cr::kQslMarks.length));
+        return all;
+    }
+    std::string identity = UpperCase(Trimmed(Text(contact, cr::kStation)));
+    identity += '|';
+    identity += date;
+    identity += time;
+    identity += BandName(Text(contact, cr::kFrequency));
+    return identity;
+}
+
+}  // namespace kestrel

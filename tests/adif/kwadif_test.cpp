@@ -1,0 +1,298 @@
+// kwadif on logbooks of its own: export and import both ways, duplicates, QSL marks of new
+// contacts, the record numbers taken, and the refusals, each leaving the logbook as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "adif/kwadif_status.hpp"
+#include "adif/plain_text.hpp"
+#include "kwadif_fixture.hpp"
+#include "platform/drives.hpp"
+#include "platform/exit_status.hpp"
+#include "shared/record_layout.hpp"
+
+namespace kestrel {
+namespace {
+
+namespace cr = contact_record;
+namespace fs = std::filesystem;
+using testing::ContactWith;
+using testing::KwadifTest;
+
+class Kwadif : public KwadifTest {};
+
+// Every kind of field the logbook holds, and a deleted record among them; not in date order.
+std::vector<std::string> EveryKindOfContact() {
+    return {
+        ContactWith({{cr::kStation, "K0ABC"}, {cr::kDate, "UNKNOWN "}, {cr::kQslMarks, "DD"}}),
+        ContactWith({{cr::kStation, "G3ABC"},
+                     {cr::kDate, "03-15-88"},
+                     {cr::kTimeOn, "1530"},
+                     {cr::kCountry, "England"},
+                     {cr::kFurtherText, "Kent"},
+                     {cr::kMode, "CW "},
+                     {cr::kFrequency, "   7.025"},
+                     {cr::kReportSent, "599"},
+                     {cr::kReportReceived, "579"}}),
+        "",
+        ContactWith({{cr::kStation, "W0XYZ"},
+                     {cr::kDate, "02-29-00"},
+                     {cr::kTimeOn, "0001"},
+                     {cr::kTimeOff, "0015"},
+                     {cr::kFrequency, "  14.074"},
+                     {cr::kMode, "FT8"},
+                     {cr::kPower, "100"},
+                     {cr::kNote, "a note on the QSO"},
+                     {cr::kTenTen, "1234567"},
+                     {cr::kAwardNumber, "   123"},
+                     {cr::kName, "Jo"},
+                     {cr::kAddress, "225 Main St"},
+                     {cr::kState, "CT"},
+                     {cr::kCityLine, "Newington, CT 06111"},
+                     {cr::kCountry, "USA"},
+                     {cr::kFurtherText, "Hartford"},
+                     {cr::kQslMarks, "YD"}}),
+        ContactWith({{cr::kStation, "3DA0XY"}, {cr::kDate, "03-15-88"}, {cr::kTimeOn, "1530"}}),
+        ContactWith({{cr::kStation, "VP2E/W1ABC"}, {cr::kFrequency, "10368.10"}}),
+    };
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> records) {
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+TEST_F(Kwadif, ARoundTripGivesTheSameContactsAndTheSameFile) {
+    WriteLogbook(EveryKindOfContact());
+    const testing::KwadifRun first = Run({"export"});
+    ASSERT_EQ(first.status, kwadif_status::kDone) << first.err;
+    EXPECT_NE(first.out.find("<PROGRAMID:7>KESTREL"), std::string::npos);
+    EXPECT_NE(first.out.find("<CREATED_TIMESTAMP:15>20250601 143000"), std::string::npos);
+    EXPECT_EQ(first.err, "kwadif: 5 contacts exported to standard output\n");
+    // The date word first, then by date: 1988 (twice, in record order), 2000, 2024.
+    std::vector<std::size_t> at;
+    for (const char* call : {"K0ABC", "G3ABC", "3DA0XY", "W0XYZ", "VP2E/W1ABC"})
+        at.push_back(first.out.find(call));
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << first.out;
+    const std::vector<std::string> contacts = Contacts();
+
+    testing::TempDir empty;
+    testing::LogbookFixture other(empty.Path());
+    other.WriteContacts({});
+    const std::string file = WriteFile("log.adi", first.out);
+    const testing::KwadifRun import = Run({"import", file, "--logbook", empty.Path().string()});
+    ASSERT_EQ(import.status, kwadif_status::kDone) << import.err;
+    std::vector<std::string> imported;
+    const std::string bytes = other.Read("HCONTACT.DAT");
+    ASSERT_EQ(bytes.size(), 6 * cr::kLength);
+    for (std::size_t at = cr::kLength; at < bytes.size(); at += cr::kLength)
+        imported.push_back(bytes.substr(at, cr::kLength));
+    EXPECT_EQ(Sorted(imported), Sorted(contacts));
+    EXPECT_EQ(LogbookFaults(other), std::vector<std::string>{});
+
+    const testing::KwadifRun second = Run({"export", "--logbook", empty.Path().string()});
+    EXPECT_EQ(second.out, first.out);
+
+    // Imported again, the file adds nothing: not even the contact of the date word.
+    const testing::KwadifRun again = Run({"import", file, "--logbook", empty.Path().string()});
+    EXPECT_EQ(again.status, kwadif_status::kDone);
+    EXPECT_EQ(other.Read("HCONTACT.DAT"), bytes);
+}
+
+TEST_F(Kwadif, ExportWritesAFileWholeWithTheOptionO) {
+    WriteLogbook({ContactWith({})});
+    const std::string path = files.Path("out.adi").string();
+    const testing::KwadifRun run = Run({"export", "-o", path});
+    EXPECT_EQ(run.status, kwadif_status::kDone);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(files.Read("out.adi").find("<CALL:4>W1AW"), std::string::npos);
+    EXPECT_FALSE(fs::exists(path + ".kestrel-new"));
+    EXPECT_EQ(run.err, "kwadif: 1 contact exported to " + path + "\n");
+    const std::string nowhere = files.Path("nowhere").string() + "/out.adi";
+    const testing::KwadifRun refused = Run({"export", "-o", nowhere});
+    EXPECT_EQ(refused.status, exit_status::kFileError);
+    EXPECT_NE(refused.err.find("; nothing was changed."), std::string::npos) << refused.err;
+}
+
+TEST_F(Kwadif, ExportTellsOfCharactersWrittenAsAscii) {
+    WriteLogbook({ContactWith({{cr::kName, "Jos\x82"}})});
+    const testing::KwadifRun run = Run({"export"});
+    EXPECT_EQ(run.status, kwadif_status::kChanged);
+    EXPECT_NE(run.out.find("<NAME:4>Jose"), std::string::npos);
+    EXPECT_NE(run.err.find("kwadif: entry 1: NAME: characters outside ASCII written as \"Jose\""),
+              std::string::npos)
+        << run.err;
+}
+
+TEST_F(Kwadif, ImportSkipsQsosAlreadyThereAndGivesMarksAsAnAddWould) {
+    WriteLogbook({ContactWith({{cr::kTimeOn, "1200"}, {cr::kFrequency, "  14.020"}}), ""});
+    const std::string file = WriteFile(
+        "in.adi", testing::AdiText({
+                      // W1AW as in the logbook, on another frequency of the same band: present.
+                      "<CALL:4>W1AW<QSO_DATE:8>20240105<TIME_ON:6>120000<FREQ:6>14.250",
+                      // Another time: new, worked before.
+                      "<CALL:4>w1aw<QSO_DATE:8>20240105<TIME_ON:4>1300<BAND:3>20M",
+                      "<CALL:5>DL1AB<QSO_DATE:8>20240106<TIME_ON:4>0900",
+                      "<CALL:5>DL1AB<QSO_DATE:8>20240106<TIME_ON:4>0900",  // twice in the file
+                      "<CALL:5>DL1AB<QSO_DATE:8>20240107<TIME_ON:4>0900<QSL_RCVD:1>Y",
+                      "<CALL:5>DL1AB<QSO_DATE:8>20240108<TIME_ON:4>0900",
+                  }));
+    const testing::KwadifRun run = Run({"import", file});
+    ASSERT_EQ(run.status, kwadif_status::kDone) << run.err;
+    EXPECT_NE(run.err.find(": 6 QSOs read: 4 new, 2 duplicates skipped (in the logbook or earlier "
+                           "in the files), 0 refused, "
+                           "0 broken, 0 with a value cut or changed\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("kwadif: 4 QSOs imported into the logbook in "), std::string::npos);
+    EXPECT_EQ(LogbookFaults(files), std::vector<std::string>{});
+    struct Expected {
+        int record;
+        const char* call;
+        const char* date;
+        const char* marks;
+    };
+    // The deleted record 3 is taken first, then records after the last.
+    for (const Expected& e : {Expected{3, "W1AW", "01-05-24", "DD"},
+                              {4, "DL1AB", "01-06-24", "NN"},
+                              {5, "DL1AB", "01-07-24", "DY"},
+                              {6, "DL1AB", "01-08-24", "DD"}}) {
+        const std::string record = files.Record("HCONTACT.DAT", cr::kLength, e.record);
+        const std::string call = FieldText(record, cr::kStation);
+        EXPECT_EQ(RightTrimmed(call), e.call) << e.record;
+        EXPECT_EQ(FieldText(record, cr::kDate), e.date) << e.record;
+        EXPECT_EQ(FieldText(record, cr::kQslMarks), e.marks) << e.record;
+    }
+
+    const std::vector<std::string> once = Snapshot();
+    const testing::KwadifRun again = Run({"import", file});
+    EXPECT_EQ(again.status, kwadif_status::kDone);
+    EXPECT_NE(again.err.find("0 new, 6 duplicates skipped"), std::string::npos) << again.err;
+    EXPECT_EQ(Snapshot(), once) << "nothing written";
+}
+
+TEST_F(Kwadif, ImportTellsEachFindingWithItsLineAndEndsWithStatusOne) {
+    WriteLogbook({});
+    const std::string file = WriteFile("in.adi",
+                                       "<EOH>\n"
+                                       "<CALL:4>K1AB<QSO_DATE:8>20240105<TIME_ON:4>1200"
+                                       "<RST_SENT:4>5999<EOR>\n"
+                                       "<QSO_DATE:8>20240105<EOR>\n"
+                                       "<CALL:4>K1CD<QSO_DATE:8>20240105<TIME_ON:4>1300"
+                                       "<EOR>\n"
+                                       "<CALL:x>K1EF<EOR>\n");
+    const testing::KwadifRun run = Run({"import", file});
+    EXPECT_EQ(run.status, kwadif_status::kChanged);
+    for (const std::string& line :
+         {file + ":2: RST_SENT: ", file + ":3: refused: ", file + ":5: broken record skipped: ",
+          std::string("4 QSOs read: 2 new, 0 duplicates skipped (in the logbook or earlier in the "
+                      "files), 1 refused, 1 "
+                      "broken, 1 with "
+                      "a value cut or changed")}) {
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
+    }
+    EXPECT_EQ(Contacts().size(), 2u);
+}
+
+TEST_F(Kwadif, ADryRunChecksAllAndWritesNothing) {
+    WriteLogbook({ContactWith({}), ""});
+    const std::vector<std::string> before = Snapshot();
+    const std::string file = WriteFile("in.adi", testing::ManyQsos(20));
+    const testing::KwadifRun run = Run({"import", "--dry-run", file});
+    EXPECT_EQ(run.status, kwadif_status::kDone) << run.err;
+    EXPECT_NE(run.err.find("kwadif: dry run: 20 QSOs would be imported"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// What is refused leaves every file of the logbook as it was.
+class KwadifRefusal : public KwadifTest {
+protected:
+    void ExpectRefused(const std::vector<std::string>& args, int status, const std::string& says) {
+        const std::vector<std::string> before = Snapshot();
+        const testing::KwadifRun run = Run(args);
+        EXPECT_EQ(run.status, status) << run.err;
+        EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+        EXPECT_EQ(Snapshot(), before);
+    }
+};
+
+TEST_F(KwadifRefusal, ALogbookInUse) {
+    WriteLogbook({ContactWith({})});
+    Drives other(Drives::Config{folder.Path(), {}, {}});
+    other.DataFile("HCONTACT.DAT");
+    const std::string file = WriteFile("in.adi", testing::ManyQsos(3));
+    ExpectRefused({"import", file}, exit_status::kLogbookInUse,
+                  "kwadif: This logbook (" + fs::canonical(folder.Path()).string() +
+                      ") is open in another Kestrel run; nothing was changed.");
+    ExpectRefused({"export"}, exit_status::kLogbookInUse, "is open in another Kestrel run");
+}
+
+TEST_F(KwadifRefusal, AnImportTheLogbookCannotHold) {
+    std::vector<std::string> contacts;
+    for (int i = 0; i < 9990; ++i)
+        contacts.push_back(ContactWith({{cr::kTimeOn, std::to_string(1000 + i % 60)}}));
+    contacts[5] = "";
+    WriteLogbook(contacts);
+    const std::string file = WriteFile("in.adi", testing::ManyQsos(20));
+    ExpectRefused({"import", file}, kwadif_status::kChanged,
+                  "kwadif: the import does not fit: the logbook holds 9989 contacts and has room "
+                  "for 9 more (its index links records up to 9999, record 1 being the default "
+                  "record), but the files hold 20 new QSOs; nothing was imported.");
+    const std::string fits = WriteFile("fits.adi", testing::ManyQsos(9));
+    EXPECT_EQ(Run({"import", fits}).status, kwadif_status::kDone);
+    EXPECT_EQ(Contacts().size(), 9998u);
+}
+
+TEST_F(KwadifRefusal, FilesThatCannotBeRead) {
+    WriteLogbook({ContactWith({})});
+    const std::string good = WriteFile("good.adi", testing::ManyQsos(3));
+    const std::string missing = files.Path("missing.adi").string();
+    ExpectRefused(
+        {"import", good, missing}, kwadif_status::kUsage,
+        "kwadif: " + missing + " cannot be read: No such file or directory; nothing was imported.");
+    ExpectRefused({"import", folder.Path().string()}, kwadif_status::kUsage, "it is a folder");
+    const std::string broken = WriteFile("broken.adi", "<CALL:4>W1AB<QSO_DATE:99999999999>");
+    ExpectRefused({"import", broken}, kwadif_status::kChanged,
+                  broken + ":1: broken record skipped: ");
+}
+
+TEST_F(KwadifRefusal, AFolderWithoutALogbook) {
+    const std::string file = WriteFile("in.adi", testing::ManyQsos(3));
+    const testing::KwadifRun run = Run({"import", file});
+    EXPECT_EQ(run.status, kwadif_status::kUsage);
+    EXPECT_NE(run.err.find("There is no logbook in"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(files.Path("HCONTACT.DAT")));
+    EXPECT_EQ(Run({"export", "--logbook", files.Path("nowhere").string()}).status,
+              kwadif_status::kUsage);
+}
+
+TEST_F(KwadifRefusal, UsageErrors) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"list"}, "unknown command \"list\""},
+        {{"import"}, "import needs the ADI files"},
+        {{"import", "a.adi", "--logbook"}, "--logbook needs"},
+        {{"import", "a.adi", "-o", "b.adi"}, "unknown option -o for import"},
+        {{"export", "--dry-run"}, "unknown option --dry-run for export"},
+        {{"export", "a.adi"}, "export takes no file names"},
+        {{"export", "-o", "a", "-o", "b"}, "-o given twice"},
+    };
+    for (const auto& c : cases) {
+        const testing::KwadifRun run = Run(c.args);
+        EXPECT_EQ(run.status, kwadif_status::kUsage) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("(kwadif --help tells how to use it)"), std::string::npos);
+    }
+    const testing::KwadifRun help = Run({"import", "--help"});
+    EXPECT_EQ(help.status, kwadif_status::kDone);
+    EXPECT_NE(help.out.find("kwadif import FILE... [--logbook DIR] [--dry-run]"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestrel
