@@ -13,6 +13,10 @@ namespace kestrel {
 
 inline constexpr std::string_view kRebuildMarkerName = "kestrel-rebuild";
 
+// What the operator is told of a rebuild that stopped with the marker left in place.
+inline constexpr std::string_view kRebuildAskedAgain =
+    "the logbook asks for the rebuild again when it next starts";
+
 // Puts the marker in the logbook folder unless it is there, forced out with its folder.
 void RequestIndexRebuild(Context& ctx);
 // Whether the marker is there.

@@ -4,6 +4,7 @@
 
 #include "platform/drives.hpp"
 #include "platform/exit_status.hpp"
+#include "platform/file_error.hpp"
 #include "platform/file_replace.hpp"
 #include "platform/number_text.hpp"
 #include "platform/text_items.hpp"
@@ -72,8 +73,22 @@ std::string BuildTree(Context& ctx) {
     KeyTreeBuild build = BuildKeyTree(count, list, std::move(*old), std::ref(levels));
     if (build.result != TreeBuildResult::Built) return build.message;
     ReplaceFile(keyPath, build.keyFile);
-    if (ctx.st.keyFileSelector == kContactFile) IndexRebuildDone(ctx);
     return {};
+}
+
+// Whether the logbook still asks for the rebuild, for the operator: "; " and what it does.
+std::string AskedAgain(Context& ctx) {
+    if (ctx.st.keyFileSelector != kContactFile || !IndexRebuildRequested(ctx)) return {};
+    return "; " + std::string(kRebuildAskedAgain);
+}
+
+// The key file could not be written: it is kept as it was, a logbook keeps its request for the
+// rebuild, and control goes back to the menu.
+[[noreturn]] void StopBuild(Context& ctx, const FileError& error) {
+    ShowSortFailure(ctx, error, "The key file is kept as it was" + AskedAgain(ctx));
+    ctx.st.actionCode = action_code::kNothing;
+    DiskSwapPrompt(ctx);
+    HandOver(ctx.st, "kwhub");
 }
 
 }  // namespace
@@ -82,7 +97,13 @@ void Kwrank2Main(Context& ctx) {
     if (IsColdStart(ctx.st)) StartAfresh("kwstart");
     if (ctx.st.fileSelector >= kCountyFile) ctx.swap.disketteName = kCountyDiskette;
     DiskSwapPrompt(ctx);
-    std::string refused = BuildTree(ctx);
+    std::string refused;
+    try {
+        refused = BuildTree(ctx);
+    } catch (const FileError& error) {
+        StopBuild(ctx, error);
+    }
+    if (refused.empty() && ctx.st.keyFileSelector == kContactFile) IndexRebuildDone(ctx);
     DiskSwapPrompt(ctx);
     if (refused.empty()) {
         ClearScreen(ctx);
