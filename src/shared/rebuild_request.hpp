@@ -17,11 +17,13 @@ inline constexpr std::string_view kRebuildMarkerName = "kestrel-rebuild";
 inline constexpr std::string_view kRebuildAskedAgain =
     "the logbook asks for the rebuild again when it next starts";
 
-// Puts the marker in the logbook folder unless it is there, forced out with its folder.
+// Puts the marker in the logbook folder unless it is there, forced out with its folder; a
+// folder that cannot be forced out raises its FileError, the marker left in place.
 void RequestIndexRebuild(Context& ctx);
 // Whether the marker is there.
 bool IndexRebuildRequested(Context& ctx);
-// Removes the marker, forcing the folder out: the rebuild is done, or cannot be done.
+// Removes the marker, forcing the folder out: the rebuild is done, or cannot be done. A folder
+// that cannot be forced out is let be: at worst the next start asks for the rebuild again.
 void IndexRebuildDone(Context& ctx);
 
 }  // namespace kestrel

@@ -17,6 +17,7 @@
 #include "sort_fakes.hpp"
 #include "startup/start_values.hpp"
 #include "suite/programs.hpp"
+#include "support/fault_injection.hpp"
 #include "support/file_size_limit.hpp"
 
 namespace kestrel {
@@ -340,6 +341,43 @@ TEST_F(Rebuild, ADiskThatFillsUpLeavesNoWorkFilesAndKeepsTheRequest) {
         EXPECT_NE(message.find(c.failure), std::string::npos) << message;
         EXPECT_NE(message.find(kRebuildAskedAgain), std::string::npos) << message;
     }
+}
+
+// A new key file in a folder that cannot be forced out is used, the operator told that a power
+// cut may yet undo it, and the logbook keeps asking for the rebuild until one is on the disk.
+TEST_F(Rebuild, AKeyFileAPowerCutMayUndoIsToldAndTheRequestKept) {
+    WriteLogbook(testing::RandomContacts(20, 7));
+    files.Write("HCONTACT.KEY", "");
+    files.Write(std::string(kRebuildMarkerName), "");
+    block.actionCode = 411;
+    {
+        testing::FolderSyncFailure failing;
+        Run("kwrank5", "{Enter}");
+    }
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank5", "kwrank2", "kwhub"}));
+    ExpectSoundIndex(files, files);
+    EXPECT_TRUE(fs::exists(files.Path(std::string(kRebuildMarkerName))));
+    ASSERT_EQ(WaitScreens().size(), 1u);
+    const std::string screen = WaitScreens()[0];
+    EXPECT_EQ(RowOf(screen, 1).substr(0, 19), "File is Sorted ... ");
+    const std::string message = MessageLines(screen);
+    EXPECT_EQ(message.substr(0, 74),
+              "HCONTACT.KEY is saved, but its folder could not be forced out to the disk ");
+    EXPECT_NE(message.find(kRebuildAskedAgain), std::string::npos) << message;
+
+    // A request of the rebuild's own that a power cut may take away: nothing is rebuilt.
+    fs::remove(files.Path(std::string(kRebuildMarkerName)));
+    files.Write("HCONTACT.KEY", "");
+    block.actionCode = 1;
+    block.fileSelector = block.keyFileSelector = 1;
+    {
+        testing::FolderSyncFailure failing;
+        Run("kwrank5", "{Enter}");
+    }
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank5", "kwhub"}));
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), "");
+    EXPECT_TRUE(fs::exists(files.Path(std::string(kRebuildMarkerName))));
+    EXPECT_NE(MessageLines(WaitScreens().at(0)).find(kRebuildAskedAgain), std::string::npos);
 }
 
 TEST_F(Rebuild, TellsOfAFileWithoutAnIndexAndGoesOnWithTheNext) {
