@@ -2,11 +2,11 @@
 // many as the sorted record list can name), run as the operator meets them on the scripted
 // terminal. The QSL totals: kwtally handed control from the menu, counting every record and
 // paging through the table. The logbook print: kwlist handed a date-ordered QXALPHA.KEY,
-// printing every contact with its note line to a file printer; and the menu's PL whole, kwrank9's
-// date-order selection of every contact followed by that print. Each benchmark measures, in the
-// same run, a baseline that reads the contact file once from start to end, and reports its time
-// against it. For comparison: the file read record by record through the data layer, one pread
-// each, and the tally's counting rules on records held in memory.
+// printing every contact with its note line to a file printer; kwrank9's date-order selection of
+// every contact alone; and the menu's PL whole, that selection followed by that print. Each
+// benchmark measures, in the same run, a baseline that reads the contact file once from start to
+// end, and reports its time against it. For comparison: the file read record by record through the
+// data layer, one pread each, and the tally's counting rules on records held in memory.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -254,6 +254,34 @@ void BM_PrintLogbook(benchmark::State& state) {
     state.counters["printed_bytes"] = static_cast<double>(printed);
 }
 BENCHMARK(BM_PrintLogbook)->Unit(benchmark::kMillisecond);
+
+// kwrank9's date-order selection alone, as PL starts it: every contact sorted by date and time
+// into QXALPHA.KEY, in ten sections with their section files and the merge; the print it hands
+// control to ends the run.
+void BM_SelectLogbook(benchmark::State& state) {
+    PrintingSuite printing;
+    Logbook logbook;
+    testing::LogbookFixture files(printing.folder.Path());
+    std::filesystem::copy_file(logbook.files.Path("HCONTACT.DAT"), files.Path("HCONTACT.DAT"));
+    printing.suite.Register("kwlist", [](Context&) { EndRun(0); });
+    printing.suite.Register("caller", [](Context& ctx) {
+        SetStartValues(ctx.st);
+        HandOver(ctx.st, "kwrank9");
+    });
+    const double baseline = logbook.BaselineMilliseconds();
+    double milliseconds = 0;
+    std::uint64_t calls = 0;
+    for (auto _ : state) {
+        printing.keys.Press("Y");
+        std::uint64_t before = FileCounters().SystemCalls();
+        Clock::time_point start = Clock::now();
+        printing.suite.Run("caller");
+        milliseconds += Milliseconds(Clock::now() - start);
+        calls += FileCounters().SystemCalls() - before;
+    }
+    Report(state, milliseconds, baseline, static_cast<double>(calls));
+}
+BENCHMARK(BM_SelectLogbook)->Unit(benchmark::kMillisecond);
 
 // The menu's PL as the operator meets it: kwrank9 selects every contact and sorts them by date
 // and time into QXALPHA.KEY, in ten sections with their section files and the merge, and hands

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/file_error.hpp"
 #include "platform/io_counters.hpp"
@@ -42,7 +43,15 @@ fs::path ReplacementPath(const fs::path& path) {
     return replacement;
 }
 
-void ReplaceFile(const fs::path& named, std::string_view bytes) {
+std::string Replaced::Notice() const {
+    if (!folderFailure) return {};
+    const int error = folderFailure->Error();
+    return fileName + " is saved, but its folder could not be forced out to the disk" +
+           (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string()) +
+           ": a power cut may yet undo the change";
+}
+
+Replaced ReplaceFile(const fs::path& named, std::string_view bytes) {
     SignalHold hold;
     // A file kept elsewhere through a link is replaced where it is; the link stays.
     std::error_code error;
@@ -71,14 +80,20 @@ void ReplaceFile(const fs::path& named, std::string_view bytes) {
         ::unlink(replacement.c_str());
         throw FileError(path, "cannot save", failed);
     }
-    SyncDirectory(path.has_parent_path() ? path.parent_path() : fs::path("."));
+    Replaced replaced{named.filename().string(), std::nullopt};
+    try {
+        SyncDirectory(path.has_parent_path() ? path.parent_path() : fs::path("."));
+    } catch (const FileError& failure) {
+        replaced.folderFailure = failure;
+    }
+    return replaced;
 }
 
 void SyncDirectory(const fs::path& directory) {
+    NoteFileEvent(FileEvent::kFolderSync);
     ++FileCounters().opens;
     int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw FileError(directory, "cannot open the folder", errno);
-    NoteFileEvent(FileEvent::kSync);
     int synced = ::fsync(fd);
     int failure = errno;
     ::close(fd);

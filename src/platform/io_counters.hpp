@@ -16,8 +16,9 @@ struct IoCounters {
 
 IoCounters& FileCounters();
 
-// A call that changes a file or a folder (written, truncated, removed), or forces one out.
-enum class FileEvent { kWrite, kSync };
+// A call that changes a file or a folder (written, truncated, removed), forces a file out, or
+// forces a folder's entries out.
+enum class FileEvent { kWrite, kSync, kFolderSync };
 
 // Counts the event in FileCounters; called just before the system call. The event hook, when
 // one is set, sees it first.
@@ -25,7 +26,8 @@ void NoteFileEvent(FileEvent event);
 
 // For the fault-injection tests only: a routine that sees every write and sync just before it
 // is made, set in a child process that it ends at a chosen event, as a crash would end the
-// program there. Null removes it.
+// program there, or raising FileError there, as the system would refuse the call. Null removes
+// it.
 using FileEventHook = void (*)(FileEvent event);
 void SetFileEventHook(FileEventHook hook);
 

@@ -416,7 +416,7 @@ void RollbackJournal::Close() noexcept {
 }
 
 void RollbackJournal::Sync() {
-    NoteFileEvent(FileEvent::kSync);
+    NoteFileEvent(FileEvent::kFolderSync);
     if (::fsync(fd_) != 0 && errno != EINVAL) throw FileError(folder_, "cannot save", errno);
 }
 

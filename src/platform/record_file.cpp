@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <utility>
@@ -55,20 +56,23 @@ void RecordFile::Read(std::uint64_t record, std::string& buffer) const {
 
 void RecordFile::ReadRecords(std::uint64_t first, std::size_t count, std::string& buffer) const {
     const std::size_t size = count * recordLength_;
-    buffer.assign(size, '\0');
-    if (fd_ < 0 || first < 1) return;
-    std::uint64_t offset = (first - 1) * recordLength_;
-    if (offset >= length_) return;
+    buffer.resize(size);
     std::size_t done = 0;
-    while (done < size) {
-        ++FileCounters().reads;
-        ssize_t got =
-            ::pread(fd_, buffer.data() + done, size - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw FileError(path_, "cannot read", errno);
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
+    const std::uint64_t offset = first < 1 ? 0 : (first - 1) * recordLength_;
+    if (fd_ >= 0 && first >= 1 && offset < length_) {
+        while (done < size) {
+            ++FileCounters().reads;
+            ssize_t got =
+                ::pread(fd_, buffer.data() + done, size - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) throw FileError(path_, "cannot read", errno);
+            if (got == 0) break;
+            done += static_cast<std::size_t>(got);
+        }
     }
+    // What the file does not give (past its end, or cut short since it was opened) is NULs,
+    // never what the buffer held before.
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(done), buffer.end(), '\0');
 }
 
 void RecordFile::Write(std::uint64_t record, std::string_view buffer) {

@@ -17,6 +17,11 @@ constexpr std::size_t kWriteSize = 64 * 1024;
 }  // namespace
 
 TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path) {
+    // An old file of the name is removed rather than emptied: emptying a file written a moment
+    // ago makes some file systems write its old bytes out first, a wait of milliseconds, where
+    // a new file waits for nothing. A removal refused leaves the open to empty it or say why.
+    NoteFileEvent(FileEvent::kWrite);
+    ::unlink(path.c_str());
     ++FileCounters().opens;
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) throw FileError(path, "cannot create", errno);

@@ -9,7 +9,8 @@ namespace kestrel {
 // Writes a text file line by line, each line ended by carriage return and line feed, as the
 // work files of the sort programs are written. The lines gather in memory and go out in large
 // writes, so a whole file costs a few system calls (counted in FileCounters). The file is
-// created, or emptied when it exists. Failures raise FileError.
+// made anew: one of the name is removed first (a link, not the file it names). Failures raise
+// FileError.
 class TextFileWriter {
 public:
     explicit TextFileWriter(const std::filesystem::path& path);

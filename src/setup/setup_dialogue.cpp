@@ -1,7 +1,6 @@
 #include "setup/setup_dialogue.hpp"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,13 +21,15 @@ constexpr int kPressEnterWidth = 17;
 // A reason too long for line 25 goes on over the message lines above it, from this one.
 constexpr int kFirstMessageLine = 22;
 
-// Replaces the set-up record by the record work string; when the system refuses, the reason
-// whole on line 25 and the lines above as it needs, and a key to go on.
+// Replaces the set-up record by the record work string; when the system refuses, or the record
+// is saved but may not survive a power cut, what happened whole on line 25 and the lines above
+// as it needs, and a key to go on. True when the record is saved.
 bool SaveWorkString(Context& ctx) {
-    std::optional<std::string> failure = ReplaceSetupRecord(ctx, ctx.st.recordWork);
-    if (!failure) return true;
+    SetupSaving saving = ReplaceSetupRecord(ctx, ctx.st.recordWork);
+    if (saving.notice.empty()) return saving.saved;
     std::vector<std::string> lines =
-        BreakIntoLines(std::string(kNotSaved) + *failure, kScreenColumns - 1 - kPressEnterWidth);
+        BreakIntoLines(saving.saved ? saving.notice : std::string(kNotSaved) + saving.notice,
+                       kScreenColumns - 1 - kPressEnterWidth);
     const int first = std::max(kFirstMessageLine, 25 - static_cast<int>(lines.size()) + 1);
     Bell(ctx);
     for (int line = first; line <= 25; ++line) {
@@ -39,7 +40,7 @@ bool SaveWorkString(Context& ctx) {
     WaitKey(ctx);
     for (int line = first; line < 25; ++line)
         ClearLine(ctx, line);
-    return false;
+    return saving.saved;
 }
 
 }  // namespace

@@ -21,11 +21,20 @@ int FullYear(int twoDigits, const CivilDate& today) {
 }
 
 double ContactDateValue(std::string_view date, const CivilDate& today) {
-    std::string digits = FieldText(date, date_text::kYear) + FieldText(date, date_text::kMonth) +
-                         FieldText(date, date_text::kDay);
+    using namespace date_text;
+    // Year, month and day side by side, gathered without a string: a sort reads the date of
+    // every contact.
+    constexpr FieldSpan kParts[] = {kYear, kMonth, kDay};
+    char gathered[kYear.length + kMonth.length + kDay.length];
+    std::size_t n = 0;
+    for (const FieldSpan& part : kParts) {
+        for (std::size_t at = part.Offset(); at < part.Offset() + part.length; ++at)
+            gathered[n++] = at < date.size() ? date[at] : ' ';
+    }
+    const std::string_view digits(gathered, n);
     if (!std::all_of(digits.begin(), digits.end(), IsDigitChar)) return ReadNumber(digits);
-    int year = FullYear((digits[0] - '0') * 10 + (digits[1] - '0'), today);
-    return year * 10000.0 + ReadNumber(digits.substr(2));
+    auto pair = [&digits](std::size_t i) { return (digits[i] - '0') * 10 + (digits[i + 1] - '0'); };
+    return FullYear(pair(0), today) * 10000.0 + pair(2) * 100 + pair(4);
 }
 
 }  // namespace kestrel

@@ -217,9 +217,9 @@ std::string DecimalText(double value, int width) {
 bool IsEmptyRecord(int fileNumber, std::string_view record) {
     switch (fileNumber) {
         case kContactFile:
-            return IsBlankText(FieldText(record, contact_record::kStation));
+            return IsBlankField(record, contact_record::kStation);
         case kCountyFile:
-            return IsBlankText(FieldText(record, county_record::kKey));
+            return IsBlankField(record, county_record::kKey);
         default:
             return IsBlankText(record);
     }

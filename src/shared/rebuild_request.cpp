@@ -23,7 +23,10 @@ void RequestIndexRebuild(Context& ctx) {
     const fs::path path = MarkerPath(ctx);
     std::error_code error;
     if (fs::exists(path, error)) return;
-    ReplaceFile(path, "Kestrel: the index HCONTACT.KEY is to be rebuilt (SF at the menu).\r\n");
+    Replaced marker =
+        ReplaceFile(path, "Kestrel: the index HCONTACT.KEY is to be rebuilt (SF at the menu).\r\n");
+    // A request that a power cut may take away is no request to rely on.
+    if (!marker.Durable()) throw *marker.folderFailure;
 }
 
 bool IndexRebuildRequested(Context& ctx) {
@@ -39,7 +42,11 @@ void IndexRebuildDone(Context& ctx) {
         if (error) throw FileError(path, "cannot remove", error.value());
         return;
     }
-    SyncDirectory(path.parent_path());
+    // A removal a power cut may undo asks for one rebuild more; nothing is lost by it.
+    try {
+        SyncDirectory(path.parent_path());
+    } catch (const FileError&) {
+    }
 }
 
 }  // namespace kestrel

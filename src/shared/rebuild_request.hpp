@@ -13,11 +13,17 @@ namespace kestrel {
 
 inline constexpr std::string_view kRebuildMarkerName = "kestrel-rebuild";
 
-// Puts the marker in the logbook folder unless it is there, forced out with its folder.
+// What the operator is told of a rebuild that stopped with the marker left in place.
+inline constexpr std::string_view kRebuildAskedAgain =
+    "the logbook asks for the rebuild again when it next starts";
+
+// Puts the marker in the logbook folder unless it is there, forced out with its folder; a
+// folder that cannot be forced out raises its FileError, the marker left in place.
 void RequestIndexRebuild(Context& ctx);
 // Whether the marker is there.
 bool IndexRebuildRequested(Context& ctx);
-// Removes the marker, forcing the folder out: the rebuild is done, or cannot be done.
+// Removes the marker, forcing the folder out: the rebuild is done, or cannot be done. A folder
+// that cannot be forced out is let be: at worst the next start asks for the rebuild again.
 void IndexRebuildDone(Context& ctx);
 
 }  // namespace kestrel

@@ -28,4 +28,13 @@ bool IsBlankText(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\0'; });
 }
 
+bool IsBlankField(std::string_view record, FieldSpan span) {
+    const long first = std::max(span.position - 1, 0);
+    const long end = std::min(static_cast<long>(span.position - 1) + std::max(span.length, 0),
+                              static_cast<long>(record.size()));
+    if (first >= end) return true;
+    return IsBlankText(
+        record.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(end - first)));
+}
+
 }  // namespace kestrel

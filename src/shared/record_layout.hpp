@@ -112,5 +112,8 @@ inline void PutField(std::string& record, FieldSpan span, std::string_view text)
 }
 // Whether text holds nothing but blanks (and NULs, which a record past the end reads as).
 bool IsBlankText(std::string_view text);
+// Whether the field at span is blank (IsBlankText), what lies outside the record reading as
+// blanks; made without a copy of the field.
+bool IsBlankField(std::string_view record, FieldSpan span);
 
 }  // namespace kestrel

@@ -95,21 +95,22 @@ bool ReadSetupRecord(Context& ctx) {
     return true;
 }
 
-std::optional<std::string> ReplaceSetupRecord(Context& ctx, std::string_view record) {
+SetupSaving ReplaceSetupRecord(Context& ctx, std::string_view record) {
     const std::string whole = RecordOfLength(record);
-    std::optional<std::string> failure;
+    SetupSaving saving;
     try {
         // The open file would keep the old record: it is closed, and opened again on the new.
         CloseFile(ctx, kSetupFile);
         std::string name = ctx.st.dataPath + std::string(DataFileOf(kSetupFile)->name);
         std::filesystem::path path = ctx.platform.drives.DataFile(name);
-        ReplaceFile(path, whole + BytesAfterRecord(path));
+        saving.notice = ReplaceFile(path, whole + BytesAfterRecord(path)).Notice();
+        saving.saved = true;
     } catch (const FileError& error) {
-        failure = error.what();
+        saving.notice = error.what();
     }
     OpenDataFile(ctx, kSetupFile);
-    if (!failure) RecordBuffer(ctx, kSetupFile) = whole;
-    return failure;
+    if (saving.saved) RecordBuffer(ctx, kSetupFile) = whole;
+    return saving;
 }
 
 void TakeColours(SharedState& state, std::string_view setup) {

@@ -65,10 +65,18 @@ std::optional<std::string> ReadSetupFile(Context& ctx);
 // ReadSetupFile into the shared copy; true when there was a record, else the copy unchanged.
 bool ReadSetupRecord(Context& ctx);
 
+// How a replacement of the set-up record went: whether it is saved, and what the operator is
+// to be told: why it is not (the file then as it was), or that it is saved but may not survive
+// a power cut; nothing when it is saved and on stable storage.
+struct SetupSaving {
+    bool saved = false;
+    std::string notice;
+};
+
 // Replaces record 1 of the set-up file by record (255 characters) as a whole or not at all;
-// whatever the file holds past record 1 is kept. Gives nothing when it is saved, else why not
-// (the file then as it was). The set-up file is open as file 2 again afterwards.
-std::optional<std::string> ReplaceSetupRecord(Context& ctx, std::string_view record);
+// whatever the file holds past record 1 is kept. The set-up file is open as file 2 again
+// afterwards.
+SetupSaving ReplaceSetupRecord(Context& ctx, std::string_view record);
 
 // The five colours of the block from a set-up record, a colour whose text cannot be read
 // taking its start value; when a pair would hide its text (the foreground equal to its

@@ -43,26 +43,38 @@ std::optional<long> LineNumber(std::string_view text, int highest) {
 }  // namespace
 
 // Made without the general number text: a sort writes one for every record it lists.
-std::string PlainNumber(int n) {
-    char text[16];
-    char* end = text;
+void AppendPlainNumber(std::string& text, int n) {
+    char number[16];
+    char* end = number;
     *end++ = n < 0 ? '-' : ' ';
     const unsigned magnitude = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-    end = std::to_chars(end, text + sizeof text - 1, magnitude).ptr;
+    end = std::to_chars(end, number + sizeof number - 1, magnitude).ptr;
     *end++ = ' ';
-    return std::string(text, end);
+    text.append(number, end);
+}
+
+std::string PlainNumber(int n) {
+    std::string text;
+    AppendPlainNumber(text, n);
+    return text;
 }
 
 std::string SortedListText(std::span<const int> records, ListNumberForm form) {
-    auto line = [form](int n) {
-        return (form == ListNumberForm::Columns ? DecimalText(n, 7) : PlainNumber(n)) +
-               std::string(kLineEnd);
+    // Made in place, a line at a time: a sort writes one for every record it lists.
+    auto line = [form](std::string& text, int n) {
+        if (form == ListNumberForm::Columns) {
+            text.append(DecimalText(n, 7));
+        } else {
+            AppendPlainNumber(text, n);
+        }
+        text.append(kLineEnd);
     };
     std::string text;
     text.reserve((records.size() + 1) * 9);
     for (int record : records)
-        text += line(record);
-    return text + line(0);
+        line(text, record);
+    line(text, 0);
+    return text;
 }
 
 SortedListReading ReadSortedList(std::optional<std::string_view> text, int recordCount) {

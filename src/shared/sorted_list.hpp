@@ -20,6 +20,8 @@ enum class ListNumberForm { Columns, Plain };
 
 // n as a plain number: " 5 ".
 std::string PlainNumber(int n);
+// PlainNumber(n) put at the end of text.
+void AppendPlainNumber(std::string& text, int n);
 
 // The whole list of records in order, with its end mark.
 std::string SortedListText(std::span<const int> records, ListNumberForm form);

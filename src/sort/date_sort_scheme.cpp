@@ -56,7 +56,7 @@ SortScheme DateSortScheme(double threshold, const CivilDate& today) {
     return SortScheme{[today](std::string_view record) { return DateTimeKey(record, today); },
                       [threshold, today](int, std::string& record) {
                           using namespace contact_record;
-                          if (IsBlankText(FieldOf(record, kCallKey).Text())) return Verdict::Skip;
+                          if (IsBlankField(record, kCallKey)) return Verdict::Skip;
                           double date = ContactDateValue(FieldOf(record, kDate).Text(), today);
                           return date < threshold ? Verdict::Skip : Verdict::Accept;
                       },

@@ -4,8 +4,11 @@
 
 namespace kestrel {
 
-bool DrawPace::Due() const {
-    return !everShown_ || now_() - shown_ >= kInterval;
+bool DrawPace::Due() {
+    if (!everShown_) return true;
+    if (--callsToLook_ > 0) return false;
+    callsToLook_ = kCallsPerLook;
+    return now_() - shown_ >= kInterval;
 }
 
 void DrawPace::Show() {

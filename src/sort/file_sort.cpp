@@ -1,14 +1,18 @@
 #include "sort/file_sort.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <vector>
 
 #include "platform/drives.hpp"
+#include "platform/io_counters.hpp"
 #include "platform/number_text.hpp"
 #include "platform/text_writer.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/screen.hpp"
+#include "shared/sort_limit.hpp"
 #include "shared/sorted_list.hpp"
 
 namespace kestrel {
@@ -78,11 +82,16 @@ public:
     explicit WorkFiles(Context& ctx) : ctx_(ctx) {}
 
     void Write(const std::string& path, std::string_view text) override {
-        Drives& drives = ctx_.platform.drives;
-        TextFileWriter writer(path == kSortedListName ? drives.CurrentDirectoryFile(path)
-                                                      : drives.DataFile(path));
+        TextFileWriter writer(WorkFilePath(ctx_, path));
         writer.Write(text);
         writer.Close();
+    }
+
+    // The sorted list in the current folder; a section file, its name after the data path,
+    // under the data path.
+    static std::filesystem::path WorkFilePath(Context& ctx, const std::string& path) {
+        Drives& drives = ctx.platform.drives;
+        return path == kSortedListName ? drives.CurrentDirectoryFile(path) : drives.DataFile(path);
     }
 
 private:
@@ -160,6 +169,37 @@ SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode 
         SortRecords({scheme, records, files, screens, keepUp ? &keeper : nullptr, ctx.st.dataPath});
     if (keepUp && outcome.result == SortResult::Sorted) keeper.ListDeleted();
     return outcome;
+}
+
+void RemoveSortWorkFiles(Context& ctx) {
+    std::vector<std::string> names{std::string(kSortedListName)};
+    const int sections = (MostSortedRecords() + kSectionSize - 1) / kSectionSize;
+    for (int section = 1; section <= sections; ++section)
+        names.push_back(ctx.st.dataPath + SectionFileName(section));
+    for (const std::string& name : names) {
+        const std::filesystem::path path = WorkFiles::WorkFilePath(ctx, name);
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) continue;
+        NoteFileEvent(FileEvent::kWrite);
+        // A work file that cannot be removed either is read by no one but a later sort, which
+        // writes it afresh.
+        std::filesystem::remove(path, error);
+    }
+}
+
+void ShowFileNotice(Context& ctx, std::string_view text) {
+    Bell(ctx);
+    PrintLinesUpTo(ctx, 25, std::string(text) + ".  Press a key.");
+    WaitKey(ctx);
+}
+
+void ShowSortFailure(Context& ctx, const FileError& error, std::string_view kept) {
+    std::string text = error.what();
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    ClearScreen(ctx);
+    Print(ctx, "File is NOT Sorted ... ");
+    ShowFileNotice(ctx, text + ". " + std::string(kept));
 }
 
 void ShowRefusal(Context& ctx, std::string_view what, std::string_view kept) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_error.hpp"
 #include "shared/context.hpp"
 #include "sort/draw_pace.hpp"
 #include "sort/section_sort.hpp"
@@ -47,6 +48,18 @@ enum class FileUpkeepMode { KeepUp, LeaveAlone };
 // read or written. A record-count slot below 1 is counted from the file first.
 SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode upkeep,
                          DrawPace& pace);
+
+// Removes the work files a sort writes, whole or in part: QXALPHA.KEY in the current folder and
+// every section file under the data path. A sort that failed on the way leaves none behind.
+void RemoveSortWorkFiles(Context& ctx);
+
+// Tells the operator what became of a file: a bell, the text on line 25 (and the lines above
+// it as it needs) with ".  Press a key.", and a wait for a key.
+void ShowFileNotice(Context& ctx, std::string_view text);
+
+// Tells the operator that the sort stopped on a file the system refused: "File is NOT
+// Sorted ... " on a clear screen, and the failure and what was kept as ShowFileNotice.
+void ShowSortFailure(Context& ctx, const FileError& error, std::string_view kept);
 
 // Tells the operator why the file was not sorted: "File is NOT Sorted ... " on a clear screen,
 // a bell, what went wrong on line 24, what was kept on line 25, and a wait for a key.

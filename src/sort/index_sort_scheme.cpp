@@ -8,8 +8,8 @@ namespace kestrel {
 namespace {
 
 Verdict JudgeContact(std::string& record, const KeyRepair& repairKey) {
-    if (IsBlankText(FieldText(record, contact_record::kStation))) return Verdict::SkipAsDeleted;
-    if (!IsBlankText(FieldText(record, contact_record::kCallKey))) return Verdict::Accept;
+    if (IsBlankField(record, contact_record::kStation)) return Verdict::SkipAsDeleted;
+    if (!IsBlankField(record, contact_record::kCallKey)) return Verdict::Accept;
     repairKey(record);
     return Verdict::Repaired;
 }
@@ -29,8 +29,8 @@ std::optional<SortScheme> IndexSortScheme(int fileSelector, KeyRepair repairKey)
         return SortScheme{
             [](std::string_view record) { return FieldText(record, county_record::kKey); },
             [](int, std::string& record) {
-                return IsBlankText(FieldText(record, county_record::kKey)) ? Verdict::SkipAsDeleted
-                                                                           : Verdict::Accept;
+                return IsBlankField(record, county_record::kKey) ? Verdict::SkipAsDeleted
+                                                                 : Verdict::Accept;
             },
             kIndexSortText};
     }

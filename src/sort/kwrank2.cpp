@@ -4,6 +4,7 @@
 
 #include "platform/drives.hpp"
 #include "platform/exit_status.hpp"
+#include "platform/file_error.hpp"
 #include "platform/file_replace.hpp"
 #include "platform/number_text.hpp"
 #include "platform/text_items.hpp"
@@ -52,13 +53,19 @@ private:
     DrawPace pace_;
 };
 
-// Builds the tree of the list into the key file of the key-file selector; what was refused,
-// or nothing when the key file was replaced by the new one.
-std::string BuildTree(Context& ctx) {
+// How a build went: what was refused (the key file then kept as it was); or, the new key file
+// in place, what the operator is to know of it, nothing when it is on stable storage.
+struct TreeOutcome {
+    std::string refused;
+    std::string notice;
+};
+
+// Builds the tree of the list into the key file of the key-file selector.
+TreeOutcome BuildTree(Context& ctx) {
     auto kind = KeyFileOf(ctx.st.keyFileSelector);
-    if (!kind) return "File" + NumberText(ctx.st.keyFileSelector) + " has no key file";
+    if (!kind) return {"File" + NumberText(ctx.st.keyFileSelector) + " has no key file", {}};
     const double count = RecordCountOf(ctx.st);
-    if (!SortableCount(count)) return TooManyRecordsMessage(count);
+    if (!SortableCount(count)) return {TooManyRecordsMessage(count), {}};
     Drives& drives = ctx.platform.drives;
     std::optional<std::string> list = ReadTextFile(drives.CurrentDirectoryFile(kSortedListName));
     std::filesystem::path keyPath = drives.DataFile(ctx.st.dataPath + std::string(kind->name));
@@ -66,14 +73,27 @@ std::string BuildTree(Context& ctx) {
     std::optional<std::string> old = std::filesystem::exists(keyPath, error)
                                          ? ReadTextFile(keyPath)
                                          : std::optional<std::string>(std::string());
-    if (!old) return keyPath.filename().string() + " cannot be read";
+    if (!old) return {keyPath.filename().string() + " cannot be read", {}};
     ShowBuilding(ctx);
     LevelDisplay levels(ctx);
     KeyTreeBuild build = BuildKeyTree(count, list, std::move(*old), std::ref(levels));
-    if (build.result != TreeBuildResult::Built) return build.message;
-    ReplaceFile(keyPath, build.keyFile);
-    if (ctx.st.keyFileSelector == kContactFile) IndexRebuildDone(ctx);
-    return {};
+    if (build.result != TreeBuildResult::Built) return {build.message, {}};
+    return {{}, ReplaceFile(keyPath, build.keyFile).Notice()};
+}
+
+// Whether the logbook still asks for the rebuild, for the operator: "; " and what it does.
+std::string AskedAgain(Context& ctx) {
+    if (ctx.st.keyFileSelector != kContactFile || !IndexRebuildRequested(ctx)) return {};
+    return "; " + std::string(kRebuildAskedAgain);
+}
+
+// The key file could not be written: it is kept as it was, a logbook keeps its request for the
+// rebuild, and control goes back to the menu.
+[[noreturn]] void StopBuild(Context& ctx, const FileError& error) {
+    ShowSortFailure(ctx, error, "The key file is kept as it was" + AskedAgain(ctx));
+    ctx.st.actionCode = action_code::kNothing;
+    DiskSwapPrompt(ctx);
+    HandOver(ctx.st, "kwhub");
 }
 
 }  // namespace
@@ -82,14 +102,24 @@ void Kwrank2Main(Context& ctx) {
     if (IsColdStart(ctx.st)) StartAfresh("kwstart");
     if (ctx.st.fileSelector >= kCountyFile) ctx.swap.disketteName = kCountyDiskette;
     DiskSwapPrompt(ctx);
-    std::string refused = BuildTree(ctx);
+    TreeOutcome built;
+    try {
+        built = BuildTree(ctx);
+    } catch (const FileError& error) {
+        StopBuild(ctx, error);
+    }
+    const bool rebuilt = built.refused.empty();
+    // A key file that a power cut may yet take back keeps the logbook's request for the rebuild.
+    if (rebuilt && built.notice.empty() && ctx.st.keyFileSelector == kContactFile)
+        IndexRebuildDone(ctx);
     DiskSwapPrompt(ctx);
-    if (refused.empty()) {
+    if (rebuilt) {
         ClearScreen(ctx);
         Print(ctx, "File is Sorted ... ");
+        if (!built.notice.empty()) ShowFileNotice(ctx, built.notice + AskedAgain(ctx));
     } else {
         ctx.st.actionCode = action_code::kNothing;
-        ShowRefusal(ctx, refused, "The key file is kept as it was");
+        ShowRefusal(ctx, built.refused, "The key file is kept as it was");
     }
     switch (ctx.st.actionCode) {
         case action_code::kTotals:

@@ -1,5 +1,6 @@
 #include "sort/kwrank5.hpp"
 
+#include "platform/file_error.hpp"
 #include "platform/number_text.hpp"
 #include "shared/all_or_nothing.hpp"
 #include "shared/call_key.hpp"
@@ -52,6 +53,20 @@ SortOutcome SortAndRepair(Context& ctx, const SortScheme& scheme) {
     return outcome;
 }
 
+// A file the system refused on the way: the repairs were not written, the work files are
+// removed, and control goes back to the menu. A logbook keeps its request for the rebuild on
+// disk, so its next start asks for the rebuild again.
+[[noreturn]] void StopRebuild(Context& ctx, const FileError& error, bool logbook) {
+    RemoveSortWorkFiles(ctx);
+    ShowSortFailure(ctx, error,
+                    logbook && IndexRebuildRequested(ctx)
+                        ? "Nothing was changed; " + std::string(kRebuildAskedAgain)
+                        : std::string("The key file and the deleted-entry list are kept as they "
+                                      "were"));
+    ctx.st.actionCode = action_code::kNothing;
+    HandOn(ctx, "kwhub");
+}
+
 }  // namespace
 
 void Kwrank5Main(Context& ctx) {
@@ -69,8 +84,13 @@ void Kwrank5Main(Context& ctx) {
     // The logbook's rebuild is asked for on disk until kwrank2 has replaced the key file, so a
     // rebuild cut short is done again when the logbook next starts.
     const bool logbook = file == kContactFile;
-    if (logbook) RequestIndexRebuild(ctx);
-    SortOutcome outcome = SortAndRepair(ctx, *scheme);
+    SortOutcome outcome;
+    try {
+        if (logbook) RequestIndexRebuild(ctx);
+        outcome = SortAndRepair(ctx, *scheme);
+    } catch (const FileError& error) {
+        StopRebuild(ctx, error, logbook);
+    }
     CloseAll(ctx);
     // A file that cannot be sorted, or has nothing to sort, is not asked for again: each start
     // of the logbook would meet the same refusal.

@@ -1,6 +1,7 @@
 #include "sort/kwrank9.hpp"
 
 #include "platform/clock.hpp"
+#include "platform/file_error.hpp"
 #include "shared/contact_date.hpp"
 #include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
@@ -52,8 +53,16 @@ void Kwrank9Main(Context& ctx) {
     ctx.st.fileSelector = ctx.st.keyFileSelector = kContactFile;
     DiskSwapPrompt(ctx);
     DrawPace pace(ctx);
-    SortOutcome outcome =
-        SortDataFile(ctx, DateSortScheme(threshold, today), FileUpkeepMode::LeaveAlone, pace);
+    SortOutcome outcome;
+    try {
+        outcome =
+            SortDataFile(ctx, DateSortScheme(threshold, today), FileUpkeepMode::LeaveAlone, pace);
+    } catch (const FileError& error) {
+        // A list cut short would print only part of the logbook: nothing is printed.
+        RemoveSortWorkFiles(ctx);
+        ShowSortFailure(ctx, error, "Nothing was printed");
+        BackToMenu(ctx);
+    }
     CloseAll(ctx);
     ctx.st.fileSelector = kContactFile;
     if (outcome.result == SortResult::Empty) BackToMenu(ctx);

@@ -11,35 +11,27 @@ namespace kestrel {
 
 namespace {
 
+constexpr std::size_t kHeadBytes = 8;
+
 struct Range {
     int low;
     int high;
     int Size() const { return high - low + 1; }
 };
 
-// An entry as the sort moves it: the first eight bytes of its key as one number (big-endian,
-// zeros past the end), so that most comparisons are one of two integers, the key's length, and
-// where the entry stood.
+// An entry as the sort moves it: the KeyHead of its key, so that most comparisons are one of
+// two integers, and where the entry stood.
 struct Item {
     std::uint64_t head;
-    std::uint32_t length;
     std::uint32_t index;
 };
-
-constexpr std::size_t kHeadBytes = 8;
 
 class SectionItems {
 public:
     explicit SectionItems(std::span<SortEntry> entries) : entries_(entries) {
         items_.reserve(entries.size());
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            std::uint64_t head = 0;
-            const std::string& key = entries[i].key;
-            for (std::size_t b = 0; b < kHeadBytes; ++b)
-                head = head << 8 | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
-            items_.push_back(
-                {head, static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(i)});
-        }
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            items_.push_back({KeyHead(entries[i].key), static_cast<std::uint32_t>(i)});
     }
 
     // Moves the pivot, first at low, to its final place in [low, high] and returns that place.
@@ -115,17 +107,7 @@ private:
     bool Below(int a, int b) const {
         const Item& x = items_[static_cast<std::size_t>(a)];
         const Item& y = items_[static_cast<std::size_t>(b)];
-        if (x.head != y.head) return x.head < y.head;
-        // The heads agree, zeros standing in for missing bytes: what follows them decides, and
-        // then the shorter key comes first.
-        if (x.length > kHeadBytes || y.length > kHeadBytes) {
-            std::string_view xRest = std::string_view(entries_[x.index].key)
-                                         .substr(std::min<std::size_t>(kHeadBytes, x.length));
-            std::string_view yRest = std::string_view(entries_[y.index].key)
-                                         .substr(std::min<std::size_t>(kHeadBytes, y.length));
-            if (int rest = xRest.compare(yRest); rest != 0) return rest < 0;
-        }
-        return x.length < y.length;
+        return KeyBelow(entries_[x.index].key, x.head, entries_[y.index].key, y.head);
     }
 
     void Swap(int a, int b) {
@@ -137,6 +119,25 @@ private:
 };
 
 }  // namespace
+
+std::uint64_t KeyHead(std::string_view key) {
+    std::uint64_t head = 0;
+    for (std::size_t b = 0; b < kHeadBytes; ++b)
+        head = head << 8 | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+    return head;
+}
+
+bool KeyBelow(std::string_view a, std::uint64_t aHead, std::string_view b, std::uint64_t bHead) {
+    if (aHead != bHead) return aHead < bHead;
+    // The heads agree, zeros standing in for missing bytes: what follows them decides, and then
+    // the shorter key comes first.
+    if (a.size() > kHeadBytes || b.size() > kHeadBytes) {
+        std::string_view aRest = a.substr(std::min(kHeadBytes, a.size()));
+        std::string_view bRest = b.substr(std::min(kHeadBytes, b.size()));
+        if (int rest = aRest.compare(bRest); rest != 0) return rest < 0;
+    }
+    return a.size() < b.size();
+}
 
 void QuickSortSection(std::span<SortEntry> entries, bool keepFirst, const RangeObserver& observe) {
     int count = static_cast<int>(entries.size());

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 // The in-memory sort of one section: an in-place quicksort whose pivot moves between the ends of
 // the range. Its exact steps fix the order of entries with equal keys, which the sorted record
@@ -15,6 +17,13 @@ struct SortEntry {
     int record = 0;
     bool operator==(const SortEntry&) const = default;
 };
+
+// The first eight bytes of a key as one number, big-endian, zeros past its end: keys whose heads
+// differ compare as their heads do.
+std::uint64_t KeyHead(std::string_view key);
+// Whether key a sorts below key b by character code, as strings compare, given their KeyHead:
+// most often by the heads alone.
+bool KeyBelow(std::string_view a, std::uint64_t aHead, std::string_view b, std::uint64_t bHead);
 
 // Told of every range before it is partitioned: the ranges still pending and the range's first
 // and last entry, counted from 1.

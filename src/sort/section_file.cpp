@@ -17,15 +17,20 @@ std::string SectionFileName(int section) {
 
 std::string SectionFileText(std::span<const SortEntry> entries, SortTextLayout layout) {
     std::string text = PlainNumber(static_cast<int>(entries.size())) + std::string(kLineEnd);
+    // Made in place, an entry at a time: a sort writes one for every record it sorts.
+    const std::size_t keyLength = entries.empty() ? 0 : entries.front().key.size();
+    text.reserve(text.size() + entries.size() * (keyLength + 2 + kPrintZone + 2 * kLineEnd.size()));
     for (const SortEntry& entry : entries) {
-        std::string quoted = '"' + entry.key + '"';
+        const std::size_t start = text.size();
+        text.append(1, '"').append(entry.key).append(1, '"');
         if (layout.entry == SortTextLayout::Entry::KeyLineThenNumberLine) {
-            text.append(quoted).append(kLineEnd);
+            text.append(kLineEnd);
         } else {
-            quoted.resize((quoted.size() / kPrintZone + 1) * kPrintZone, ' ');
-            text.append(quoted);
+            const std::size_t quoted = text.size() - start;
+            text.append((quoted / kPrintZone + 1) * kPrintZone - quoted, ' ');
         }
-        text.append(PlainNumber(entry.record)).append(kLineEnd);
+        AppendPlainNumber(text, entry.record);
+        text.append(kLineEnd);
     }
     return text;
 }

@@ -48,19 +48,37 @@ Section LoadSection(const SortJob& job, int count, int& read) {
 // The records of all sections in key order: repeatedly the smallest head, the lowest section
 // among equal heads. Record 1, the head of the first section, goes first whatever its key.
 std::vector<int> Merge(const std::vector<Section>& sections, SortProgress& progress) {
-    std::vector<std::size_t> head(sections.size(), 0);
+    // Each section's next entry, and the KeyHead of its key.
+    struct Head {
+        std::size_t next = 0;
+        std::uint64_t keyHead = 0;
+    };
+    std::vector<Head> heads(sections.size());
+    auto look = [&](std::size_t s) {
+        if (heads[s].next < sections[s].size())
+            heads[s].keyHead = KeyHead(sections[s][heads[s].next].key);
+    };
     std::vector<int> records;
+    std::size_t total = 0;
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        look(s);
+        total += sections[s].size();
+    }
+    records.reserve(total);
     auto take = [&](std::size_t s) {
-        const SortEntry& entry = sections[s][head[s]++];
+        const SortEntry& entry = sections[s][heads[s].next++];
         progress.Merged(entry.key, entry.record);
         records.push_back(entry.record);
+        look(s);
     };
+    auto key = [&](std::size_t s) -> const std::string& { return sections[s][heads[s].next].key; };
     if (!sections.empty() && !sections[0].empty()) take(0);
     for (;;) {
         std::optional<std::size_t> smallest;
         for (std::size_t s = 0; s < sections.size(); ++s) {
-            if (head[s] == sections[s].size()) continue;
-            if (!smallest || sections[s][head[s]].key < sections[*smallest][head[*smallest]].key) {
+            if (heads[s].next == sections[s].size()) continue;
+            if (!smallest ||
+                KeyBelow(key(s), heads[s].keyHead, key(*smallest), heads[*smallest].keyHead)) {
                 smallest = s;
             }
         }

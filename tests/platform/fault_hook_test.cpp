@@ -13,8 +13,9 @@ std::string Bytes(const std::filesystem::path& path) {
     return ReadTextFile(path).value_or("");
 }
 
-// Three record writes, the sync of the file's close, a text line written out and synced: six
-// events. Ended at the k-th, the child has made exactly the k - 1 before it.
+// Three record writes, the sync of the file's close, the removal of an old text file, a text
+// line written out and synced: seven events. Ended at the k-th, the child has made exactly the k -
+// 1 before it.
 TEST(FaultHook, TheKthWriteOrSyncEndsTheChildAndTheEarlierOnesAreMade) {
     testing::TempDir folder;
     auto recordPath = folder.Path() / "R.DAT";
@@ -30,8 +31,8 @@ TEST(FaultHook, TheKthWriteOrSyncEndsTheChildAndTheEarlierOnesAreMade) {
         writer.Sync();
         writer.Close();
     };
-    const std::string records[] = {"", "aa", "aabb", "aabbcc", "aabbcc", "aabbcc"};
-    const std::string lines[] = {"", "", "", "", "", "done\r\n"};
+    const std::string records[] = {"", "aa", "aabb", "aabbcc", "aabbcc", "aabbcc", "aabbcc"};
+    const std::string lines[] = {"", "", "", "", "", "", "done\r\n"};
     std::uint64_t events = testing::FaultAtEveryEvent(
         [&] {
             std::filesystem::remove(recordPath);
@@ -43,7 +44,7 @@ TEST(FaultHook, TheKthWriteOrSyncEndsTheChildAndTheEarlierOnesAreMade) {
             EXPECT_EQ(Bytes(recordPath), records[k - 1]) << k;
             EXPECT_EQ(Bytes(textPath), lines[k - 1]) << k;
         });
-    EXPECT_EQ(events, 6u);
+    EXPECT_EQ(events, 7u);
     EXPECT_EQ(Bytes(recordPath), "aabbcc");
     EXPECT_EQ(Bytes(textPath), "done\r\n");
 }

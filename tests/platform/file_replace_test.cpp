@@ -14,6 +14,7 @@
 #include "platform/file_error.hpp"
 #include "platform/io_counters.hpp"
 #include "platform/text_items.hpp"
+#include "support/fault_injection.hpp"
 #include "support/suite_harness.hpp"
 
 namespace kestrel {
@@ -40,7 +41,7 @@ TEST_F(FileReplace, PutsTheNewFileInPlaceOfTheOldAsAWhole) {
     int old = ::open(Path().c_str(), O_RDONLY);
     ASSERT_GE(old, 0);
     IoCounters before = FileCounters();
-    ReplaceFile(Path(), "new");
+    EXPECT_TRUE(ReplaceFile(Path(), "new").Durable());
     EXPECT_EQ(ReadTextFile(Path()), "new");
     char bytes[64] = {};
     ssize_t got = ::pread(old, bytes, sizeof bytes, 0);
@@ -60,7 +61,7 @@ TEST_F(FileReplace, CreatesAMissingFileAndOverwritesAReplacementLeftBehind) {
         std::fputs("half of a key file from a run that was killed", stale);
         std::fclose(stale);
     }
-    ReplaceFile(Path(), std::string("\0\0\0", 3));
+    EXPECT_TRUE(ReplaceFile(Path(), std::string("\0\0\0", 3)).Durable());
     EXPECT_EQ(ReadTextFile(Path()), std::string("\0\0\0", 3));
     EXPECT_FALSE(fs::exists(ReplacementPath(Path())));
 }
@@ -84,7 +85,7 @@ TEST_F(FileReplace, AKillAtAnyMomentLeavesTheOldFileOrTheNew) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int i = 0;; ++i)
-                ReplaceFile(Path(), i % 2 == 0 ? second : first);
+                static_cast<void>(ReplaceFile(Path(), i % 2 == 0 ? second : first));
         }
         std::this_thread::sleep_for(std::chrono::microseconds(300 + 700 * round));
         ::kill(child, SIGKILL);
@@ -97,12 +98,12 @@ TEST_F(FileReplace, AKillAtAnyMomentLeavesTheOldFileOrTheNew) {
 TEST(ReplaceFile, CreatesAMissingFileAndReplacesALinkedOneWhereItIs) {
     testing::TempDir folder;
     const fs::path path = folder.Path() / "KWOWNER.DAT";
-    ReplaceFile(path, "first");
+    EXPECT_TRUE(ReplaceFile(path, "first").Durable());
     EXPECT_EQ(ReadTextFile(path), "first") << "a file that was not there";
     ::chmod(path.c_str(), 0600);
 
     IoCounters before = FileCounters();
-    ReplaceFile(path, "second");
+    EXPECT_TRUE(ReplaceFile(path, "second").Durable());
     EXPECT_EQ(ReadTextFile(path), "second");
     EXPECT_EQ(FileCounters().syncs, before.syncs + 2) << "the file and its folder";
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0600));
@@ -110,7 +111,7 @@ TEST(ReplaceFile, CreatesAMissingFileAndReplacesALinkedOneWhereItIs) {
 
     const fs::path link = folder.Path() / "LINKED.DAT";
     fs::create_symlink(path, link);
-    ReplaceFile(link, "third");
+    EXPECT_TRUE(ReplaceFile(link, "third").Durable());
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadTextFile(path), "third");
 }
@@ -118,7 +119,7 @@ TEST(ReplaceFile, CreatesAMissingFileAndReplacesALinkedOneWhereItIs) {
 TEST(ReplaceFile, AFolderInTheWayOrAMissingFolderLeavesEverythingAsItWas) {
     testing::TempDir folder;
     const fs::path path = folder.Path() / "KWOWNER.DAT";
-    ReplaceFile(path, "old");
+    EXPECT_TRUE(ReplaceFile(path, "old").Durable());
 
     // The bytes cannot be written beside the file.
     fs::create_directory(ReplacementPath(path));
@@ -134,6 +135,24 @@ TEST(ReplaceFile, AFolderInTheWayOrAMissingFolderLeavesEverythingAsItWas) {
     EXPECT_FALSE(fs::exists(ReplacementPath(taken)));
 
     EXPECT_THROW(ReplaceFile(folder.Path() / "NO" / "FILE", "new"), FileError);
+}
+
+// A folder that cannot be forced out after the rename: the new file is in place and said to
+// be, with the warning that a power cut may undo it.
+TEST_F(FileReplace, AFolderThatCannotBeForcedOutIsToldWithTheNewFileInPlace) {
+    WriteOld("old");
+    Replaced replaced;
+    {
+        testing::FolderSyncFailure failing;
+        replaced = ReplaceFile(Path(), "new");
+    }
+    EXPECT_FALSE(replaced.Durable());
+    EXPECT_EQ(replaced.Notice(),
+              "HCONTACT.KEY is saved, but its folder could not be forced out to the disk "
+              "(Input/output error): a power cut may yet undo the change");
+    EXPECT_EQ(ReadTextFile(Path()), "new");
+    EXPECT_FALSE(fs::exists(ReplacementPath(Path())));
+    EXPECT_EQ(ReplaceFile(Path(), "newer").Notice(), "") << "nothing to tell";
 }
 
 }  // namespace

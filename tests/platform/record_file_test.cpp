@@ -1,6 +1,7 @@
 #include "platform/record_file.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/io_counters.hpp"
 #include "platform/text_items.hpp"
@@ -69,6 +70,26 @@ TEST(RecordFile, ReadsABlockOfRecordsInOneCallWithNulsPastTheEnd) {
     EXPECT_EQ(block, std::string("dddeee\0\0\0\0\0\0", 12));
     file.ReadRecords(9, 2, block);
     EXPECT_EQ(block, std::string(6, '\0'));
+
+    // A file cut short by another program since it was opened: what is gone reads as NULs,
+    // not as the bytes the buffer held.
+    ::truncate((folder.Path() / "F.DAT").c_str(), 7);
+    block.assign(9, 'x');
+    file.ReadRecords(2, 3, block);
+    EXPECT_EQ(block, std::string("bbbc\0\0\0\0\0", 9));
+}
+
+// A file opened and read, never written, is closed without forcing it out.
+TEST(RecordFile, AFileOnlyReadIsClosedWithoutASync) {
+    testing::TempDir folder;
+    RecordFile::Open(folder.Path() / "F.DAT", 4).Write(1, "abcd");
+    IoCounters before = FileCounters();
+    RecordFile file = RecordFile::Open(folder.Path() / "F.DAT", 4);
+    std::string record;
+    file.Read(1, record);
+    file.Close();
+    EXPECT_EQ(record, "abcd");
+    EXPECT_EQ(FileCounters().syncs, before.syncs);
 }
 
 }  // namespace

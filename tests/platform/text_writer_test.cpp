@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "platform/file_error.hpp"
 #include "platform/io_counters.hpp"
 #include "platform/number_text.hpp"
@@ -34,6 +39,27 @@ TEST_F(TextWriter, WritesLinesEndedByCarriageReturnAndLineFeedOverAnOldFile) {
     TextItemReader reader(text);
     EXPECT_EQ(reader.ReadNumber(), 3);
     EXPECT_EQ(reader.ReadString(), "  8XYZ W") << "the reader takes back what was written";
+}
+
+// The old file is removed, not emptied: a file system need not write out its bytes first, and
+// a program that still has it open reads it whole.
+TEST_F(TextWriter, AnOldFileIsReplacedByANewOneNotEmptied) {
+    {
+        TextFileWriter old(Path());
+        old.WriteLine("the old list");
+        old.Close();
+    }
+    int held = ::open(Path().c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    TextFileWriter writer(Path());
+    writer.WriteLine(" 0 ");
+    writer.Close();
+    char bytes[32] = {};
+    ssize_t got = ::pread(held, bytes, sizeof bytes, 0);
+    ::close(held);
+    EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(std::max<ssize_t>(got, 0))),
+              "the old list\r\n");
+    EXPECT_EQ(ReadTextFile(Path()), " 0 \r\n");
 }
 
 TEST_F(TextWriter, AWholeWorkFileTakesAFewSystemCalls) {

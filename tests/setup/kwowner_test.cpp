@@ -7,6 +7,7 @@
 #include "platform/file_replace.hpp"
 #include "setup_harness.hpp"
 #include "shared/setup_record.hpp"
+#include "support/fault_injection.hpp"
 
 namespace kestrel {
 namespace {
@@ -192,6 +193,28 @@ TEST(Kwowner, AFailedWriteIsReportedAndTheOldRecordStays) {
     EXPECT_EQ(run.SetupFile(), before);
     EXPECT_EQ(run.Handed().setupCopy, before);
     EXPECT_EQ(run.Bells(), 1);
+}
+
+// A record saved in a folder that cannot be forced out is saved, and the operator told that a
+// power cut may yet undo it.
+TEST(Kwowner, ASaveAPowerCutMayUndoIsToldAndKept) {
+    SetupRun run;
+    run.files.Write("KWOWNER.DAT", OwnerRecord(" 0 7 7 0 0", "XQ0Z"));
+    {
+        testing::FolderSyncFailure failing;
+        run.Run("kwowner", "yN0CALL{Esc}y{Enter}");
+    }
+    std::string shown;
+    for (int row = 22; row <= 25; ++row) {
+        std::string line = run.RowAtEnd(0, row);
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty()) shown += (shown.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(shown,
+              "KWOWNER.DAT is saved, but its folder could not be forced out to the disk "
+              "(Input/output error): a power cut may yet undo the change, press  ENTER");
+    EXPECT_EQ(run.SetupField(setup_record::kOwnerCall), "N0CALL");
+    EXPECT_EQ(run.Handed().setupCopy, run.SetupFile());
 }
 
 // A reason too long for line 25 is shown whole over the lines above it, which are cleared again

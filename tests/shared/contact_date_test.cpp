@@ -22,5 +22,19 @@ TEST(ContactDateValue, OrdersByDateWithTheYearNearestBeforeToday) {
     EXPECT_LT(ContactDateValue("DNA     ", in1989), ContactDateValue("01-01-00", in1989));
 }
 
+// The number is the year (in full), month and day read in this order; a text without six digits
+// where they belong reads as those six characters read as a number, what lies past its end as
+// blanks.
+TEST(ContactDateValue, ReadsYearMonthAndDayOrWhatTheTextGives) {
+    const CivilDate in1989{1989, 6, 1};
+    const std::pair<std::string_view, double> cases[] = {
+        {"01-15-88", 19880115}, {"12-31-89", 19891231}, {"06-02-89", 19890602},
+        {"1-15-88 ", 8},        {"01-15", 115},         {"", 0},
+        {"DNA     ", 0},        {"01-15-8x", 8},
+    };
+    for (const auto& [date, value] : cases)
+        EXPECT_EQ(ContactDateValue(date, in1989), value) << date;
+}
+
 }  // namespace
 }  // namespace kestrel

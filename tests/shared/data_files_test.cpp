@@ -7,6 +7,7 @@
 
 #include "platform/file_error.hpp"
 #include "platform/io_counters.hpp"
+#include "support/allocation_count.hpp"
 #include "support/logbook_fixture.hpp"
 
 namespace kestrel {
@@ -152,9 +153,25 @@ TEST(RecordFields, EmptyRecordsAreThoseFreeForReuse) {
     const FieldSpan beforeKey{1, county_record::kKey.position - 1};
     EXPECT_TRUE(IsEmptyRecord(kCountyFile,
                               testing::RecordWith(county_record::kLength, {{beforeKey, "CA"}})));
-    EXPECT_FALSE(IsEmptyRecord(
-        kCountyFile,
-        testing::RecordWith(county_record::kLength, {{county_record::kKey, "ALAMEDA"}})));
+    const std::string county =
+        testing::RecordWith(county_record::kLength, {{county_record::kKey, "ALAMEDA"}});
+    EXPECT_FALSE(IsEmptyRecord(kCountyFile, county));
+    // A record cut short (the end of a file): what is missing reads as blanks.
+    EXPECT_FALSE(IsEmptyRecord(kCountyFile, std::string_view(county).substr(0, 17)));
+    EXPECT_TRUE(IsEmptyRecord(kCountyFile, std::string_view(county).substr(0, 16)));
+    EXPECT_TRUE(IsEmptyRecord(kContactFile, ""));
+}
+
+// A walk over a file judges every record: without a copy of the record or of its field.
+TEST(RecordFields, AnEmptyRecordIsFoundWithoutAnAllocation) {
+    const std::string county =
+        testing::RecordWith(county_record::kLength, {{county_record::kKey, "ALAMEDA"}});
+    const std::string contact = testing::ContactRecord({.call = "W1AW"});
+    const std::uint64_t before = testing::AllocationsSoFar();
+    const bool empty = IsEmptyRecord(kCountyFile, county) || IsEmptyRecord(kContactFile, contact);
+    const std::uint64_t made = testing::AllocationsSoFar() - before;
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(made, 0u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/file_replace.hpp"
 #include "shared/data_files.hpp"
+#include "support/fault_injection.hpp"
 #include "support/logbook_fixture.hpp"
 
 namespace kestrel {
@@ -123,7 +124,9 @@ TEST_F(SetupRecord, ReplacingTheRecordKeepsWhatTheFileHoldsAfterIt) {
     files.Write("KWOWNER.DAT", OwnerRecord(" 0 7 7 0 0", "XQ0Z") + tail);
     OpenDataFile(ctx, kSetupFile);
     const std::string record = OwnerRecord(" 1 2 3 4 5", "N0CALL");
-    EXPECT_EQ(ReplaceSetupRecord(ctx, record), std::nullopt);
+    SetupSaving saving = ReplaceSetupRecord(ctx, record);
+    EXPECT_TRUE(saving.saved);
+    EXPECT_EQ(saving.notice, "");
     EXPECT_EQ(files.Read("KWOWNER.DAT"), record + tail);
     EXPECT_TRUE(IsFileOpen(ctx, kSetupFile));
     EXPECT_EQ(RecordBuffer(ctx, kSetupFile), record);
@@ -131,7 +134,7 @@ TEST_F(SetupRecord, ReplacingTheRecordKeepsWhatTheFileHoldsAfterIt) {
     EXPECT_EQ(RecordBuffer(ctx, kSetupFile), record) << "the open file is the new one";
 
     files.Write("KWOWNER.DAT", "");
-    EXPECT_EQ(ReplaceSetupRecord(ctx, "short"), std::nullopt);
+    EXPECT_TRUE(ReplaceSetupRecord(ctx, "short").saved);
     EXPECT_EQ(files.Read("KWOWNER.DAT"), RecordWith(setup_record::kLength, {{{1, 5}, "short"}}));
 }
 
@@ -139,11 +142,26 @@ TEST_F(SetupRecord, AReplacementTheSystemRefusesLeavesTheOldRecordAndSaysWhy) {
     const std::string before = OwnerRecord(" 0 7 7 0 0", "XQ0Z");
     files.Write("KWOWNER.DAT", before);
     std::filesystem::create_directory(ReplacementPath(files.Path("KWOWNER.DAT")));
-    std::optional<std::string> failure = ReplaceSetupRecord(ctx, OwnerRecord(" 1 2 3 4 5"));
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(*failure, "cannot save KWOWNER.DAT: Is a directory");
+    SetupSaving saving = ReplaceSetupRecord(ctx, OwnerRecord(" 1 2 3 4 5"));
+    EXPECT_FALSE(saving.saved);
+    EXPECT_EQ(saving.notice, "cannot save KWOWNER.DAT: Is a directory");
     EXPECT_EQ(files.Read("KWOWNER.DAT"), before);
     EXPECT_TRUE(IsFileOpen(ctx, kSetupFile));
+}
+
+TEST_F(SetupRecord, AReplacementAPowerCutMayUndoIsSavedWithAWarning) {
+    files.Write("KWOWNER.DAT", OwnerRecord(" 0 7 7 0 0", "XQ0Z"));
+    const std::string record = OwnerRecord(" 1 2 3 4 5", "N0CALL");
+    SetupSaving saving;
+    {
+        testing::FolderSyncFailure failing;
+        saving = ReplaceSetupRecord(ctx, record);
+    }
+    EXPECT_TRUE(saving.saved);
+    EXPECT_EQ(saving.notice.substr(0, 72),
+              "KWOWNER.DAT is saved, but its folder could not be forced out to the disk");
+    EXPECT_EQ(files.Read("KWOWNER.DAT"), record);
+    EXPECT_EQ(RecordBuffer(ctx, kSetupFile), record);
 }
 
 }  // namespace

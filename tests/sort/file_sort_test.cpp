@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/number_text.hpp"
 #include "shared/call_key.hpp"
 #include "shared/sorted_list.hpp"
@@ -29,9 +31,11 @@ protected:
         DrawPace pace(ctx, now);
         SortScreens screens(ctx, pace);
         SortRecords({scheme, file, files, screens, &file});
-        // The last entry merged.
-        int last = ReadSortedList(files.files.at("QXALPHA.KEY"), 1500).records.back();
-        lastEntry = CallKeyOf(records[static_cast<std::size_t>(last - 1)]) + NumberText(last);
+        // The entry lines of the merge, last first.
+        std::vector<int> list = ReadSortedList(files.files.at("QXALPHA.KEY"), 1500).records;
+        for (auto r = list.rbegin(); r != list.rend(); ++r)
+            lastEntries.push_back(CallKeyOf(records[static_cast<std::size_t>(*r - 1)]) +
+                                  NumberText(*r));
     }
 
     testing::SuiteHarness harness;
@@ -42,7 +46,7 @@ protected:
     Context ctx{ProgramStart{state, screen, platform}};
     std::chrono::steady_clock::time_point time{};
     testing::FilesInMemory files;
-    std::string lastEntry;
+    std::vector<std::string> lastEntries;
 };
 
 TEST_F(SortScreensTest, ShowsEveryStepButDrawsOnlyAtThePaceTheEyeCanFollow) {
@@ -54,11 +58,21 @@ TEST_F(SortScreensTest, ShowsEveryStepButDrawsOnlyAtThePaceTheEyeCanFollow) {
     EXPECT_EQ(screen.RowText(9), std::string(80, ' ')) << "no entry line was due";
 }
 
+// A clock that has moved on enough at every look: the screen is drawn at every look, which comes
+// once in DrawPace::kCallsPerLook records loaded or entries merged, never for each of them.
 TEST_F(SortScreensTest, DrawsTheLatestLineWhenItIsDue) {
     Sort(DrawPace::kInterval);
-    EXPECT_GT(terminal.shown.size(), 3000u)
-        << "every record loaded and every entry merged, at least";
-    EXPECT_EQ(screen.RowText(9).substr(0, lastEntry.size() + 1), lastEntry + " ");
+    const std::size_t events = 1500 + 1500;
+    EXPECT_GE(terminal.shown.size(), events / DrawPace::kCallsPerLook);
+    EXPECT_LE(terminal.shown.size(), 2 * events / DrawPace::kCallsPerLook);
+    // The line of the last look: one of the last entries merged.
+    const std::string row = screen.RowText(9);
+    const auto latest =
+        std::find_if(lastEntries.begin(), lastEntries.begin() + DrawPace::kCallsPerLook,
+                     [&row](const std::string& entry) {
+                         return row.substr(0, entry.size() + 1) == entry + " ";
+                     });
+    EXPECT_NE(latest, lastEntries.begin() + DrawPace::kCallsPerLook) << row;
 }
 
 }  // namespace

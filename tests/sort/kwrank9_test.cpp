@@ -8,6 +8,7 @@
 #include "rank_harness.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/sorted_list.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace kestrel {
 namespace {
@@ -143,6 +144,37 @@ TEST_F(Kwrank9, SortsALargeLogbookInSectionsUnderTheDataPath) {
     std::vector<int> inOrder(1501);
     std::iota(inOrder.begin(), inOrder.end(), 1);
     EXPECT_EQ(list.records, inOrder);
+}
+
+// A disk that fills up under the selection, in a section file or in the list: no work file is
+// left, the operator is told, and nothing is printed.
+TEST_F(Kwrank9, ADiskThatFillsUpLeavesNoWorkFilesAndPrintsNothing) {
+    struct Case {
+        int contacts;
+        rlim_t limit;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {1500, 5000, "Cannot write QXKEY01.key: File too large. Nothing was printed."},
+        {20, 16, "Cannot write QXALPHA.KEY: File too large. Nothing was printed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure);
+        WriteLogbook(testing::RandomContacts(c.contacts, 3));
+        files.Write("QXALPHA.KEY", " 1 \r\n 0 \r\n");
+        auto before = Snapshot();
+        std::erase_if(before, [](const auto& file) { return file.first == "QXALPHA.KEY"; });
+        {
+            testing::FileSizeLimit full(c.limit);
+            Run("kwrank9", "y{Enter}");
+        }
+        EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank9", "kwhub"}));
+        EXPECT_EQ(Snapshot(), before) << "no work file left";
+        ASSERT_EQ(WaitScreens().size(), 2u);
+        EXPECT_EQ(RowOf(WaitScreens()[1], 1).substr(0, 23), "File is NOT Sorted ... ");
+        EXPECT_EQ(RowOf(WaitScreens()[1], 25).substr(0, c.failure.size() + 14),
+                  c.failure + "  Press a key.");
+    }
 }
 
 TEST_F(Kwrank9, RefusesALogbookOfMoreRecordsThanItCanList) {

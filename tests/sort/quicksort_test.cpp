@@ -184,5 +184,20 @@ TEST(QuickSortSection, SortsRandomSectionsWithManyEqualKeysAsTheStepsDo) {
     }
 }
 
+// Keys compared by their heads first order by character code, whatever their lengths and bytes.
+TEST(KeyOrder, HeadsFirstGiveTheOrderOfStrings) {
+    using namespace std::string_literals;
+    const std::string keys[] = {
+        "",           "A",         "AB",           "AB\0"s,        "  1ABCWA",
+        "  1ABCWA ",  "F 1ABCDL",  "198801151405", "198801151406", "19880115",
+        "1988011514", "\xff\xfe"s, "\x7f",         "ABCDEFGH\0"s,  "ABCDEFGH"};
+    for (const std::string& a : keys) {
+        for (const std::string& b : keys) {
+            EXPECT_EQ(kestrel::KeyBelow(a, KeyHead(a), b, KeyHead(b)), KeyBelow(a, b))
+                << a << " / " << b;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestrel

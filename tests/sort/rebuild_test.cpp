@@ -11,11 +11,14 @@
 #include "rank_harness.hpp"
 #include "shared/call_key.hpp"
 #include "shared/key_index.hpp"
+#include "shared/rebuild_request.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/sorted_list.hpp"
 #include "sort_fakes.hpp"
 #include "startup/start_values.hpp"
 #include "suite/programs.hpp"
+#include "support/fault_injection.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace kestrel {
 namespace {
@@ -93,6 +96,17 @@ std::vector<int> ExpectSoundIndex(const LogbookFixture& data, const LogbookFixtu
 class Rebuild : public RankTest {
 protected:
     Rebuild() { harness.Probe("kwrank0"); }
+
+    // The message lines 22 to 25 of a screen as one text, each line without its trailing blanks.
+    static std::string MessageLines(const std::string& screen) {
+        std::string text;
+        for (int row = 22; row <= 25; ++row) {
+            std::string line = RowOf(screen, row);
+            line.erase(line.find_last_not_of(' ') + 1);
+            if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+        }
+        return text;
+    }
 };
 
 TEST_F(Rebuild, SortsInOneSectionOrMergesSeveralAndBuildsTheTree) {
@@ -264,6 +278,106 @@ TEST_F(Rebuild, RefusesAContactFileOfTenThousandRecordsCountedFromItsLength) {
     EXPECT_EQ(RowOf(WaitScreens().at(0), 24).substr(0, 54),
               "Cannot sort 10000 records: an index holds 9999 at most");
     EXPECT_EQ(HandedTo(), "kwhub");
+}
+
+// A disk that fills up under the rebuild, in the sort's section files, its sorted list or the
+// key file: the work files are removed, the logbook is as it was but for its request for the
+// rebuild, which stays for the next start, and control goes back to the menu.
+TEST_F(Rebuild, ADiskThatFillsUpLeavesNoWorkFilesAndKeepsTheRequest) {
+    struct Case {
+        std::string what;
+        int contacts;
+        bool requested;  // by kwdesk, before it handed control to the rebuild
+        rlim_t limit;
+        std::string failure;
+        std::vector<std::string> chain;
+    };
+    const Case cases[] = {
+        {"a section file",
+         1500,
+         false,
+         5000,
+         "Cannot write QXKEY01.key: File too large.",
+         {"kwrank5", "kwhub"}},
+        {"the list",
+         20,
+         true,
+         16,
+         "Cannot write QXALPHA.KEY: File too large.",
+         {"kwrank5", "kwhub"}},
+        {"the key file",
+         20,
+         true,
+         250,
+         "Cannot save HCONTACT.KEY: File too large.",
+         {"kwrank5", "kwrank2", "kwhub"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(files.Path(".")))
+            fs::remove(entry.path());
+        WriteLogbook(testing::RandomContacts(c.contacts, 7));
+        if (c.requested) files.Write(std::string(kRebuildMarkerName), "");
+        auto before = Snapshot();
+        block.actionCode = c.requested ? 412 : 1;
+        block.fileSelector = block.keyFileSelector = 1;
+        {
+            testing::FileSizeLimit full(c.limit);
+            Run("kwrank5", "{Enter}");
+        }
+        EXPECT_EQ(Chain(), c.chain);
+        EXPECT_EQ(Handed().actionCode, 0);
+        EXPECT_TRUE(fs::exists(files.Path(std::string(kRebuildMarkerName))));
+        fs::remove(files.Path(std::string(kRebuildMarkerName)));
+        if (c.what == "the key file") fs::remove(files.Path("QXALPHA.KEY"));
+        if (c.requested)
+            std::erase_if(before,
+                          [](const auto& file) { return file.first == kRebuildMarkerName; });
+        EXPECT_EQ(Snapshot(), before) << "no work file left, the logbook as it was";
+        ASSERT_EQ(WaitScreens().size(), 1u);
+        const std::string screen = WaitScreens()[0];
+        EXPECT_EQ(RowOf(screen, 1).substr(0, 23), "File is NOT Sorted ... ");
+        const std::string message = MessageLines(screen);
+        EXPECT_NE(message.find(c.failure), std::string::npos) << message;
+        EXPECT_NE(message.find(kRebuildAskedAgain), std::string::npos) << message;
+    }
+}
+
+// A new key file in a folder that cannot be forced out is used, the operator told that a power
+// cut may yet undo it, and the logbook keeps asking for the rebuild until one is on the disk.
+TEST_F(Rebuild, AKeyFileAPowerCutMayUndoIsToldAndTheRequestKept) {
+    WriteLogbook(testing::RandomContacts(20, 7));
+    files.Write("HCONTACT.KEY", "");
+    files.Write(std::string(kRebuildMarkerName), "");
+    block.actionCode = 411;
+    {
+        testing::FolderSyncFailure failing;
+        Run("kwrank5", "{Enter}");
+    }
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank5", "kwrank2", "kwhub"}));
+    ExpectSoundIndex(files, files);
+    EXPECT_TRUE(fs::exists(files.Path(std::string(kRebuildMarkerName))));
+    ASSERT_EQ(WaitScreens().size(), 1u);
+    const std::string screen = WaitScreens()[0];
+    EXPECT_EQ(RowOf(screen, 1).substr(0, 19), "File is Sorted ... ");
+    const std::string message = MessageLines(screen);
+    EXPECT_EQ(message.substr(0, 74),
+              "HCONTACT.KEY is saved, but its folder could not be forced out to the disk ");
+    EXPECT_NE(message.find(kRebuildAskedAgain), std::string::npos) << message;
+
+    // A request of the rebuild's own that a power cut may take away: nothing is rebuilt.
+    fs::remove(files.Path(std::string(kRebuildMarkerName)));
+    files.Write("HCONTACT.KEY", "");
+    block.actionCode = 1;
+    block.fileSelector = block.keyFileSelector = 1;
+    {
+        testing::FolderSyncFailure failing;
+        Run("kwrank5", "{Enter}");
+    }
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank5", "kwhub"}));
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), "");
+    EXPECT_TRUE(fs::exists(files.Path(std::string(kRebuildMarkerName))));
+    EXPECT_NE(MessageLines(WaitScreens().at(0)).find(kRebuildAskedAgain), std::string::npos);
 }
 
 TEST_F(Rebuild, TellsOfAFileWithoutAnIndexAndGoesOnWithTheNext) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/file_error.hpp"
 #include "platform/io_counters.hpp"
 
 namespace kestrel::testing {
@@ -22,6 +23,10 @@ std::uint64_t eventsLeft = 0;
 
 void EndAtChosenEvent(FileEvent) {
     if (--eventsLeft == 0) ::_exit(kFaulted);
+}
+
+void RefuseFolderSyncs(FileEvent event) {
+    if (event == FileEvent::kFolderSync) throw FileError("folder", "cannot save the folder", EIO);
 }
 
 }  // namespace
@@ -69,6 +74,14 @@ std::uint64_t FaultAtEveryEvent(const std::function<void()>& prepare,
     }
     ADD_FAILURE() << "the operation did not complete within " << kMostEvents << " events";
     return kMostEvents;
+}
+
+FolderSyncFailure::FolderSyncFailure() {
+    SetFileEventHook(RefuseFolderSyncs);
+}
+
+FolderSyncFailure::~FolderSyncFailure() {
+    SetFileEventHook(nullptr);
 }
 
 }  // namespace kestrel::testing

@@ -21,4 +21,14 @@ std::uint64_t FaultAtEveryEvent(const std::function<void()>& prepare,
                                 const std::function<void()>& operation,
                                 const std::function<void(std::uint64_t k)>& check);
 
+// While it lives, every forcing out of a folder's entries fails as on a failing disk (EIO):
+// files are still written, renamed and removed, but a power cut could yet undo that.
+class FolderSyncFailure {
+public:
+    FolderSyncFailure();
+    ~FolderSyncFailure();
+    FolderSyncFailure(const FolderSyncFailure&) = delete;
+    FolderSyncFailure& operator=(const FolderSyncFailure&) = delete;
+};
+
 }  // namespace kestrel::testing
