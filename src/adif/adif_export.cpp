@@ -84,7 +84,8 @@ int ExportLogbook(ToolSession& session, const ExportRequest& request, std::ostre
         reserved.reserve(contacts.Size() * kUsualBytesPerContact);
         std::ostringstream file(std::move(reserved), std::ios::ate);
         written = WriteContacts(contacts, header, file, summary);
-        ReplaceFile(*request.output, file.view());
+        const Replaced replaced = ReplaceFile(*request.output, file.view());
+        if (!replaced.Durable()) report.Line("kwadif: " + replaced.Notice());
     } else {
         written = WriteContacts(contacts, header, out, summary);
     }
