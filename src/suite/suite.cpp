@@ -11,6 +11,12 @@
 
 namespace kestrel {
 
+namespace {
+
+constexpr std::string_view kMenuProgram = "kwhub";
+
+}  // namespace
+
 std::string ProgramName(std::string_view name) {
     std::string plain(Drives::WithoutDrive(name));
     for (char& c : plain)
@@ -55,8 +61,16 @@ int Suite::Run(std::string_view first) {
     for (;;) {
         auto program = programs_.find(ProgramName(next));
         if (program == programs_.end()) {
-            return Stop("Cannot start " + ProgramName(next) + ": it is not part of Kestrel.",
-                        exit_status::kNotInSuite);
+            const std::string message =
+                "Cannot start " + ProgramName(next) + ": it is not part of Kestrel.";
+            // A choice that leads out of the suite brings the operator back to the menu, its
+            // files all written already; only a run that cannot reach the menu ends.
+            if (started_.empty() || ProgramName(next) == kMenuProgram || !CanStart(kMenuProgram))
+                return Stop(message, exit_status::kNotInSuite);
+            Tell(message + "  Press a key for the menu.");
+            state_.actionCode = action_code::kNothing;
+            next = kMenuProgram;
+            continue;
         }
         started_.push_back(program->first);
         try {
@@ -90,13 +104,17 @@ std::optional<Transfer> Suite::RunProgram(const ProgramMain& main) {
     return transfer;
 }
 
-int Suite::Stop(const std::string& message, int exitStatus) {
+void Suite::Tell(const std::string& message) {
     Context ctx(Start());
     screen_.SetColours(7, 0);
     // The whole message, on as many lines above line 25 as it needs.
-    PrintLinesUpTo(ctx, 25, message + "  Press a key.");
+    PrintLinesUpTo(ctx, 25, message);
     Bell(ctx);
     WaitKey(ctx);
+}
+
+int Suite::Stop(const std::string& message, int exitStatus) {
+    Tell(message + "  Press a key.");
     return exitStatus;
 }
 

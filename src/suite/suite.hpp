@@ -43,6 +43,9 @@ private:
     // Runs a program module in a context of its own and closes its files when it ends; the
     // transfer it ended with, or nothing when it returned.
     std::optional<Transfer> RunProgram(const ProgramMain& main);
+    // Shows message on line 25 (and the lines above when it needs them) and waits for a key.
+    void Tell(const std::string& message);
+    // Tells message with "Press a key." and gives the exit status the run ends with.
     int Stop(const std::string& message, int exitStatus);
 
     Platform platform_;

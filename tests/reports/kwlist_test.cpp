@@ -271,16 +271,18 @@ TEST_F(Kwlist, NoOrEscAtTheFirstQuestionHandsOverToKwlistx) {
     EXPECT_EQ(harness.Probed("kwlistx").reportHeading, "XQ0Z   Kestrel Radio Club            ");
 }
 
-TEST_F(Kwlist, WithoutKwlistxTheRunEndsWithTheRunnersMessage) {
+TEST_F(Kwlist, WithoutKwlistxTheRunnerTellsSoAndTheMenuTakesOver) {
     testing::SuiteHarness plain;
+    plain.Probe("kwhub");
     testing::LogbookFixture(plain.folder.Path()).Write("QXALPHA.KEY", " 0 \r\n");
     plain.keys.Press("{Esc}{Enter}");
     plain.suite->Register("caller", [](Context& ctx) {
         SetStartValues(ctx.st);
         HandOver(ctx.st, "kwlist");
     });
-    EXPECT_EQ(plain.Run("caller"), exit_status::kNotInSuite);
+    EXPECT_EQ(plain.Run("caller"), 0);
     EXPECT_EQ(plain.Row(25).substr(0, 48), "Cannot start kwlistx: it is not part of Kestrel.");
+    EXPECT_EQ(plain.Probed("kwhub").actionCode, action_code::kNothing);
 }
 
 TEST_F(Kwlist, EscBetweenContactsPrintsAbortedAndEndsThePage) {

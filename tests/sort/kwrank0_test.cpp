@@ -119,9 +119,11 @@ TEST_F(Kwrank0, PassesOverFilesThatHaveNoIndex) {
 
 TEST_F(Kwrank0, OffersTheOtherIndexSortForOtherSortModes) {
     block.sortMode = 0;
-    EXPECT_EQ(Run("kwrank0", "y{Enter}"), exit_status::kNotInSuite);
+    harness.Probe("kwhub");
+    Run("kwrank0", "y{Enter}");
     EXPECT_EQ(Question(0).substr(0, 24), " SK   QSO Info  by  Stat");
     EXPECT_EQ(harness.Text(25, 1, 50), "Cannot start kwrank4: it is not part of Kestrel.  ");
+    EXPECT_TRUE(harness.WasProbed("kwhub")) << "the menu takes over again";
 }
 
 TEST_F(Kwrank0, StartedOnItsOwnGoesStraightToTheMenu) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/exit_status.hpp"
 #include "platform/keys.hpp"
 #include "startup/start_values.hpp"
 #include "support/suite_harness.hpp"
@@ -209,15 +210,28 @@ TEST_F(Kwstart, HandsOverToTheProgramPath) {
     EXPECT_EQ(harness.suite->Started().back(), "kwdesk");
 }
 
-TEST_F(Kwstart, AHandOverToAProgramOutsideTheSuiteEndsTheRunWithAMessage) {
+TEST_F(Kwstart, AHandOverToAProgramOutsideTheSuiteIsToldAndLeadsBackToTheMenu) {
+    harness.Probe("kwhub");
     harness.suite->Register("helpcaller", [](Context& ctx) {
         SetStartValues(ctx.st);
+        ctx.st.actionCode = action_code::kFromMenu;
         HandOver(ctx.st, "kwstates");
     });
     harness.keys.Press("x");
-    EXPECT_EQ(harness.Run("helpcaller"), 1);
-    EXPECT_EQ(harness.Text(25, 1, 54), "Cannot start kwstates: it is not part of Kestrel.  Pre");
+    EXPECT_EQ(harness.Run("helpcaller"), 0);
+    EXPECT_EQ(harness.Text(25, 1, 76),
+              "Cannot start kwstates: it is not part of Kestrel.  Press a key for the menu.");
     EXPECT_TRUE(harness.keys.Empty());
+    EXPECT_EQ(harness.Probed("kwhub").actionCode, action_code::kNothing);
+}
+
+TEST_F(Kwstart, AHandOverOutsideTheSuiteEndsTheRunWhenTheMenuCannotTakeOver) {
+    SuiteHarness bare;
+    bare.suite = std::make_unique<Suite>(bare.suite->Machine());
+    bare.suite->Register("helpcaller", [](Context& ctx) { HandOver(ctx.st, "kwstates"); });
+    bare.keys.Press("x");
+    EXPECT_EQ(bare.Run("helpcaller"), exit_status::kNotInSuite);
+    EXPECT_EQ(bare.Text(25, 1, 54), "Cannot start kwstates: it is not part of Kestrel.  Pre");
 }
 
 }  // namespace
