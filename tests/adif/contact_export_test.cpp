@@ -10,6 +10,7 @@
 #include "adif/adif_reader.hpp"
 #include "adif/adif_writer.hpp"
 #include "adif/contact_import.hpp"
+#include "kwadif_fixture.hpp"
 #include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
 
@@ -17,21 +18,9 @@ namespace kestrel {
 namespace {
 
 namespace cr = contact_record;
-using Placed = std::vector<std::pair<FieldSpan, std::string>>;
+using testing::Placed;
 
 const CivilDate kToday{2025, 6, 1};
-
-// A contact record as the logbook writes one: texts at their places, the key from the call.
-std::string Contact(const Placed& fields) {
-    std::string contact(cr::kLength, ' ');
-    PutField(contact, cr::kStation, "W1AW");
-    PutField(contact, cr::kDate, "01-05-24");
-    PutField(contact, cr::kQslMarks, "NN");
-    for (const auto& [span, text] : fields)
-        PutField(contact, span, text);
-    BuildCallKey(contact, "A");
-    return contact;
-}
 
 struct Exported {
     std::vector<std::string> fields;  // "NAME=value"
@@ -50,7 +39,7 @@ Exported Export(std::string_view contact) {
 
 // The fields of an export other than those of the plain contact above.
 std::vector<std::string> FieldsBeyondThePlainContact(std::string_view contact) {
-    std::vector<std::string> plain = Export(Contact({})).fields;
+    std::vector<std::string> plain = Export(testing::ContactWith({})).fields;
     std::vector<std::string> fields;
     for (const std::string& field : Export(contact).fields) {
         if (std::find(plain.begin(), plain.end(), field) == plain.end()) fields.push_back(field);
@@ -59,23 +48,23 @@ std::vector<std::string> FieldsBeyondThePlainContact(std::string_view contact) {
 }
 
 TEST(ContactExport, WritesEveryPlaceAsItsStandardField) {
-    std::string contact = Contact({{cr::kReportSent, " 59"},
-                                   {cr::kReportReceived, "579"},
-                                   {cr::kMode, "USB"},
-                                   {cr::kPower, "100"},
-                                   {cr::kTimeOn, "1230"},
-                                   {cr::kStation, "W8XYZ"},
-                                   {cr::kTimeOff, "1245"},
-                                   {cr::kFrequency, "  14.250"},
-                                   {cr::kNote, "Field Day"},
-                                   {cr::kTenTen, "1234"},
-                                   {cr::kName, "Bob"},
-                                   {cr::kAddress, "12 Elm St"},
-                                   {cr::kState, "OH"},
-                                   {cr::kCityLine, "Dayton, OH 45402"},
-                                   {cr::kCountry, "USA"},
-                                   {cr::kFurtherText, "Montgomery"},
-                                   {cr::kQslMarks, "YN"}});
+    std::string contact = testing::ContactWith({{cr::kReportSent, " 59"},
+                                                {cr::kReportReceived, "579"},
+                                                {cr::kMode, "USB"},
+                                                {cr::kPower, "100"},
+                                                {cr::kTimeOn, "1230"},
+                                                {cr::kStation, "W8XYZ"},
+                                                {cr::kTimeOff, "1245"},
+                                                {cr::kFrequency, "  14.250"},
+                                                {cr::kNote, "Field Day"},
+                                                {cr::kTenTen, "1234"},
+                                                {cr::kName, "Bob"},
+                                                {cr::kAddress, "12 Elm St"},
+                                                {cr::kState, "OH"},
+                                                {cr::kCityLine, "Dayton, OH 45402"},
+                                                {cr::kCountry, "USA"},
+                                                {cr::kFurtherText, "Montgomery"},
+                                                {cr::kQslMarks, "YN"}});
     Exported exported = Export(contact);
     EXPECT_EQ(exported.fields,
               (std::vector<std::string>{
@@ -118,15 +107,15 @@ TEST(ContactExport, KeepsWhatHasNoStandardFieldInItsOwnFields) {
         {{{cr::kAwardNumber, "   123"}}, {"APP_KESTREL_AWARD=   123"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FieldsBeyondThePlainContact(Contact(c.placed)), c.fields)
-            << FieldText(Contact(c.placed), c.placed.front().first);
+        EXPECT_EQ(FieldsBeyondThePlainContact(testing::ContactWith(c.placed)), c.fields)
+            << FieldText(testing::ContactWith(c.placed), c.placed.front().first);
     }
 }
 
 TEST(ContactExport, WritesPcCharactersAsAscii) {
-    Exported exported =
-        Export(Contact({{cr::kName, "Jos\x82 M\x81ller"}, {cr::kCityLine, "K\x94ln"}}));
-    EXPECT_EQ(FieldsBeyondThePlainContact(Contact({{cr::kName, "Jos\x82 M\x81ller"}})),
+    Exported exported = Export(
+        testing::ContactWith({{cr::kName, "Jos\x82 M\x81ller"}, {cr::kCityLine, "K\x94ln"}}));
+    EXPECT_EQ(FieldsBeyondThePlainContact(testing::ContactWith({{cr::kName, "Jos\x82 M\x81ller"}})),
               std::vector<std::string>{"NAME=Jose Muller"});
     EXPECT_EQ(exported.notes.characters.replaced, 3);
     ASSERT_EQ(exported.notes.changes.size(), 2u);
@@ -137,45 +126,47 @@ TEST(ContactExport, WritesPcCharactersAsAscii) {
 // Contacts with every kind of value the logbook writes.
 std::vector<std::string> EveryKindOfContact() {
     return {
-        Contact({}),
-        Contact({{cr::kStation, "K0ABC"}, {cr::kDate, "UNKNOWN "}, {cr::kQslMarks, "DD"}}),
-        Contact({{cr::kStation, "G3ABC"},
-                 {cr::kCountry, "England"},
-                 {cr::kFurtherText, "Kent"},
-                 {cr::kMode, "CW "},
-                 {cr::kReportSent, "599"},
-                 {cr::kReportReceived, "579"}}),
-        Contact({{cr::kStation, "3DA0XY"}, {cr::kDate, "DNA     "}, {cr::kQslMarks, "YD"}}),
-        Contact({{cr::kStation, "VP2E/W1ABC/QRP"}, {cr::kFrequency, "10368.10"}}),
-        Contact({{cr::kStation, "W8XYZ"},
-                 {cr::kDate, "02-29-00"},
-                 {cr::kTimeOn, "2400"},
-                 {cr::kTimeOff, "0000"},
-                 {cr::kFrequency, "   0.000"},
-                 {cr::kPower, "QRP"},
-                 {cr::kNote, std::string(55, 'n')},
-                 {cr::kTenTen, "1234567"},
-                 {cr::kAwardNumber, "   123"},
-                 {cr::kName, std::string(30, 'a')},
-                 {cr::kAddress, "225 Main St"},
-                 {cr::kState, "CT"},
-                 {cr::kCityLine, "Newington, CT 06111"},
-                 {cr::kCountry, "USA"},
-                 {cr::kFurtherText, "Hartford"},
-                 {cr::kQslMarks, "NY"}}),
-        Contact({{cr::kState, "  "},
-                 {cr::kFurtherText, "  indented"},
-                 {cr::kMode, "XY "},
-                 {cr::kReportSent, "5NN"},
-                 {cr::kReportReceived, "-10"},
-                 {cr::kPower, "1500"},
-                 {cr::kFrequency, "   7.074"},
-                 {cr::kTenTen, "none"}}),
-        Contact({{cr::kState, "??"},
-                 {cr::kFurtherText, "MA,Middlesex"},
-                 {cr::kMode, "FT4"},
-                 {cr::kDate, "12-31-25"},
-                 {cr::kName, " leading blank"}}),
+        testing::ContactWith({}),
+        testing::ContactWith(
+            {{cr::kStation, "K0ABC"}, {cr::kDate, "UNKNOWN "}, {cr::kQslMarks, "DD"}}),
+        testing::ContactWith({{cr::kStation, "G3ABC"},
+                              {cr::kCountry, "England"},
+                              {cr::kFurtherText, "Kent"},
+                              {cr::kMode, "CW "},
+                              {cr::kReportSent, "599"},
+                              {cr::kReportReceived, "579"}}),
+        testing::ContactWith(
+            {{cr::kStation, "3DA0XY"}, {cr::kDate, "DNA     "}, {cr::kQslMarks, "YD"}}),
+        testing::ContactWith({{cr::kStation, "VP2E/W1ABC/QRP"}, {cr::kFrequency, "10368.10"}}),
+        testing::ContactWith({{cr::kStation, "W8XYZ"},
+                              {cr::kDate, "02-29-00"},
+                              {cr::kTimeOn, "2400"},
+                              {cr::kTimeOff, "0000"},
+                              {cr::kFrequency, "   0.000"},
+                              {cr::kPower, "QRP"},
+                              {cr::kNote, std::string(55, 'n')},
+                              {cr::kTenTen, "1234567"},
+                              {cr::kAwardNumber, "   123"},
+                              {cr::kName, std::string(30, 'a')},
+                              {cr::kAddress, "225 Main St"},
+                              {cr::kState, "CT"},
+                              {cr::kCityLine, "Newington, CT 06111"},
+                              {cr::kCountry, "USA"},
+                              {cr::kFurtherText, "Hartford"},
+                              {cr::kQslMarks, "NY"}}),
+        testing::ContactWith({{cr::kState, "  "},
+                              {cr::kFurtherText, "  indented"},
+                              {cr::kMode, "XY "},
+                              {cr::kReportSent, "5NN"},
+                              {cr::kReportReceived, "-10"},
+                              {cr::kPower, "1500"},
+                              {cr::kFrequency, "   7.074"},
+                              {cr::kTenTen, "none"}}),
+        testing::ContactWith({{cr::kState, "??"},
+                              {cr::kFurtherText, "MA,Middlesex"},
+                              {cr::kMode, "FT4"},
+                              {cr::kDate, "12-31-25"},
+                              {cr::kName, " leading blank"}}),
     };
 }
 
