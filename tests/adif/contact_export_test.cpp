@@ -11,7 +11,6 @@
 #include "adif/adif_writer.hpp"
 #include "adif/contact_import.hpp"
 #include "kwadif_fixture.hpp"
-#include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
 
 namespace kestrel {
