@@ -160,7 +160,8 @@ std::string DoesNotFit(std::size_t held, std::size_t room, std::size_t wanted) {
 
 int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& report) {
     std::vector<std::unique_ptr<InputFile>> inputs = OpenInputs(request.files);
-    const std::size_t records = OpenLogbook(session, report);
+    std::size_t records = OpenLogbook(session, report, NoLogbook::kAccept);
+    const bool newLogbook = records == 0;
     Context& ctx = session.Ctx();
     const StoredContacts stored = ReadStoredContacts(ctx, records);
     ImportRun run(stored, ctx.platform.clock.Today(), report);
@@ -171,9 +172,27 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
 
     const std::size_t wanted = run.NewCount();
     const std::string folder = session.Folder().string();
+    const int status = clean ? kwadif_status::kDone : kwadif_status::kChanged;
     if (wanted == 0) {
-        report.Line("kwadif: no new QSOs; the logbook in " + folder + " is as it was.");
-        return clean ? kwadif_status::kDone : kwadif_status::kChanged;
+        report.Line(newLogbook
+                        ? "kwadif: no new QSOs; no logbook was made in " + folder + "."
+                        : "kwadif: no new QSOs; the logbook in " + folder + " is as it was.");
+        return status;
+    }
+    if (newLogbook) {
+        // Every record number after the default record is free in a new logbook.
+        const std::size_t room = kKeyFileFormat.HighestLink() - 1;
+        if (wanted > room) {
+            report.Line(DoesNotFit(0, room, wanted));
+            return kwadif_status::kChanged;
+        }
+        if (request.dryRun) {
+            report.Line("kwadif: dry run: a new logbook would be made in " + folder + " and " +
+                        CountOf(wanted, "QSO", "QSOs") + " imported into it; nothing was written.");
+            return status;
+        }
+        records = MakeLogbook(session);
+        report.Line("kwadif: a new logbook was made in " + folder + ".");
     }
     AllOrNothing operation(ctx);
     MatchListToFile(ctx, records);
@@ -186,7 +205,7 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     if (request.dryRun) {
         report.Line("kwadif: dry run: " + CountOf(wanted, "QSO", "QSOs") +
                     " would be imported into the logbook in " + folder + "; nothing was written.");
-        return clean ? kwadif_status::kDone : kwadif_status::kChanged;
+        return status;
     }
     const std::vector<std::string>& contacts = run.Contacts();
     for (std::size_t i = 0; i < wanted; ++i) {
@@ -197,7 +216,7 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     operation.Commit();
     report.Line("kwadif: " + CountOf(wanted, "QSO", "QSOs") + " imported into the logbook in " +
                 folder + ".");
-    return clean ? kwadif_status::kDone : kwadif_status::kChanged;
+    return status;
 }
 
 }  // namespace kestrel

@@ -18,6 +18,8 @@ struct ImportRequest {
 // in the files) as a contact, in the order of the files, under record numbers from the
 // deleted-entry list first and then after the last record, and rebuilds the index: all of it
 // one operation, so that a failure or a kill leaves the logbook as it was or holds all of them.
+// A folder without a logbook first gets one, made as the first start of kwdesk makes it (which
+// report tells), when there are new QSOs to write and they fit; a dry run makes none.
 // A QSO is the same as another when its call, date, time on and band are (QsoIdentity). A QSO
 // without QSL marks gets "D" when its station is in the logbook or earlier in the files, else
 // "N". Files are opened before the logbook is touched: one that cannot be opened or read stops

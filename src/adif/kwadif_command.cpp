@@ -68,7 +68,8 @@ Usage:
   kwadif --help
 
 The logbook is the one in DIR, else in the current folder; it is locked while kwadif
-works, so kwadif and a run of Kestrel never use one logbook at once.
+works, so kwadif and a run of Kestrel never use one logbook at once. An import into a
+folder without a logbook makes one there first, as the first start of Kestrel does.
 
 export  writes every contact (not the default record, not deleted ones) as an ADI
         file (ADIF 3.1.4) in the order of date and time on, to standard output or,
@@ -79,7 +80,7 @@ import  reads the QSOs of the ADI files and adds those the logbook does not hold
         kill, none. A QSO without QSL marks gets D when the station was worked
         before, else N. An import that would take the logbook past record 9999 is
         refused before anything is written. --dry-run reads and checks everything
-        and writes nothing.
+        and writes nothing (nor makes a logbook).
 
 Two-digit years in the logbook are read as the latest year ending in those digits
 that is not after this year. Characters outside ASCII are written as their nearest
@@ -93,9 +94,10 @@ is read, when standard error is a terminal.
 Exit status:
   0   all went in (or out) as it stood
   1   some records were refused, broken, cut or changed, or the import did not fit
-  2   a usage error, a file that cannot be read, no logbook in the folder
+  2   a usage error, a file that cannot be read, no such folder, no logbook to export
   74  a file the system refused to write
   75  the logbook is in use by another Kestrel run
+  78  no new logbook made: its screen layout cannot serve the logbook
 )";
 }
 
@@ -114,6 +116,9 @@ int RunKwadif(const std::vector<std::string>& args, Drives::Config base, Clock& 
     std::error_code error;
     if (command.logbook) base.currentDirectory = fs::absolute(*command.logbook, error);
     ToolReport report(err, errIsTerminal);
+    const std::string untouched = command.kind == KwadifCommand::Kind::kImport
+                                      ? "; nothing was imported."
+                                      : "; nothing was changed.";
     try {
         ToolSession session(std::move(base), clock);
         if (command.kind == KwadifCommand::Kind::kExport) {
@@ -124,11 +129,11 @@ int RunKwadif(const std::vector<std::string>& args, Drives::Config base, Clock& 
         report.Line("kwadif: " + std::string(stopped.what()));
         return stopped.ExitStatus();
     } catch (const FileError& failure) {
-        report.Line("kwadif: " + std::string(failure.what()) + "; nothing was changed.");
+        report.Line("kwadif: " + std::string(failure.what()) + untouched);
         return exit_status::kFileError;
     } catch (const std::exception& failure) {
         // A routine that would ask an operator, or memory run out: the change was not made.
-        report.Line("kwadif: stopped: " + std::string(failure.what()) + "; nothing was changed.");
+        report.Line("kwadif: stopped: " + std::string(failure.what()) + untouched);
         return exit_status::kSoftware;
     }
 }

@@ -3,9 +3,15 @@
 #include <system_error>
 
 #include "adif/kwadif_status.hpp"
+#include "logbook/entry_form.hpp"
+#include "logbook/logbook_files.hpp"
 #include "platform/file_error.hpp"
 #include "shared/data_files.hpp"
+#include "shared/key_index.hpp"
+#include "shared/layout_fitness.hpp"
 #include "shared/recovery_notice.hpp"
+#include "shared/screen_layout.hpp"
+#include "startup/start_values.hpp"
 
 namespace kestrel {
 
@@ -17,12 +23,12 @@ ToolSession::ToolSession(Drives::Config config, Clock& clock)
       printer_(PrinterFromEnvironment(folder_)),
       platform_{terminal_, clock, drives_, *printer_},
       ctx_(ProgramStart{state_, screen_, platform_}) {
-    state_.recordWork.assign(kRecordWorkLength, ' ');
+    SetStartValues(state_);
     state_.fileSelector = kContactFile;
     state_.keyFileSelector = kContactFile;
 }
 
-std::size_t OpenLogbook(ToolSession& session, ToolReport& report) {
+std::size_t OpenLogbook(ToolSession& session, ToolReport& report, NoLogbook absent) {
     Context& ctx = session.Ctx();
     const fs::path folder = session.Folder();
     std::error_code error;
@@ -34,15 +40,29 @@ std::size_t OpenLogbook(ToolSession& session, ToolReport& report) {
     for (const Drives::Recovery& recovery : ctx.platform.drives.TakeRecoveries())
         report.Line("kwadif: " + RecoveryText(recovery.found));
     const auto size = fs::file_size(path, error);
-    if (error || size < kind.recordLength) {
+    if (!error && size >= kind.recordLength) {
+        OpenDataFile(ctx, kContactFile);
+        return static_cast<std::size_t>(FileLength(ctx, kContactFile) / kind.recordLength);
+    }
+    if (absent == NoLogbook::kRefuse) {
         throw RunStopped("There is no logbook in " + folder.string() + " (" +
                              std::string(kind.name) +
                              (error ? " is missing" : " holds no default record") +
-                             "): start Kestrel there once to make one.",
+                             "): start Kestrel there once, or import an ADI file into it, to "
+                             "make one.",
                          kwadif_status::kUsage);
     }
+    LoadLayout(ctx);
+    RequireLayout(ctx, "kwadif", kContactLayoutNeeds);
+    return 0;
+}
+
+std::size_t MakeLogbook(ToolSession& session) {
+    Context& ctx = session.Ctx();
     OpenDataFile(ctx, kContactFile);
-    return static_cast<std::size_t>(FileLength(ctx, kContactFile) / kind.recordLength);
+    OpenKeyFile(ctx);
+    MakeNewLogbook(ctx);
+    return static_cast<std::size_t>(FileLength(ctx, kContactFile) / contact_record::kLength);
 }
 
 StoredContacts ReadStoredContacts(Context& ctx, std::size_t records) {

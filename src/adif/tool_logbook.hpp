@@ -13,8 +13,8 @@
 #include "shared/context.hpp"
 
 // The logbook as a command-line tool uses it: through the data layer, with a context made
-// without the runner on a terminal that shows nothing, under the same lock on the logbook folder
-// as a run of the suite.
+// without the runner (its block holding the start values of a cold start) on a terminal that
+// shows nothing, under the same lock on the logbook folder as a run of the suite.
 namespace kestrel {
 
 class ToolSession {
@@ -53,12 +53,25 @@ private:
     std::string bytes_;
 };
 
+// What OpenLogbook does with a folder that holds no logbook yet.
+enum class NoLogbook {
+    kRefuse,  // RunStopped (kwadif_status::kUsage), nothing made
+    kAccept,  // gives 0, nothing made, once the layout a new logbook would take is checked
+};
+
 // Opens the contact file of the session's folder as file 1 with the selectors on it: the
 // folder's lock is taken (RunStopped when another run holds it) and a change an interrupted run
-// left is put back, which report tells. A folder without a logbook (no contact file, or one
-// without its default record) is refused with RunStopped (kwadif_status::kUsage), nothing made.
-// Gives the whole records the contact file holds.
-std::size_t OpenLogbook(ToolSession& session, ToolReport& report);
+// left is put back, which report tells. A folder that does not exist is refused with RunStopped
+// (kwadif_status::kUsage). A folder without a logbook (no contact file, or one without its
+// default record) is handled as absent says; when it is accepted, the contact layout the default
+// record of a new logbook comes from is loaded and checked as kwdesk checks it (RunStopped,
+// exit_status::kBadLayout, when it cannot serve). Gives the whole records the contact file holds.
+std::size_t OpenLogbook(ToolSession& session, ToolReport& report,
+                        NoLogbook absent = NoLogbook::kRefuse);
+
+// Makes the logbook in the session's folder where OpenLogbook accepted there was none, as the
+// first start of kwdesk makes it, and opens it as OpenLogbook does. Gives its records (1).
+std::size_t MakeLogbook(ToolSession& session);
 
 // Records 2 to records of the open contact file.
 StoredContacts ReadStoredContacts(Context& ctx, std::size_t records);

@@ -130,6 +130,13 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
     return true;
 }
 
+void MakeNewLogbook(Context& ctx) {
+    StartNewContactFile(ctx);
+    Logbook logbook;
+    logbook.newLogbook.assign(1, 'Y');
+    DateDefaultRecord(ctx, logbook);
+}
+
 void DateDefaultRecord(Context& ctx, const Logbook& logbook) {
     AllOrNothing operation(ctx);
     ReadRecord(ctx, kContactFile, 1);

@@ -44,10 +44,12 @@ std::string ManyQsos(int count) {
     return text;
 }
 
-KwadifRun KwadifTest::Run(const std::vector<std::string>& args) {
+KwadifRun KwadifTest::RunIn(const std::filesystem::path& logbook,
+                            const std::vector<std::string>& args,
+                            const std::filesystem::path& layouts) {
     std::ostringstream out;
     std::ostringstream err;
-    Drives::Config config{folder.Path(), {}, SuiteHarness::LayoutDirectory()};
+    Drives::Config config{logbook, {}, layouts};
     const int status = RunKwadif(args, config, clock, out, err, false);
     return {status, out.str(), err.str()};
 }

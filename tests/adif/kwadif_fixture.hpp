@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,7 +39,10 @@ protected:
     KwadifTest() : files(folder.Path()) {}
 
     // kwadif with the arguments on the logbook of the folder (its current folder).
-    KwadifRun Run(const std::vector<std::string>& args);
+    KwadifRun Run(const std::vector<std::string>& args) { return RunIn(folder.Path(), args); }
+    // The same with logbook as the current folder and layouts as the layout folder.
+    KwadifRun RunIn(const std::filesystem::path& logbook, const std::vector<std::string>& args,
+                    const std::filesystem::path& layouts = SuiteHarness::LayoutDirectory());
 
     // The logbook: the default record, then the records given (an empty string: a deleted
     // record), a balanced index over them and a list of the deleted ones.

@@ -258,16 +258,6 @@ TEST_F(KwadifRefusal, FilesThatCannotBeRead) {
                   broken + ":1: broken record skipped: ");
 }
 
-TEST_F(KwadifRefusal, AFolderWithoutALogbook) {
-    const std::string file = WriteFile("in.adi", testing::ManyQsos(3));
-    const testing::KwadifRun run = Run({"import", file});
-    EXPECT_EQ(run.status, kwadif_status::kUsage);
-    EXPECT_NE(run.err.find("There is no logbook in"), std::string::npos) << run.err;
-    EXPECT_FALSE(fs::exists(files.Path("HCONTACT.DAT")));
-    EXPECT_EQ(Run({"export", "--logbook", files.Path("nowhere").string()}).status,
-              kwadif_status::kUsage);
-}
-
 TEST_F(KwadifRefusal, UsageErrors) {
     const struct {
         std::vector<std::string> args;
