@@ -207,6 +207,29 @@ public:
         suite.Register("kwhub", [](Context&) { EndRun(0); });
     }
 
+    // Runs the program "caller" once an iteration with keys pressed, from a fresh printer file,
+    // and reports the time and the file system calls of the runs beside baseline (and the bytes
+    // printed, when a run prints).
+    void TimeRuns(benchmark::State& state, std::string_view keysPressed, double baseline) {
+        const std::filesystem::path printed = folder.Path() / "PRINTER.TXT";
+        double milliseconds = 0;
+        std::uint64_t calls = 0;
+        for (auto _ : state) {
+            std::filesystem::remove(printed);
+            keys.Press(keysPressed);
+            std::uint64_t before = FileCounters().SystemCalls();
+            Clock::time_point start = Clock::now();
+            suite.Run("caller");
+            milliseconds += Milliseconds(Clock::now() - start);
+            calls += FileCounters().SystemCalls() - before;
+        }
+        Report(state, milliseconds, baseline, static_cast<double>(calls));
+        std::error_code none;
+        if (std::filesystem::exists(printed, none))
+            state.counters["printed_bytes"] =
+                static_cast<double>(std::filesystem::file_size(printed));
+    }
+
     testing::TempDir folder;
     ScriptedTerminal keys;
     FixedClock clock{CivilDate{1989, 6, 1}, TimeOfDay{14, 30}};
@@ -236,22 +259,7 @@ void BM_PrintLogbook(benchmark::State& state) {
         ctx.st.setupCopy = testing::OwnerRecord();
         HandOver(ctx.st, "kwlist");
     });
-    const double baseline = logbook.BaselineMilliseconds();
-    double milliseconds = 0;
-    std::uint64_t calls = 0;
-    std::uintmax_t printed = 0;
-    for (auto _ : state) {
-        std::filesystem::remove(files.Path("PRINTER.TXT"));
-        printing.keys.Press("YY");
-        std::uint64_t before = FileCounters().SystemCalls();
-        Clock::time_point start = Clock::now();
-        printing.suite.Run("caller");
-        milliseconds += Milliseconds(Clock::now() - start);
-        calls += FileCounters().SystemCalls() - before;
-        printed = std::filesystem::file_size(files.Path("PRINTER.TXT"));
-    }
-    Report(state, milliseconds, baseline, static_cast<double>(calls));
-    state.counters["printed_bytes"] = static_cast<double>(printed);
+    printing.TimeRuns(state, "YY", logbook.BaselineMilliseconds());
 }
 BENCHMARK(BM_PrintLogbook)->Unit(benchmark::kMillisecond);
 
@@ -268,18 +276,7 @@ void BM_SelectLogbook(benchmark::State& state) {
         SetStartValues(ctx.st);
         HandOver(ctx.st, "kwrank9");
     });
-    const double baseline = logbook.BaselineMilliseconds();
-    double milliseconds = 0;
-    std::uint64_t calls = 0;
-    for (auto _ : state) {
-        printing.keys.Press("Y");
-        std::uint64_t before = FileCounters().SystemCalls();
-        Clock::time_point start = Clock::now();
-        printing.suite.Run("caller");
-        milliseconds += Milliseconds(Clock::now() - start);
-        calls += FileCounters().SystemCalls() - before;
-    }
-    Report(state, milliseconds, baseline, static_cast<double>(calls));
+    printing.TimeRuns(state, "Y", logbook.BaselineMilliseconds());
 }
 BENCHMARK(BM_SelectLogbook)->Unit(benchmark::kMillisecond);
 
@@ -296,22 +293,7 @@ void BM_SelectAndPrintLogbook(benchmark::State& state) {
         ctx.st.setupCopy = testing::OwnerRecord();
         HandOver(ctx.st, "kwrank9");
     });
-    const double baseline = logbook.BaselineMilliseconds();
-    double milliseconds = 0;
-    std::uint64_t calls = 0;
-    std::uintmax_t printed = 0;
-    for (auto _ : state) {
-        std::filesystem::remove(files.Path("PRINTER.TXT"));
-        printing.keys.Press("YYY");
-        std::uint64_t before = FileCounters().SystemCalls();
-        Clock::time_point start = Clock::now();
-        printing.suite.Run("caller");
-        milliseconds += Milliseconds(Clock::now() - start);
-        calls += FileCounters().SystemCalls() - before;
-        printed = std::filesystem::file_size(files.Path("PRINTER.TXT"));
-    }
-    Report(state, milliseconds, baseline, static_cast<double>(calls));
-    state.counters["printed_bytes"] = static_cast<double>(printed);
+    printing.TimeRuns(state, "YYY", logbook.BaselineMilliseconds());
 }
 BENCHMARK(BM_SelectAndPrintLogbook)->Unit(benchmark::kMillisecond);
 
