@@ -13,6 +13,7 @@
 #include "adif/adif_writer.hpp"
 #include "adif/contact_export.hpp"
 #include "adif/contact_import.hpp"
+#include "bench_timing.hpp"
 #include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
 #include "support/logbook_fixture.hpp"
@@ -96,13 +97,8 @@ void BM_ReadFileOnce(benchmark::State& state) {
     Fixture& f = TheFixture();
     std::vector<char> buffer(128 * 1024);
     std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::ifstream in(f.file, std::ios::binary);
-        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
-               in.gcount() > 0)
-            bytes += static_cast<std::size_t>(in.gcount());
-        benchmark::DoNotOptimize(buffer.data());
-    }
+    for (auto _ : state)
+        bytes += bench::ReadFileOnce(f.file, buffer);
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_ReadFileOnce)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "adif/kwadif_command.hpp"
+#include "bench_timing.hpp"
 #include "platform/io_counters.hpp"
 #include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
@@ -87,12 +88,8 @@ Fixture& TheFixture() {
 void BM_ReadAdiFileOnce(benchmark::State& state) {
     Fixture& f = TheFixture();
     std::vector<char> buffer(128 * 1024);
-    for (auto _ : state) {
-        std::ifstream in(f.adi, std::ios::binary);
-        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
-               in.gcount() > 0)
-            benchmark::DoNotOptimize(buffer.data());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::ReadFileOnce(f.adi, buffer));
 }
 BENCHMARK(BM_ReadAdiFileOnce)->Unit(benchmark::kMillisecond);
 

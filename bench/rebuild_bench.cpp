@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "bench_timing.hpp"
 #include "platform/io_counters.hpp"
 #include "platform/record_file.hpp"
 #include "shared/call_key.hpp"
@@ -25,11 +26,8 @@ namespace {
 constexpr int kRecords = 9999;
 constexpr std::size_t kBlockRecords = 256;
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using bench::Clock;
+using bench::Milliseconds;
 
 // A logbook of kRecords records on disk with its deleted-entry list, every n-th contact deleted
 // (none for 0); the rebuild is asked for as the logbook asks for it when it leaves a new

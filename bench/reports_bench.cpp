@@ -16,6 +16,7 @@
 #include <chrono>
 #include <random>
 
+#include "bench_timing.hpp"
 #include "platform/io_counters.hpp"
 #include "reports/tally_table.hpp"
 #include "shared/data_files.hpp"
@@ -33,11 +34,8 @@ namespace {
 
 constexpr int kRecords = 9999;
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using bench::Clock;
+using bench::Milliseconds;
 
 // Contacts in states, in countries outside them, some with a code the table lacks and some
 // duplicates; QSL cards sent and received at random; dates over ten years.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <map>
 
+#include "bench_timing.hpp"
 #include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
 #include "sort/index_sort_scheme.hpp"
@@ -24,11 +25,8 @@ namespace {
 
 constexpr int kRecords = 9999;
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using bench::Clock;
+using bench::Milliseconds;
 
 std::string CallKeyOf(const std::string& record) {
     return FieldText(record, contact_record::kCallKey);
