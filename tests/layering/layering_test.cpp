@@ -1,8 +1,8 @@
-// The layers of src/ as the build stacks them: platform < shared < the folders of programs <
-// the folders of tools < suite. A file may include from its own folder and from the layers below
-// its own; a folder of programs never from another one, so each program group stands on the
-// routine library alone. A tool (the ADIF interchange) may call the routines of the program
-// folders (the index rebuild's), never another tool's.
+// The layers of src/ as the build stacks them: platform < shared < rig < the folders of
+// programs < the folders of tools < suite. A file may include from its own folder and from the
+// layers below its own; a folder of programs never from another one, so each program group
+// stands on the routine library (and the rig) alone. A tool (the ADIF interchange) may call the
+// routines of the program folders (the index rebuild's), never another tool's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,12 +16,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kProgramLayer = 3;
+constexpr int kToolLayer = 4;
+
 int LayerOf(const std::string& folder) {
     if (folder == "platform") return 0;
     if (folder == "shared") return 1;
-    if (folder == "adif") return 3;  // a tool
-    if (folder == "suite") return 4;
-    return 2;  // a folder of programs
+    if (folder == "rig") return 2;
+    if (folder == "adif") return kToolLayer;
+    if (folder == "suite") return 5;
+    return kProgramLayer;  // a folder of programs
 }
 
 // Why a file of folder `from` may not include a header of folder `to`; empty when it may.
@@ -29,8 +33,9 @@ std::string Refusal(const std::string& from, const std::string& to) {
     if (from == to) return "";
     if (!fs::is_directory(fs::path(KESTREL_SOURCE_DIR) / "src" / to)) return "not a folder of src/";
     if (LayerOf(to) > LayerOf(from)) return "a layer above";
-    if (LayerOf(from) == 2 && LayerOf(to) == 2) return "another folder of programs";
-    if (LayerOf(from) == 3 && LayerOf(to) == 3) return "another tool";
+    if (LayerOf(from) == kProgramLayer && LayerOf(to) == kProgramLayer)
+        return "another folder of programs";
+    if (LayerOf(from) == kToolLayer && LayerOf(to) == kToolLayer) return "another tool";
     return "";
 }
 
@@ -72,6 +77,8 @@ TEST(Layering, TheRuleLetsAFileIncludeItsOwnFolderAndTheLayersBelow) {
         {"suite", "logbook", true},     {"suite", "platform", true},   {"shared", "support", false},
         {"adif", "sort", true},         {"adif", "shared", true},      {"sort", "adif", false},
         {"logbook", "adif", false},     {"adif", "suite", false},      {"suite", "adif", true},
+        {"rig", "shared", true},        {"rig", "platform", true},     {"rig", "logbook", false},
+        {"shared", "rig", false},       {"logbook", "rig", true},      {"adif", "rig", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Refusal(c.from, c.to).empty(), c.allowed) << c.from << " -> " << c.to;
