@@ -320,10 +320,11 @@ void AlignDecimal(Context& ctx) {
     const int length = std::max<int>(field.length, 0);
     const int decimals = std::max<int>(field.decimals, 0);
     std::string& text = ctx.workText;
-    // Only the first word counts, without the blanks before it.
-    std::size_t start = std::min(text.find_first_not_of(' '), text.size());
-    std::string word = text.substr(start, text.find(' ', start) - start);
-    if (word.empty()) word = "0";
+    // Only the first word counts, without the blanks before it; a blank entry counts as 0.
+    const std::size_t start = text.find_first_not_of(' ');
+    std::string word = start == std::string::npos
+                           ? std::string(1, '0')
+                           : text.substr(start, text.find(' ', start) - start);
     if (!IsNumberWord(word)) return Accept(ctx, false);
     const std::string entered = word;
     if (word.find('.') == std::string::npos) word += '.';
