@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/sort_limit.hpp"
 #include "sort/section_file.hpp"
 
 // The section sort: puts the records of a data file that a rule accepts into key order and
@@ -11,8 +12,6 @@
 // of 1000 and each is sorted in memory; with several sections their sorted entries are merged.
 // The index sort and the date-order selection differ only in their SortScheme.
 namespace kestrel {
-
-inline constexpr int kSectionSize = 1000;
 
 // What the acceptance rule makes of a record.
 enum class Verdict {
