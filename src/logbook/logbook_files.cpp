@@ -1,9 +1,11 @@
 #include "logbook/logbook_files.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #include "logbook/notices.hpp"
 #include "platform/clock.hpp"
+#include "platform/file_replace.hpp"
 #include "platform/number_text.hpp"
 #include "shared/all_or_nothing.hpp"
 #include "shared/contact_date.hpp"
@@ -30,30 +32,68 @@ void WriteKeyHeader(Context& ctx) {
     SyncFile(ctx, kKeyFile);
 }
 
-// A new contact file: a key file and list that know of nothing else, whatever files an earlier
-// logbook left beside it, then the default record from the layout's start values. The default
-// record comes last, so that a start cut short on the way finds the contact file still empty
-// and begins again.
-void StartNewContactFile(Context& ctx) {
+// The files of an earlier logbook beside a contact file without its default record, each set
+// aside under a name that says so: a contact file cut short, a key file with more than its header,
+// a list that tells of records. The slots of all three are closed.
+std::vector<SetAside> SetAsideEarlierFiles(Context& ctx) {
+    OpenDeletedList(ctx);
+    const std::filesystem::path files[] = {FilePath(ctx, kContactFile), FilePath(ctx, kKeyFile),
+                                           FilePath(ctx, kDeletedList)};
+    const bool holdsSomething[] = {FileLength(ctx, kContactFile) > 0,
+                                   FileLength(ctx, kKeyFile) > kKeyFileFormat.RecordLength(),
+                                   ListTellsOfRecords(ctx)};
+    CloseFile(ctx, kContactFile);
+    CloseFile(ctx, kKeyFile);
+    std::vector<SetAside> setAside;
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        if (holdsSomething[i])
+            setAside.push_back(
+                {files[i].filename().string(), SetFileAside(files[i]).filename().string()});
+    }
+    return setAside;
+}
+
+}  // namespace
+
+std::vector<SetAside> MakeNewLogbook(Context& ctx) {
+    const std::filesystem::path contactPath = FilePath(ctx, kContactFile);
+    std::vector<SetAside> setAside = SetAsideEarlierFiles(ctx);
     ContactCount(ctx) = 1;
     ResetDeletedList(ctx);
+    OpenKeyFile(ctx);
     DeleteRecordFile(ctx, kKeyFile);
     OpenKeyFile(ctx);
     WriteKeyHeader(ctx);
     ctx.st.recordWork.assign(kRecordWorkLength, ' ');
     StartValues(ctx, 1, ctx.st.fieldCount);
-    RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
-    WriteRecord(ctx, kContactFile, 1);
-    SyncFile(ctx, kContactFile);
+    PutField(ctx.st.recordWork, contact_record::kDate, ContactDateText(ctx.platform.clock.Today()));
+    PutField(ctx.st.recordWork, contact_record::kQslMarks, "NN");
+    // The contact file with its default record comes last and whole: until it is in place, a
+    // start finds no default record and makes the logbook again.
+    const Replaced replaced = ReplaceFile(contactPath, ctx.st.recordWork);
+    if (!replaced.Durable()) throw *replaced.folderFailure;
+    OpenDataFile(ctx, kContactFile);
+    return setAside;
 }
 
-// The index has no root that a link can hold, or none while the contact file holds a contact:
-// it knows none of them, and every walk over it would end at once.
-bool IndexMissesTheContacts(Context& ctx) {
+namespace {
+
+// The index's header is not one the contacts can hang from: a link that is no link (a negative
+// number, garbage), a link outside the files (the default record, or past the last record of the
+// contact file or the key file), or no root while the contact file holds a contact. Every walk
+// over such an index would show some of the contacts or none.
+bool IndexHeaderIsDamaged(Context& ctx) {
     ReadRecord(ctx, kKeyFile, 1);
-    auto root = ReadLink(RecordBuffer(ctx, kKeyFile), KeyLink::Right);
-    if (!root) return true;
-    if (*root != 0) return false;
+    const std::string header = RecordBuffer(ctx, kKeyFile);
+    const double keyRecords =
+        static_cast<double>(FileLength(ctx, kKeyFile) / kKeyFileFormat.RecordLength());
+    const double last = std::min(ContactCount(ctx), keyRecords);
+    for (KeyLink link : {KeyLink::Left, KeyLink::Right, KeyLink::Parent}) {
+        auto record = ReadLink(header, link);
+        if (!record) return true;
+        if (*record != 0 && (*record < 2 || *record > last)) return true;
+    }
+    if (*ReadLink(header, KeyLink::Right) != 0) return false;
     for (double record = 2; record <= ContactCount(ctx); ++record) {
         ReadRecord(ctx, kContactFile, record);
         if (!IsEmptyRecord(kContactFile, RecordBuffer(ctx, kContactFile))) return true;
@@ -70,6 +110,18 @@ void TellFileShort(Context& ctx) {
                      ? "It holds no entries."
                      : "The index is rebuilt from the entries it holds, 1 to " + last + ".",
                  [&] { Print(ctx, "Entries after " + last + " are not in the file"); });
+}
+
+// A new logbook was made in place of files of an earlier one: the operator learns where they are
+// kept.
+void TellSetAside(Context& ctx, const std::vector<SetAside>& setAside) {
+    std::string kept = "Kept as";
+    for (const SetAside& file : setAside)
+        kept += (&file == &setAside.front() ? " " : ", ") + file.keptAs;
+    TellOperator(ctx,
+                 "The contact file holds no default record (emptied or cut short?), but the "
+                 "logbook's other files held an earlier logbook.",
+                 kept + ".", [&] { Print(ctx, "A new logbook is made"); });
 }
 
 }  // namespace
@@ -104,8 +156,9 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
     OpenDataFile(ctx);
     if (HoldsRecords(ctx)) {
         CountRecords(ctx);
-    } else {
-        StartNewContactFile(ctx);
+    } else if (std::vector<SetAside> setAside = MakeNewLogbook(ctx); !setAside.empty()) {
+        TellSetAside(ctx, setAside);
+        answered = true;
     }
     LoadDeletedList(ctx);
     if (ContactCount(ctx) >= 2 && ctx.st.actionCode != action_code::kRebuildThenLogbook) {
@@ -113,7 +166,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
             ctx.st.actionCode = action_code::kRebuildThenLogbook;
             ClearLine(ctx, 25);
             Print(ctx, "The rebuild of the index was not completed: it is rebuilt first .... ");
-        } else if (IndexMissesTheContacts(ctx)) {
+        } else if (IndexHeaderIsDamaged(ctx)) {
             AskForRebuild(ctx);
             ClearLine(ctx, 25);
             Print(ctx, "The index of the logbook is damaged: it is rebuilt first .... ");
@@ -130,22 +183,17 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
     return true;
 }
 
-void MakeNewLogbook(Context& ctx) {
-    StartNewContactFile(ctx);
-    Logbook logbook;
-    logbook.newLogbook.assign(1, 'Y');
-    DateDefaultRecord(ctx, logbook);
-}
-
-void DateDefaultRecord(Context& ctx, const Logbook& logbook) {
-    AllOrNothing operation(ctx);
-    ReadRecord(ctx, kContactFile, 1);
-    ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
-    PutField(ctx.st.recordWork, contact_record::kDate, ContactDateText(ctx.platform.clock.Today()));
-    if (logbook.newLogbook == "Y") PutField(ctx.st.recordWork, contact_record::kQslMarks, "NN");
-    RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
-    WriteRecord(ctx, kContactFile, 1);
-    operation.Commit();
+std::optional<Undone> DateDefaultRecord(Context& ctx, const Logbook& logbook) {
+    return RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
+        ReadRecord(ctx, kContactFile, 1);
+        ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
+        PutField(ctx.st.recordWork, contact_record::kDate,
+                 ContactDateText(ctx.platform.clock.Today()));
+        if (logbook.newLogbook == "Y") PutField(ctx.st.recordWork, contact_record::kQslMarks, "NN");
+        RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
+        WriteRecord(ctx, kContactFile, 1);
+        return std::nullopt;
+    });
 }
 
 }  // namespace kestrel
