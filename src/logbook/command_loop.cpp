@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/new_logbook.hpp"
 #include "logbook/add_change_delete.hpp"
 #include "logbook/entry_form.hpp"
 #include "logbook/find_browse.hpp"
@@ -186,7 +187,7 @@ void RunCommandLoop(Context& ctx, Logbook& logbook) {
     DrawFormLabels(ctx);
     MarkBrowseFields(ctx);
     // A logbook whose default record cannot take today's date (a full disk) is shown all the same.
-    if (std::optional<Undone> undone = DateDefaultRecord(ctx, logbook))
+    if (std::optional<Undone> undone = DateDefaultRecord(ctx, logbook.newLogbook == "Y"))
         TellNotDone(ctx, *undone, "Today's date is ", "written into the default record");
     ShowRecord(ctx, logbook.recordToShow);
     while (RunCommand(ctx, logbook))
