@@ -86,7 +86,7 @@ TEST_F(RebuildCrash, ARebuildEndedAtAnyStageIsFinishedOrDoneAgainByTheNextStart)
 TEST_F(RebuildCrash, ARequestOutlivesARunThatEndsBeforeTheRebuild) {
     Prepare();
     // The run ends as the rebuild would start.
-    harness.suite->Register("kwrank5", [](Context&) { EndRun(0); });
+    harness.suite->Register("kwrank5", [](Context&) { return EndRun(0); });
     block.actionCode = 0;
     Run("kwdesk");
     EXPECT_EQ(HandedTo(), "kwrank5");
