@@ -115,7 +115,7 @@ std::string_view ReadAt(int fd, std::uint64_t offset, std::size_t count, std::st
 }
 
 void ForceOut(int fd, const fs::path& path) {
-    NoteFileEvent(FileEvent::kSync);
+    NoteFileEvent(FileEvent::kSync, {fd});
     if (::fdatasync(fd) != 0 && errno != EINVAL) throw FileError(path, "cannot save", errno);
 }
 
@@ -416,7 +416,7 @@ void RollbackJournal::Close() noexcept {
 }
 
 void RollbackJournal::Sync() {
-    NoteFileEvent(FileEvent::kFolderSync);
+    NoteFileEvent(FileEvent::kFolderSync, {fd_});
     if (::fsync(fd_) != 0 && errno != EINVAL) throw FileError(folder_, "cannot save", errno);
 }
 

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
+#include "engine/start_values.hpp"
 #include "shared/screen.hpp"
 #include "startup/help_screens.hpp"
-#include "startup/start_values.hpp"
 
 namespace kestrel {
 

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
+#include "engine/start_values.hpp"
 #include "platform/exit_status.hpp"
 #include "platform/keys.hpp"
-#include "startup/start_values.hpp"
 #include "support/suite_harness.hpp"
 
 namespace kestrel {
