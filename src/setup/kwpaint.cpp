@@ -143,7 +143,7 @@ Transfer KwpaintMain(Context& ctx) {
     if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
     ctx.st.fileSelector = kColourScreen;
     LoadLayout(ctx);
-    RequireLayout(ctx, "kwpaint", kColourLayoutNeeds);
+    RequireLayout(ctx, "kwpaint", kColourLayoutNeeds, MisfitStops::kProgram);
     ctx.st.fileSelector = kSetupFile;
     UseWholeLayout(ctx, ColourRules, ShowColourName);
     DiskSwapPrompt(ctx);
