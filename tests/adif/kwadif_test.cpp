@@ -10,6 +10,7 @@
 #include "kwadif_fixture.hpp"
 #include "platform/drives.hpp"
 #include "platform/exit_status.hpp"
+#include "shared/journaled_files.hpp"
 #include "shared/record_layout.hpp"
 
 namespace kestrel {
@@ -220,7 +221,7 @@ protected:
 
 TEST_F(KwadifRefusal, ALogbookInUse) {
     WriteLogbook({ContactWith({})});
-    Drives other(Drives::Config{folder.Path(), {}, {}});
+    Drives other(WithJournaledFiles({folder.Path(), {}, {}}));
     other.DataFile("HCONTACT.DAT");
     const std::string file = WriteFile("in.adi", testing::ManyQsos(3));
     ExpectRefused({"import", file}, exit_status::kLogbookInUse,

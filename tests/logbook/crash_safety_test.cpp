@@ -16,6 +16,7 @@
 #include "desk_harness.hpp"
 #include "platform/io_counters.hpp"
 #include "platform/journal.hpp"
+#include "shared/journaled_files.hpp"
 #include "support/fault_injection.hpp"
 
 namespace kestrel {
@@ -77,7 +78,7 @@ protected:
     // The next start, as a run's first file of the logbook makes it: the folder's lock taken and
     // its journal recovered.
     Outcome NextStart() const {
-        Drives drives(Drives::Config{harness.folder.Path(), {}, {}});
+        Drives drives(WithJournaledFiles({harness.folder.Path(), {}, {}}));
         drives.DataFile("HCONTACT.DAT");
         std::vector<Drives::Recovery> found = drives.TakeRecoveries();
         return found.empty() ? Outcome::kNone : found.front().found.outcome;
