@@ -6,8 +6,8 @@
 // run has made its journal (the first change of a run forces the folder out once more).
 #include <benchmark/benchmark.h>
 
+#include "engine/start_values.hpp"
 #include "platform/io_counters.hpp"
-#include "startup/start_values.hpp"
 #include "support/logbook_fixture.hpp"
 #include "support/suite_harness.hpp"
 

@@ -12,11 +12,11 @@
 #include <chrono>
 
 #include "bench_timing.hpp"
+#include "engine/start_values.hpp"
 #include "platform/io_counters.hpp"
 #include "platform/record_file.hpp"
 #include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
-#include "startup/start_values.hpp"
 #include "support/logbook_fixture.hpp"
 #include "support/suite_harness.hpp"
 

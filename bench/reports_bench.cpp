@@ -17,6 +17,8 @@
 #include <random>
 
 #include "bench_timing.hpp"
+#include "engine/date_sort_scheme.hpp"
+#include "engine/start_values.hpp"
 #include "platform/io_counters.hpp"
 #include "reports/tally_table.hpp"
 #include "shared/data_files.hpp"
@@ -24,8 +26,6 @@
 #include "shared/record_layout.hpp"
 #include "shared/sorted_list.hpp"
 #include "shared/state_table.hpp"
-#include "sort/date_sort_scheme.hpp"
-#include "startup/start_values.hpp"
 #include "suite/programs.hpp"
 #include "support/logbook_fixture.hpp"
 #include "support/suite_harness.hpp"

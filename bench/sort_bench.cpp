@@ -13,11 +13,11 @@
 #include <map>
 
 #include "bench_timing.hpp"
+#include "engine/index_sort_scheme.hpp"
+#include "engine/section_sort.hpp"
+#include "engine/tree_build.hpp"
 #include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
-#include "sort/index_sort_scheme.hpp"
-#include "sort/section_sort.hpp"
-#include "sort/tree_build.hpp"
 #include "support/logbook_fixture.hpp"
 
 namespace kestrel {

@@ -1,8 +1,6 @@
 #include "adif/adif_import.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <istream>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -13,6 +11,7 @@
 #include "adif/logbook_index.hpp"
 #include "adif/qso_identity.hpp"
 #include "platform/file_error.hpp"
+#include "platform/regular_input.hpp"
 #include "shared/all_or_nothing.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
@@ -28,29 +27,22 @@ namespace fs = std::filesystem;
 
 struct InputFile {
     fs::path path;
-    std::ifstream stream;
-    std::uint64_t size = 0;
+    std::unique_ptr<RegularInput> file;
 };
 
 [[noreturn]] void Unreadable(const fs::path& path, const std::string& why) {
-    throw RunStopped(
-        "kwadif: " + path.string() + " cannot be read: " + why + "; nothing was imported.",
-        kwadif_status::kUsage);
+    throw RunStopped(path.string() + " cannot be read: " + why + "; nothing was imported.",
+                     kwadif_status::kUsage);
 }
 
-// Every file opened before the logbook is touched, so that a name mistyped costs nothing.
-std::vector<std::unique_ptr<InputFile>> OpenInputs(const std::vector<fs::path>& paths) {
-    std::vector<std::unique_ptr<InputFile>> inputs;
+// Every file opened before the logbook is touched, so that a name mistyped costs nothing and
+// an input that would never end (a device, a pipe) never holds the logbook.
+std::vector<InputFile> OpenInputs(const std::vector<fs::path>& paths) {
+    std::vector<InputFile> inputs;
     for (const fs::path& path : paths) {
-        std::error_code error;
-        if (fs::is_directory(path, error)) Unreadable(path, "it is a folder");
-        auto input = std::make_unique<InputFile>();
-        input->path = path;
-        input->stream.open(path, std::ios::binary);
-        if (!input->stream) Unreadable(path, std::strerror(errno));
-        const std::uintmax_t size = fs::file_size(path, error);
-        input->size = error ? 0 : static_cast<std::uint64_t>(size);
-        inputs.push_back(std::move(input));
+        RegularInput::Opening opening = RegularInput::Open(path);
+        if (!opening.input) Unreadable(path, opening.refusal);
+        inputs.push_back({path, std::move(opening.input)});
     }
     return inputs;
 }
@@ -80,7 +72,8 @@ public:
         const std::string name = input.path.string();
         TransferSummary summary(name + ":",
                                 [this](const std::string& line) { report_.Line(line); });
-        AdifReader reader(input.stream);
+        std::istream& stream = input.file->Stream();
+        AdifReader reader(stream);
         AdifRecord record;
         std::string reason;
         for (;;) {
@@ -91,9 +84,9 @@ public:
             } else {
                 Take(record, summary);
             }
-            report_.Progress(name, reader.BytesRead(), input.size);
+            report_.Progress(name, reader.BytesRead(), input.file->Size());
         }
-        if (input.stream.bad()) Unreadable(input.path, "the system failed to read it");
+        if (stream.bad()) Unreadable(input.path, "the system failed to read it");
         report_.Line("kwadif: " + name + ": " + CountOf(summary.Records(), "QSO", "QSOs") +
                      " read: " + std::to_string(summary.Taken()) + " new, " +
                      CountOf(summary.Skipped(), "duplicate", "duplicates") +
@@ -159,15 +152,15 @@ std::string DoesNotFit(std::size_t held, std::size_t room, std::size_t wanted) {
 }  // namespace
 
 int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& report) {
-    std::vector<std::unique_ptr<InputFile>> inputs = OpenInputs(request.files);
+    std::vector<InputFile> inputs = OpenInputs(request.files);
     std::size_t records = OpenLogbook(session, report, NoLogbook::kAccept);
     const bool newLogbook = records == 0;
     Context& ctx = session.Ctx();
     const StoredContacts stored = ReadStoredContacts(ctx, records);
     ImportRun run(stored, ctx.platform.clock.Today(), report);
     bool clean = true;
-    for (const std::unique_ptr<InputFile>& input : inputs)
-        clean = run.Read(*input) && clean;
+    for (InputFile& input : inputs)
+        clean = run.Read(input) && clean;
     report.EndProgress();
 
     const std::size_t wanted = run.NewCount();

@@ -8,9 +8,9 @@
 #include "adif/dates_times.hpp"
 #include "adif/decimal.hpp"
 #include "adif/field_names.hpp"
-#include "adif/frequency.hpp"
 #include "adif/modes.hpp"
 #include "adif/plain_text.hpp"
+#include "shared/amateur_bands.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/state_table.hpp"
 

@@ -11,6 +11,7 @@
 #include "adif/modes.hpp"
 #include "adif/plain_text.hpp"
 #include "platform/cp437.hpp"
+#include "shared/amateur_bands.hpp"
 #include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/state_table.hpp"

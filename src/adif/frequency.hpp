@@ -5,9 +5,10 @@
 #include <string_view>
 
 #include "adif/decimal.hpp"
+#include "shared/amateur_bands.hpp"
 
 // The logbook's frequency field (MHz, decimal text of 8, right-aligned with 3 decimals as the
-// contact form stores it) and the bands of ADIF.
+// contact form stores it).
 namespace kestrel {
 
 // The text of the frequency field for a frequency in MHz: rounded to the kHz, right-aligned,
@@ -20,18 +21,5 @@ struct FrequencyField {
     bool lost = false;
 };
 std::optional<FrequencyField> FrequencyFieldText(const Decimal& mhz);
-
-// A band of ADIF: its name and its edges in MHz, both inside it.
-struct Band {
-    std::string_view name;
-    double lowest;
-    double highest;
-    std::string_view inside;  // the first whole kHz in the band: the frequency of a bare BAND
-};
-
-// The band holding a frequency; nullptr when there is none.
-const Band* BandOf(double mhz);
-// The band of a name in any case ("20M", "70cm"); nullptr when there is none.
-const Band* FindBand(std::string_view name);
 
 }  // namespace kestrel

@@ -80,7 +80,8 @@ import  reads the QSOs of the ADI files and adds those the logbook does not hold
         kill, none. A QSO without QSL marks gets D when the station was worked
         before, else N. An import that would take the logbook past record 9999 is
         refused before anything is written. --dry-run reads and checks everything
-        and writes nothing (nor makes a logbook).
+        and writes nothing (nor makes a logbook). Only regular files are read: a
+        device, a pipe or a folder is refused before the logbook is locked.
 
 Two-digit years in the logbook are read as the latest year ending in those digits
 that is not after this year. Characters outside ASCII are written as their nearest
@@ -119,6 +120,11 @@ int RunKwadif(const std::vector<std::string>& args, Drives::Config base, Clock& 
     const std::string untouched = command.kind == KwadifCommand::Kind::kImport
                                       ? "; nothing was imported."
                                       : "; nothing was changed.";
+    // What stops a command is told here alone, after the tool's name.
+    const auto stop = [&report](const std::string& message, int status) {
+        report.Line("kwadif: " + message);
+        return status;
+    };
     try {
         ToolSession session(std::move(base), clock);
         if (command.kind == KwadifCommand::Kind::kExport) {
@@ -126,15 +132,12 @@ int RunKwadif(const std::vector<std::string>& args, Drives::Config base, Clock& 
         }
         return ImportFiles(session, {command.files, command.dryRun}, report);
     } catch (const RunStopped& stopped) {
-        report.Line("kwadif: " + std::string(stopped.what()));
-        return stopped.ExitStatus();
+        return stop(stopped.what(), stopped.ExitStatus());
     } catch (const FileError& failure) {
-        report.Line("kwadif: " + std::string(failure.what()) + untouched);
-        return exit_status::kFileError;
+        return stop(failure.what() + untouched, exit_status::kFileError);
     } catch (const std::exception& failure) {
         // A routine that would ask an operator, or memory run out: the change was not made.
-        report.Line("kwadif: stopped: " + std::string(failure.what()) + untouched);
-        return exit_status::kSoftware;
+        return stop("stopped: " + std::string(failure.what()) + untouched, exit_status::kSoftware);
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/draw_pace.hpp"
+#include "engine/file_sort.hpp"
+#include "engine/index_sort_scheme.hpp"
+#include "engine/tree_build.hpp"
 #include "platform/drives.hpp"
 #include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
@@ -10,10 +14,6 @@
 #include "shared/data_files.hpp"
 #include "shared/key_index.hpp"
 #include "shared/sorted_list.hpp"
-#include "sort/draw_pace.hpp"
-#include "sort/file_sort.hpp"
-#include "sort/index_sort_scheme.hpp"
-#include "sort/tree_build.hpp"
 
 namespace kestrel {
 

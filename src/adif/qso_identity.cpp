@@ -2,8 +2,8 @@
 
 #include "adif/dates_times.hpp"
 #include "adif/decimal.hpp"
-#include "adif/frequency.hpp"
 #include "adif/plain_text.hpp"
+#include "shared/amateur_bands.hpp"
 #include "shared/record_layout.hpp"
 
 namespace kestrel {

@@ -3,8 +3,9 @@
 #include <system_error>
 
 #include "adif/kwadif_status.hpp"
-#include "logbook/entry_form.hpp"
-#include "logbook/logbook_files.hpp"
+#include "engine/contact_layout.hpp"
+#include "engine/new_logbook.hpp"
+#include "engine/start_values.hpp"
 #include "platform/file_error.hpp"
 #include "shared/data_files.hpp"
 #include "shared/journaled_files.hpp"
@@ -12,7 +13,6 @@
 #include "shared/layout_fitness.hpp"
 #include "shared/recovery_notice.hpp"
 #include "shared/screen_layout.hpp"
-#include "startup/start_values.hpp"
 
 namespace kestrel {
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/new_logbook.hpp"
 #include "logbook/add_change_delete.hpp"
 #include "logbook/entry_form.hpp"
 #include "logbook/find_browse.hpp"
@@ -184,7 +185,7 @@ void RunCommandLoop(Context& ctx, Logbook& logbook) {
     ctx.form.last = ctx.st.fieldCount;
     DrawFormLabels(ctx);
     MarkBrowseFields(ctx);
-    DateDefaultRecord(ctx, logbook);
+    DateDefaultRecord(ctx, logbook.newLogbook == "Y");
     ShowRecord(ctx, logbook.recordToShow);
     while (RunCommand(ctx, logbook))
         ctx.st.modeLetter.clear();

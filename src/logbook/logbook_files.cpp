@@ -2,17 +2,14 @@
 
 #include <chrono>
 
+#include "engine/new_logbook.hpp"
 #include "logbook/notices.hpp"
-#include "platform/clock.hpp"
 #include "platform/number_text.hpp"
-#include "shared/all_or_nothing.hpp"
-#include "shared/contact_date.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/key_index.hpp"
 #include "shared/rebuild_request.hpp"
 #include "shared/screen.hpp"
-#include "shared/screen_layout.hpp"
 
 namespace kestrel {
 
@@ -22,29 +19,6 @@ constexpr std::chrono::milliseconds kNoticePause{1500};
 
 bool HoldsRecords(const Context& ctx) {
     return FileLength(ctx, kContactFile) >= contact_record::kLength;
-}
-
-void WriteKeyHeader(Context& ctx) {
-    RecordBuffer(ctx, kKeyFile).assign(kKeyFileFormat.RecordLength(), '\0');
-    WriteRecord(ctx, kKeyFile, 1);
-    SyncFile(ctx, kKeyFile);
-}
-
-// A new contact file: a key file and list that know of nothing else, whatever files an earlier
-// logbook left beside it, then the default record from the layout's start values. The default
-// record comes last, so that a start cut short on the way finds the contact file still empty
-// and begins again.
-void StartNewContactFile(Context& ctx) {
-    ContactCount(ctx) = 1;
-    ResetDeletedList(ctx);
-    DeleteRecordFile(ctx, kKeyFile);
-    OpenKeyFile(ctx);
-    WriteKeyHeader(ctx);
-    ctx.st.recordWork.assign(kRecordWorkLength, ' ');
-    StartValues(ctx, 1, ctx.st.fieldCount);
-    RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
-    WriteRecord(ctx, kContactFile, 1);
-    SyncFile(ctx, kContactFile);
 }
 
 // The index has no root that a link can hold, or none while the contact file holds a contact:
@@ -128,24 +102,6 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         ctx.st.actionCode = action_code::kNothing;
     if (ContactCount(ctx) < 2) logbook.newLogbook.assign(1, 'Y');
     return true;
-}
-
-void MakeNewLogbook(Context& ctx) {
-    StartNewContactFile(ctx);
-    Logbook logbook;
-    logbook.newLogbook.assign(1, 'Y');
-    DateDefaultRecord(ctx, logbook);
-}
-
-void DateDefaultRecord(Context& ctx, const Logbook& logbook) {
-    AllOrNothing operation(ctx);
-    ReadRecord(ctx, kContactFile, 1);
-    ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
-    PutField(ctx.st.recordWork, contact_record::kDate, ContactDateText(ctx.platform.clock.Today()));
-    if (logbook.newLogbook == "Y") PutField(ctx.st.recordWork, contact_record::kQslMarks, "NN");
-    RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
-    WriteRecord(ctx, kContactFile, 1);
-    operation.Commit();
 }
 
 }  // namespace kestrel

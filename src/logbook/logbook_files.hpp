@@ -17,14 +17,4 @@ namespace kestrel {
 // contacts yet. False when the index must be rebuilt before the contacts can be used.
 bool OpenLogbookFiles(Context& ctx, Logbook& logbook);
 
-// A new logbook as the first start of kwdesk leaves it, for the contact file of the file selector
-// open as file 1 with its key file, holding no default record: the key file and list a new
-// contact file gets, the default record from the start values of the loaded layout, then dated
-// today with "NN" as its QSL marks. Draws nothing.
-void MakeNewLogbook(Context& ctx);
-
-// Today's date into the default record, and "NN" as its QSL marks in a new logbook, written all
-// or nothing.
-void DateDefaultRecord(Context& ctx, const Logbook& logbook);
-
 }  // namespace kestrel

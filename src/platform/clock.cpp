@@ -4,6 +4,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/terminal.hpp"
+
 namespace kestrel {
 
 namespace {
@@ -35,6 +37,17 @@ TimeOfDay SystemClock::Now() const {
 
 void SystemClock::Pause(std::chrono::milliseconds length) {
     std::this_thread::sleep_for(length);
+}
+
+std::optional<std::string> SystemClock::PauseUntilKey(std::chrono::milliseconds length,
+                                                      Terminal& keyboard) {
+    return keyboard.WaitKeyFor(length);
+}
+
+std::optional<std::string> FixedClock::PauseUntilKey(std::chrono::milliseconds length,
+                                                     Terminal& keyboard) {
+    Pause(length);
+    return keyboard.PollKey();
 }
 
 }  // namespace kestrel

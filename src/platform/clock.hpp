@@ -1,9 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace kestrel {
+
+class Terminal;
 
 struct CivilDate {
     int year = 1989;
@@ -26,6 +29,10 @@ public:
     virtual CivilDate Today() const = 0;
     virtual TimeOfDay Now() const = 0;
     virtual void Pause(std::chrono::milliseconds length) = 0;
+    // A pause that a key typed on keyboard ends early: the key, or nothing when the pause ran
+    // its length.
+    virtual std::optional<std::string> PauseUntilKey(std::chrono::milliseconds length,
+                                                     Terminal& keyboard) = 0;
 };
 
 class SystemClock : public Clock {
@@ -33,15 +40,19 @@ public:
     CivilDate Today() const override;
     TimeOfDay Now() const override;
     void Pause(std::chrono::milliseconds length) override;
+    std::optional<std::string> PauseUntilKey(std::chrono::milliseconds length,
+                                             Terminal& keyboard) override;
 };
 
-// A clock that stands still and whose pauses take no time.
+// A clock that stands still and whose pauses take no time; a key already waiting ends one.
 class FixedClock : public Clock {
 public:
     FixedClock(CivilDate date, TimeOfDay time) : date_(date), time_(time) {}
     CivilDate Today() const override { return date_; }
     TimeOfDay Now() const override { return time_; }
     void Pause(std::chrono::milliseconds) override { ++pauses_; }
+    std::optional<std::string> PauseUntilKey(std::chrono::milliseconds length,
+                                             Terminal& keyboard) override;
 
     void Set(CivilDate date, TimeOfDay time) {
         date_ = date;

@@ -31,7 +31,7 @@ bool WriteAndSync(int fd, std::string_view bytes) {
         }
         done += static_cast<std::size_t>(put);
     }
-    NoteFileEvent(FileEvent::kSync);
+    NoteFileEvent(FileEvent::kSync, {fd});
     return ::fsync(fd) == 0;
 }
 
@@ -90,7 +90,7 @@ Replaced ReplaceFile(const fs::path& named, std::string_view bytes) {
 }
 
 void SyncDirectory(const fs::path& directory) {
-    NoteFileEvent(FileEvent::kFolderSync);
+    NoteFileEvent(FileEvent::kFolderSync, {-1, directory.c_str()});
     ++FileCounters().opens;
     int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw FileError(directory, "cannot open the folder", errno);

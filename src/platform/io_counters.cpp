@@ -13,8 +13,8 @@ IoCounters& FileCounters() {
     return counters;
 }
 
-void NoteFileEvent(FileEvent event) {
-    if (eventHook != nullptr) eventHook(event);
+void NoteFileEvent(FileEvent event, FileEventTarget target) {
+    if (eventHook != nullptr) eventHook(event, target);
     IoCounters& counters = FileCounters();
     ++(event == FileEvent::kWrite ? counters.writes : counters.syncs);
 }

@@ -20,15 +20,22 @@ IoCounters& FileCounters();
 // forces a folder's entries out.
 enum class FileEvent { kWrite, kSync, kFolderSync };
 
+// What a sync forces out: the file or folder open as fd, or else the folder at path. Writes
+// name none.
+struct FileEventTarget {
+    int fd = -1;
+    const char* path = nullptr;
+};
+
 // Counts the event in FileCounters; called just before the system call. The event hook, when
 // one is set, sees it first.
-void NoteFileEvent(FileEvent event);
+void NoteFileEvent(FileEvent event, FileEventTarget target = {});
 
 // For the fault-injection tests only: a routine that sees every write and sync just before it
 // is made, set in a child process that it ends at a chosen event, as a crash would end the
-// program there, or raising FileError there, as the system would refuse the call. Null removes
-// it.
-using FileEventHook = void (*)(FileEvent event);
+// program there, or raising FileError there, as the system would refuse the call; from what
+// each sync forces out it can tell what a power cut would leave. Null removes it.
+using FileEventHook = void (*)(FileEvent event, FileEventTarget target);
 void SetFileEventHook(FileEventHook hook);
 
 }  // namespace kestrel

@@ -118,7 +118,7 @@ private:
 };
 
 void ForceOut(int fd, const fs::path& path) {
-    NoteFileEvent(FileEvent::kSync);
+    NoteFileEvent(FileEvent::kSync, {fd});
     if (::fdatasync(fd) != 0 && errno != EINVAL) throw FileError(path, "cannot save", errno);
 }
 
@@ -590,7 +590,7 @@ void RollbackJournal::Close() noexcept {
 }
 
 void RollbackJournal::Sync() {
-    NoteFileEvent(FileEvent::kFolderSync);
+    NoteFileEvent(FileEvent::kFolderSync, {fd_});
     if (::fsync(fd_) != 0 && errno != EINVAL) throw FileError(folder_, "cannot save", errno);
 }
 

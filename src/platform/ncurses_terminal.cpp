@@ -257,8 +257,9 @@ void NcursesTerminal::Show(const TextScreen& screen) {
     Draw(screen);
 }
 
-std::optional<std::string> NcursesTerminal::ReadKey(bool wait) {
+std::optional<std::string> NcursesTerminal::ReadKey(std::chrono::steady_clock::time_point until) {
     using Clock = std::chrono::steady_clock;
+    const bool wait = until == Clock::time_point::max();
     int failedWaits = 0;
     for (;;) {
         while (!keys_.empty()) {
@@ -268,15 +269,16 @@ std::optional<std::string> NcursesTerminal::ReadKey(bool wait) {
             if (WindowLargeEnough()) return key;
         }
         const bool holding = decoder_.Held() != KeyDecoder::Holding::Nothing;
-        int delay = wait ? -1 : 0;
+        auto left = [](Clock::time_point end) {
+            auto rest = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+            return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, rest.count()));
+        };
+        int delay = wait ? -1 : left(until);
         // What was begun is completed or given up on before the key is handed over, for a poll
         // too: an Esc already typed is the Esc key a moment later, not nothing, or a program
         // that looks for a waiting key once (the date-order selection after its sort) would
         // leave it to the next question.
-        if (holding) {
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(heldUntil_ - Clock::now());
-            delay = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
-        }
+        if (holding) delay = left(heldUntil_);
         timeout(delay);
         int code = getch();
         if (code == KEY_RESIZE) {
@@ -293,7 +295,7 @@ std::optional<std::string> NcursesTerminal::ReadKey(bool wait) {
                     keys_.push_back(std::move(key));
                 continue;
             }
-            if (!wait) return std::nullopt;
+            if (!wait && Clock::now() >= until) return std::nullopt;
             // A blocking read fails only on a signal; a terminal that keeps failing has gone.
             if (!holding && ++failedWaits > 100) {
                 throw std::runtime_error("the terminal has gone away");
@@ -311,7 +313,11 @@ std::optional<std::string> NcursesTerminal::ReadKey(bool wait) {
 }
 
 std::string NcursesTerminal::WaitKey() {
-    return *ReadKey(true);
+    return *ReadKey(std::chrono::steady_clock::time_point::max());
+}
+
+std::optional<std::string> NcursesTerminal::WaitKeyFor(std::chrono::milliseconds length) {
+    return ReadKey(std::chrono::steady_clock::now() + length);
 }
 
 void NcursesTerminal::ShowProgress(const TextScreen& screen) {
@@ -321,7 +327,7 @@ void NcursesTerminal::ShowProgress(const TextScreen& screen) {
 // Long loops poll between records; their progress output is drawn a few times a second.
 std::optional<std::string> NcursesTerminal::PollKey() {
     if (shown_ != nullptr) ShowProgress(*shown_);
-    return ReadKey(false);
+    return ReadKey(std::chrono::steady_clock::now());
 }
 
 }  // namespace kestrel

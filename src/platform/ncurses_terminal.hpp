@@ -33,9 +33,12 @@ public:
     void ShowProgress(const TextScreen& screen) override;
     std::string WaitKey() override;
     std::optional<std::string> PollKey() override;
+    std::optional<std::string> WaitKeyFor(std::chrono::milliseconds length) override;
 
 private:
-    std::optional<std::string> ReadKey(bool wait);
+    // The next key, waiting for it until then: for ever at time_point::max(), not at all at
+    // now; nothing when none came in time.
+    std::optional<std::string> ReadKey(std::chrono::steady_clock::time_point until);
     void Draw(const TextScreen& screen);
     // Every cell, and the area outside the 80x25 screen when it is to be painted again.
     void DrawCells(const TextScreen& screen);

@@ -87,7 +87,7 @@ void RecordFile::WriteRecords(std::uint64_t first, std::string_view bytes) {
 
 void RecordFile::Sync() {
     if (fd_ < 0 || unsynced_ == 0) return;
-    NoteFileEvent(FileEvent::kSync);
+    NoteFileEvent(FileEvent::kSync, {fd_});
     if (::fdatasync(fd_) != 0 && errno != EINVAL) throw FileError(path_, "cannot save", errno);
     FileCounters().unsyncedWrites -= std::exchange(unsynced_, 0);
 }

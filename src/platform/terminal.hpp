@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,9 @@ public:
     virtual std::string WaitKey() = 0;
     // A key only if one is already waiting.
     virtual std::optional<std::string> PollKey() = 0;
+    // A key that comes within length, taken as soon as it comes; nothing once length has passed.
+    // No polling: a terminal that cannot end a wait early sleeps for length, then polls.
+    virtual std::optional<std::string> WaitKeyFor(std::chrono::milliseconds length);
 };
 
 }  // namespace kestrel

@@ -62,7 +62,7 @@ void TextFileWriter::WriteOut() {
 void TextFileWriter::Sync() {
     if (fd_ < 0) return;
     WriteOut();
-    NoteFileEvent(FileEvent::kSync);
+    NoteFileEvent(FileEvent::kSync, {fd_});
     if (::fdatasync(fd_) != 0 && errno != EINVAL) throw FileError(path_, "cannot save", errno);
 }
 

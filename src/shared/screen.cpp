@@ -158,6 +158,11 @@ void Pause(Context& ctx, std::chrono::milliseconds length) {
     ctx.platform.clock.Pause(length);
 }
 
+bool PauseUntilKey(Context& ctx, std::chrono::milliseconds length) {
+    ShowScreen(ctx);
+    return ctx.platform.clock.PauseUntilKey(length, ctx.platform.terminal).has_value();
+}
+
 void FoldUpper(Context& ctx) {
     if (ctx.keyIn.size() == 1) ctx.keyIn = FoldUpperText(ctx.keyIn);
     ctx.checkResult = kAccepted;

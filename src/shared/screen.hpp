@@ -57,6 +57,9 @@ bool PollKey(Context& ctx);
 void ShowProgress(Context& ctx);
 // A short pause with the screen shown.
 void Pause(Context& ctx, std::chrono::milliseconds length);
+// A short pause with the screen shown that a key ends early; the key is dropped, KeyIn kept.
+// True when a key ended it.
+bool PauseUntilKey(Context& ctx, std::chrono::milliseconds length);
 
 // Folds KeyIn "a".."z" to upper case; CheckResult := 1.
 void FoldUpper(Context& ctx);

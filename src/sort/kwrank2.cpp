@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/draw_pace.hpp"
+#include "engine/file_sort.hpp"
+#include "engine/tree_build.hpp"
 #include "platform/drives.hpp"
 #include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
@@ -15,9 +18,6 @@
 #include "shared/screen.hpp"
 #include "shared/sort_limit.hpp"
 #include "shared/sorted_list.hpp"
-#include "sort/draw_pace.hpp"
-#include "sort/file_sort.hpp"
-#include "sort/tree_build.hpp"
 
 namespace kestrel {
 

@@ -1,5 +1,7 @@
 #include "sort/kwrank5.hpp"
 
+#include "engine/file_sort.hpp"
+#include "engine/index_sort_scheme.hpp"
 #include "platform/file_error.hpp"
 #include "platform/number_text.hpp"
 #include "shared/all_or_nothing.hpp"
@@ -7,8 +9,6 @@
 #include "shared/data_files.hpp"
 #include "shared/disk_swap.hpp"
 #include "shared/rebuild_request.hpp"
-#include "sort/file_sort.hpp"
-#include "sort/index_sort_scheme.hpp"
 
 namespace kestrel {
 

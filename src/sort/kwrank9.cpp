@@ -1,5 +1,7 @@
 #include "sort/kwrank9.hpp"
 
+#include "engine/date_sort_scheme.hpp"
+#include "engine/file_sort.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_error.hpp"
 #include "shared/contact_date.hpp"
@@ -8,8 +10,6 @@
 #include "shared/form.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/screen.hpp"
-#include "sort/date_sort_scheme.hpp"
-#include "sort/file_sort.hpp"
 
 namespace kestrel {
 

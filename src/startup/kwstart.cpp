@@ -2,9 +2,9 @@
 
 #include <chrono>
 
+#include "engine/start_values.hpp"
 #include "shared/screen.hpp"
 #include "startup/help_screens.hpp"
-#include "startup/start_values.hpp"
 
 namespace kestrel {
 
@@ -14,7 +14,14 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kGroupPause{500};
 
+// The title and the notice lines in groups, with a pause after each group and one more at the
+// end. A key typed during a pause ends it and the pauses after it: an operator who knows the
+// screen passes it at once. The key is not otherwise used.
 void ShowOpeningScreen(Context& ctx) {
+    bool passed = false;
+    auto pause = [&] {
+        if (!passed) passed = PauseUntilKey(ctx, kGroupPause);
+    };
     Bell(ctx);
     ClearScreen(ctx);
     PrintHighlighted(ctx, " XQ0Z's Logbook ");
@@ -22,14 +29,14 @@ void ShowOpeningScreen(Context& ctx) {
     PrintAt(ctx, 4, 10, "A logbook for the licensed amateur-radio operator.");
     PrintAt(ctx, 6, 10, "Every contact is kept in call-district order, with its QSL cards");
     PrintAt(ctx, 7, 10, "sent and received, its labels and the totals by state and country.");
-    Pause(ctx, kGroupPause);
+    pause();
     PrintAt(ctx, 10, 10, "Start it from the folder that holds your logbook; a new folder");
     PrintAt(ctx, 11, 10, "gets a new, empty logbook.");
-    Pause(ctx, kGroupPause);
+    pause();
     PrintAt(ctx, 14, 10, "The help screens that follow explain every command of the logbook");
     PrintAt(ctx, 15, 10, "and of the main menu.");
-    Pause(ctx, kGroupPause);
-    Pause(ctx, kGroupPause);
+    pause();
+    pause();
 }
 
 // The prompt on line 25 below the opening and help screens; the key is left in KeyIn.

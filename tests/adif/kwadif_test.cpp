@@ -2,6 +2,8 @@
 // contacts, the record numbers taken, and the refusals, each leaving the logbook as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -250,10 +252,31 @@ TEST_F(KwadifRefusal, FilesThatCannotBeRead) {
     WriteLogbook({ContactWith({})});
     const std::string good = WriteFile("good.adi", testing::ManyQsos(3));
     const std::string missing = files.Path("missing.adi").string();
-    ExpectRefused(
-        {"import", good, missing}, kwadif_status::kUsage,
-        "kwadif: " + missing + " cannot be read: No such file or directory; nothing was imported.");
-    ExpectRefused({"import", folder.Path().string()}, kwadif_status::kUsage, "it is a folder");
+    EXPECT_EQ(Run({"import", good, missing}).err,
+              "kwadif: " + missing +
+                  " cannot be read: No such file or directory; nothing was imported.\n");
+    // Inputs that would never end, or never begin, are refused at once, before the lock: with
+    // the logbook held by another run they are still told as unreadable.
+    const std::string fifo = files.Path("pipe.adi").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    {
+        Drives other(WithJournaledFiles({folder.Path(), {}, {}}));
+        other.DataFile("HCONTACT.DAT");
+        const struct {
+            std::string file;
+            const char* why;
+        } cases[] = {
+            {missing, "No such file or directory"},
+            {folder.Path().string(), "it is a folder"},
+            {"/dev/zero", "it is a device, not a file"},
+            {fifo, "it is a pipe, not a file"},
+        };
+        for (const auto& c : cases) {
+            ExpectRefused(
+                {"import", good, c.file}, kwadif_status::kUsage,
+                "kwadif: " + c.file + " cannot be read: " + c.why + "; nothing was imported.\n");
+        }
+    }
     const std::string broken = WriteFile("broken.adi", "<CALL:4>W1AB<QSO_DATE:99999999999>");
     ExpectRefused({"import", broken}, kwadif_status::kChanged,
                   broken + ":1: broken record skipped: ");

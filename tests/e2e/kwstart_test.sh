@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # kwstart in a real 80x25 terminal: the opening screen, the help screens, the logbook after them,
-# the terminal restored afterwards (also after a signal), no CPU used while waiting, and a clear
-# refusal of a smaller terminal.
+# a key that passes the opening screen's pauses, the terminal restored afterwards (also after a
+# signal), no CPU used while waiting, and a clear refusal of a smaller terminal.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start 80 25
@@ -36,6 +36,20 @@ e2e_type Enter
 e2e_wait_for "Station Worked"
 e2e_leave_new_logbook
 e2e_expect_terminal_restored
+
+# A key typed while the opening screen pauses passes the screen and is not otherwise used: the
+# prompt waits for a key of its own (the x would have led on to the help screens).
+e2e_type "clear; $E2E_BIN/kwstart; echo \"exit=\$?\"" Enter
+e2e_wait_for "06-01-89"
+e2e_type x
+e2e_wait_for "to view help screens"
+e2e_wait_for "and of the main menu."
+e2e_screen | grep -qF "CQ ENTRY MENU OPTIONS" && e2e_fail "the key of the pause was taken by the prompt"
+e2e_type Escape
+e2e_wait_for "Owner Info has"
+e2e_type Enter
+e2e_wait_for "Station Worked"
+e2e_leave_new_logbook
 
 # A signal from outside ends the program with the terminal restored.
 e2e_type "clear; $E2E_BIN/kwstart; echo \"exit=\$?\"" Enter

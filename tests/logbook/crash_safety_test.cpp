@@ -18,6 +18,7 @@
 #include "platform/journal.hpp"
 #include "shared/journaled_files.hpp"
 #include "support/fault_injection.hpp"
+#include "support/power_cut.hpp"
 
 namespace kestrel {
 namespace {
@@ -83,20 +84,14 @@ protected:
         std::vector<Drives::Recovery> found = drives.TakeRecoveries();
         return found.empty() ? Outcome::kNone : found.front().found.outcome;
     }
-};
 
-TEST_F(CrashSafety, EveryCommandEndedAtAnyWriteOrSyncLeavesTheBeforeOrTheAfterState) {
-    for (const Command& command : kCommands) {
-        SCOPED_TRACE(command.what);
-        Prepare(command);
-        const std::vector<std::string> before = Snapshot();
-        ASSERT_EQ(LogbookFaults(files), std::vector<std::string>{});
-        ASSERT_FALSE(testing::RunUntilFault(kNever, [&] { RunToTheEnd(command); }));
-        EXPECT_EQ(NextStart(), Outcome::kNone);
-        const std::vector<std::string> after = Snapshot();
-        ASSERT_NE(after, before);
-        ASSERT_EQ(LogbookFaults(files), std::vector<std::string>{});
-
+    // The command ended at each of its writes and syncs in turn, as a kill (watch null) or the
+    // power cut watch models ends it: the next start finds the logbook as it was before or as
+    // it is after, sound, its journal gone, and some of those starts undid a change.
+    void ExpectBeforeOrAfterAtEveryEvent(const Command& command,
+                                         const std::vector<std::string>& before,
+                                         const std::vector<std::string>& after,
+                                         testing::FaultWatch* watch) {
         int undone = 0;
         testing::FaultAtEveryEvent(
             [&] { Prepare(command); }, [&] { RunToTheEnd(command); },
@@ -117,10 +112,49 @@ TEST_F(CrashSafety, EveryCommandEndedAtAnyWriteOrSyncLeavesTheBeforeOrTheAfterSt
                 EXPECT_FALSE(fs::exists(files.Path(kJournalName))) << "ended at event " << k;
                 EXPECT_EQ(LogbookFaults(files), std::vector<std::string>{})
                     << "ended at event " << k;
-            });
+            },
+            watch);
         EXPECT_GT(undone, 0) << "some ends fell between the journal and its emptying";
     }
+};
+
+TEST_F(CrashSafety, EveryCommandEndedAtAnyWriteOrSyncLeavesTheBeforeOrTheAfterState) {
+    for (const Command& command : kCommands) {
+        SCOPED_TRACE(command.what);
+        Prepare(command);
+        const std::vector<std::string> before = Snapshot();
+        ASSERT_EQ(LogbookFaults(files), std::vector<std::string>{});
+        ASSERT_FALSE(testing::RunUntilFault(kNever, [&] { RunToTheEnd(command); }));
+        EXPECT_EQ(NextStart(), Outcome::kNone);
+        const std::vector<std::string> after = Snapshot();
+        ASSERT_NE(after, before);
+        ASSERT_EQ(LogbookFaults(files), std::vector<std::string>{});
+
+        ExpectBeforeOrAfterAtEveryEvent(command, before, after, nullptr);
+    }
 }
+
+// A power cut loses what was not yet forced out: the journal must be on disk before the files
+// change, and the files before the journal is emptied. Cut at each write and sync of each
+// command, the next start finds the logbook as it was before or as it is after.
+class PowerCutSafety : public CrashSafety,
+                       public ::testing::WithParamInterface<testing::PowerCut> {};
+
+TEST_P(PowerCutSafety, EveryCommandCutAtAnyWriteOrSyncLeavesTheBeforeOrTheAfterState) {
+    for (const Command& command : kCommands) {
+        SCOPED_TRACE(command.what);
+        Prepare(command);
+        const std::vector<std::string> before = Snapshot();
+        ASSERT_FALSE(testing::RunUntilFault(kNever, [&] { RunToTheEnd(command); }));
+        NextStart();
+        const std::vector<std::string> after = Snapshot();
+        testing::PowerCutModel model(harness.folder.Path(), GetParam());
+        ExpectBeforeOrAfterAtEveryEvent(command, before, after, &model);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, PowerCutSafety, ::testing::ValuesIn(testing::kPowerCuts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 int heldSignal = 0;
 
@@ -140,7 +174,7 @@ TEST_F(CrashSafety, ASignalDuringASaveTakesEffectWhenTheSaveIsComplete) {
             rlimit noCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
             // The first write of the run is the journal's, inside the save.
-            SetFileEventHook([](FileEvent) {
+            SetFileEventHook([](FileEvent, FileEventTarget) {
                 SetFileEventHook(nullptr);
                 ::kill(::getpid(), heldSignal);
             });

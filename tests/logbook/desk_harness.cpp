@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "startup/start_values.hpp"
+#include "engine/start_values.hpp"
 
 namespace kestrel::testing {
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/new_logbook.hpp"
 #include "platform/io_counters.hpp"
 #include "shared/screen.hpp"
 #include "support/logbook_fixture.hpp"
@@ -118,7 +119,7 @@ TEST_F(LogbookFiles, TheDefaultRecordTakesTodaysDateAndIsForcedOut) {
     harness.clock.Set({2024, 3, 15}, {9, 5});
     Logbook logbook;
     ASSERT_TRUE(OpenLogbookFiles(ctx, logbook));
-    DateDefaultRecord(ctx, logbook);
+    DateDefaultRecord(ctx, logbook.newLogbook == "Y");
     EXPECT_EQ(
         FieldText(files.Record("HCONTACT.DAT", contact_record::kLength, 1), contact_record::kDate),
         "03-15-24");

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "startup/start_values.hpp"
+#include "engine/start_values.hpp"
 #include "support/suite_harness.hpp"
 
 namespace kestrel {

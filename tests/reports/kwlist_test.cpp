@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/start_values.hpp"
 #include "reports/kwlist.hpp"
 #include "reports/logbook_pages.hpp"
 #include "shared/sorted_list.hpp"
-#include "startup/start_values.hpp"
 #include "support/logbook_fixture.hpp"
 
 namespace kestrel {

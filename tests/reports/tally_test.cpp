@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/start_values.hpp"
 #include "platform/exit_status.hpp"
 #include "reports/kwtally.hpp"
 #include "reports/report_numbers.hpp"
 #include "reports/tally_display.hpp"
 #include "reports/tally_table.hpp"
 #include "shared/screen.hpp"
-#include "startup/start_values.hpp"
 #include "support/logbook_fixture.hpp"
 
 namespace kestrel {

@@ -2,8 +2,8 @@
 // what they save: the logbook's owner call and labels, and the colours of the next screens.
 #include <gtest/gtest.h>
 
+#include "engine/start_values.hpp"
 #include "shared/setup_record.hpp"
-#include "startup/start_values.hpp"
 #include "support/logbook_fixture.hpp"
 #include "support/suite_harness.hpp"
 

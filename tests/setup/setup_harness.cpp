@@ -1,6 +1,6 @@
 #include "setup_harness.hpp"
 
-#include "startup/start_values.hpp"
+#include "engine/start_values.hpp"
 
 namespace kestrel::testing {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/start_values.hpp"
 #include "shared/field_convert.hpp"
-#include "startup/start_values.hpp"
 #include "support/suite_harness.hpp"
 
 namespace kestrel {

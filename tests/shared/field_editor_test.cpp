@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/start_values.hpp"
 #include "platform/keys.hpp"
 #include "shared/screen.hpp"
-#include "startup/start_values.hpp"
 #include "support/suite_harness.hpp"
 
 namespace kestrel {

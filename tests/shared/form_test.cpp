@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/start_values.hpp"
 #include "platform/keys.hpp"
 #include "shared/binary_fields.hpp"
 #include "shared/field_convert.hpp"
 #include "shared/screen.hpp"
-#include "startup/start_values.hpp"
 #include "support/suite_harness.hpp"
 
 namespace kestrel {

@@ -125,7 +125,7 @@ TEST_F(NewContact, ManyContactsInOneOperationJournalOnlyWhatTheyOverwrite) {
         // sync that follows the journal's write.
         pid_t child = ::fork();
         if (child == 0) {
-            SetFileEventHook([](FileEvent event) {
+            SetFileEventHook([](FileEvent event, FileEventTarget) {
                 if (event == FileEvent::kSync) ::_exit(0);
             });
             operation.Commit();

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "engine/start_values.hpp"
 #include "platform/keys.hpp"
-#include "startup/start_values.hpp"
 #include "support/suite_harness.hpp"
 
 namespace kestrel {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "platform/file_replace.hpp"
 #include "shared/data_files.hpp"
 #include "support/fault_injection.hpp"
 #include "support/logbook_fixture.hpp"
+#include "support/power_cut.hpp"
 
 namespace kestrel {
 namespace {
@@ -162,6 +165,33 @@ TEST_F(SetupRecord, AReplacementAPowerCutMayUndoIsSavedWithAWarning) {
               "KWOWNER.DAT is saved, but its folder could not be forced out to the disk");
     EXPECT_EQ(files.Read("KWOWNER.DAT"), record);
     EXPECT_EQ(RecordBuffer(ctx, kSetupFile), record);
+}
+
+// The owner's and the colours' settings are saved by replacing the whole file: ended at any of
+// its writes and syncs, by a crash or by each power cut, the file holds the old record or the
+// new one, whole, never a mixture or nothing.
+TEST_F(SetupRecord, AReplacementEndedAtAnyEventLeavesTheOldRecordOrTheNew) {
+    const std::string before = OwnerRecord(" 0 7 7 0 0", "XQ0Z");
+    const std::string after = OwnerRecord(" 1 2 3 4 5", "N0CALL");
+    const std::filesystem::path path = files.Path("KWOWNER.DAT");
+    std::vector<std::unique_ptr<testing::PowerCutModel>> watches;
+    watches.push_back(nullptr);
+    for (const testing::PowerCut& cut : testing::kPowerCuts)
+        watches.push_back(std::make_unique<testing::PowerCutModel>(path.parent_path(), cut));
+    for (const auto& watch : watches) {
+        testing::FaultAtEveryEvent(
+            [&] {
+                files.Write("KWOWNER.DAT", before);
+                std::filesystem::remove(ReplacementPath(path));
+            },
+            [&] { ASSERT_TRUE(ReplaceSetupRecord(ctx, after).saved); },
+            [&](std::uint64_t k) {
+                const std::string now = files.Read("KWOWNER.DAT");
+                EXPECT_TRUE(now == before || now == after) << "ended at event " << k;
+            },
+            watch.get());
+        EXPECT_EQ(files.Read("KWOWNER.DAT"), after);
+    }
 }
 
 }  // namespace

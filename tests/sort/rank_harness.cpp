@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "startup/start_values.hpp"
+#include "engine/start_values.hpp"
 
 namespace kestrel::testing {
 

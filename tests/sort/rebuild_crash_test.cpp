@@ -12,6 +12,7 @@
 #include "shared/journaled_files.hpp"
 #include "shared/rebuild_request.hpp"
 #include "support/fault_injection.hpp"
+#include "support/power_cut.hpp"
 
 namespace kestrel {
 namespace {
@@ -51,6 +52,27 @@ protected:
     std::vector<std::string> Logbook() const {
         return {files.Read("HCONTACT.DAT"), files.Read("HCONTACT.KEY"), files.Read("QXDELF01.DAT")};
     }
+
+    // The rebuild ended at each of its writes and syncs in turn, as a kill (watch null) or the
+    // power cut watch models ends it: the next start leaves the logbook as rebuilt, with no
+    // request or journal left. Gives the number of events of the whole run.
+    std::uint64_t ExpectRebuiltAtEveryEvent(const std::vector<std::string>& rebuilt,
+                                            testing::FaultWatch* watch) {
+        return testing::FaultAtEveryEvent(
+            [&] { Prepare(); }, [&] { RunToTheEnd(); },
+            [&](std::uint64_t k) {
+                // The next start: the journal an interrupted change left is put back as the
+                // folder is locked, and the logbook then asks for what is still to do.
+                Drives(WithJournaledFiles({harness.folder.Path(), {}, {}}))
+                    .DataFile("HCONTACT.DAT");
+                EXPECT_FALSE(testing::RunUntilFault(kNever, [&] { RunToTheEnd(); }))
+                    << "ended at event " << k;
+                EXPECT_EQ(Logbook(), rebuilt) << "ended at event " << k;
+                EXPECT_FALSE(fs::exists(files.Path(kRebuildMarkerName))) << "ended at event " << k;
+                EXPECT_FALSE(fs::exists(files.Path(kJournalName))) << "ended at event " << k;
+            },
+            watch);
+    }
 };
 
 TEST_F(RebuildCrash, ARebuildEndedAtAnyStageIsFinishedOrDoneAgainByTheNextStart) {
@@ -67,20 +89,25 @@ TEST_F(RebuildCrash, ARebuildEndedAtAnyStageIsFinishedOrDoneAgainByTheNextStart)
         << "the key mended";
     EXPECT_FALSE(fs::exists(files.Path(kRebuildMarkerName)));
 
-    std::uint64_t events = testing::FaultAtEveryEvent(
-        [&] { Prepare(); }, [&] { RunToTheEnd(); },
-        [&](std::uint64_t k) {
-            // The next start: the journal an interrupted change left is put back as the folder
-            // is locked, and the logbook then asks for what is still to do.
-            Drives(WithJournaledFiles({harness.folder.Path(), {}, {}})).DataFile("HCONTACT.DAT");
-            EXPECT_FALSE(testing::RunUntilFault(kNever, [&] { RunToTheEnd(); }))
-                << "ended at event " << k;
-            EXPECT_EQ(Logbook(), rebuilt) << "ended at event " << k;
-            EXPECT_FALSE(fs::exists(files.Path(kRebuildMarkerName))) << "ended at event " << k;
-            EXPECT_FALSE(fs::exists(files.Path(kJournalName))) << "ended at event " << k;
-        });
-    EXPECT_GT(events, 20u) << "the logbook's repairs, the sort's and the tree's";
+    EXPECT_GT(ExpectRebuiltAtEveryEvent(rebuilt, nullptr), 20u)
+        << "the logbook's repairs, the sort's and the tree's";
 }
+
+// A power cut loses what was not yet forced out; cut at any stage of the rebuild, the next
+// start still finishes it or does it again.
+class RebuildPowerCut : public RebuildCrash,
+                        public ::testing::WithParamInterface<testing::PowerCut> {};
+
+TEST_P(RebuildPowerCut, ARebuildCutAtAnyStageIsFinishedOrDoneAgainByTheNextStart) {
+    Prepare();
+    ASSERT_FALSE(testing::RunUntilFault(kNever, [&] { RunToTheEnd(); }));
+    const std::vector<std::string> rebuilt = Logbook();
+    testing::PowerCutModel model(harness.folder.Path(), GetParam());
+    ExpectRebuiltAtEveryEvent(rebuilt, &model);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, RebuildPowerCut, ::testing::ValuesIn(testing::kPowerCuts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A rebuild asked for is kept on disk until it has completed: a run that ends before the
 // rebuild leaves the request, and the next start of the logbook goes to the rebuild first.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/start_values.hpp"
 #include "platform/exit_status.hpp"
 #include "rank_harness.hpp"
 #include "shared/call_key.hpp"
@@ -14,11 +15,10 @@
 #include "shared/rebuild_request.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/sorted_list.hpp"
-#include "sort_fakes.hpp"
-#include "startup/start_values.hpp"
 #include "suite/programs.hpp"
 #include "support/fault_injection.hpp"
 #include "support/file_size_limit.hpp"
+#include "support/sort_fakes.hpp"
 
 namespace kestrel {
 namespace {

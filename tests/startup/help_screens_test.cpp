@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/start_values.hpp"
+#include "engine/start_values.hpp"
 #include "support/suite_harness.hpp"
 
 namespace kestrel {

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
+#include "engine/start_values.hpp"
 #include "platform/exit_status.hpp"
 #include "platform/keys.hpp"
-#include "startup/start_values.hpp"
 #include "support/suite_harness.hpp"
 
 namespace kestrel {
@@ -138,6 +138,19 @@ TEST_F(Kwstart, EscAtTheOpeningPromptGoesStraightToTheHandOver) {
     EXPECT_EQ(harness.Probed("kwdesk").actionCode, 0);
     EXPECT_GE(harness.suite->Screen().BellCount(), 1);
     EXPECT_EQ(harness.clock.Pauses(), 4) << "three groups of notices and one more pause";
+}
+
+// A key typed while the opening screen pauses ends that pause and the ones after it; the screen
+// is then shown whole, and the key is dropped: the prompt waits for a key of its own.
+TEST_F(Kwstart, AKeyDuringAPauseOfTheOpeningScreenPassesItAndIsDropped) {
+    harness.keys.TypeAhead("{Enter}");
+    harness.keys.Press("{Esc}");
+    harness.Run("kwstart");
+    EXPECT_EQ(harness.clock.Pauses(), 1) << "the first pause ended, the others not begun";
+    ASSERT_EQ(Waits().size(), 1u) << "the Enter did not answer the prompt";
+    EXPECT_TRUE(IsOpeningScreen(Waits()[0]));
+    EXPECT_EQ(RowOf(Waits()[0], 15).substr(9, 21), "and of the main menu.") << "shown whole";
+    EXPECT_EQ(harness.suite->Started(), (std::vector<std::string>{"kwstart", "kwdesk"}));
 }
 
 TEST_F(Kwstart, ColdStartWalksTheTenHelpScreensAndTheEndPrompt) {

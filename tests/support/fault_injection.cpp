@@ -20,18 +20,23 @@ constexpr int kThrew = 87;
 constexpr std::uint64_t kMostEvents = 100000;
 
 std::uint64_t eventsLeft = 0;
+FaultWatch* childWatch = nullptr;
 
-void EndAtChosenEvent(FileEvent) {
-    if (--eventsLeft == 0) ::_exit(kFaulted);
+void EndAtChosenEvent(FileEvent event, FileEventTarget target) {
+    if (--eventsLeft == 0) {
+        if (childWatch != nullptr) childWatch->End();
+        ::_exit(kFaulted);
+    }
+    if (childWatch != nullptr) childWatch->See(event, target);
 }
 
-void RefuseFolderSyncs(FileEvent event) {
+void RefuseFolderSyncs(FileEvent event, FileEventTarget) {
     if (event == FileEvent::kFolderSync) throw FileError("folder", "cannot save the folder", EIO);
 }
 
 }  // namespace
 
-bool RunUntilFault(std::uint64_t k, const std::function<void()>& operation) {
+bool RunUntilFault(std::uint64_t k, const std::function<void()>& operation, FaultWatch* watch) {
     std::fflush(nullptr);
     pid_t child = ::fork();
     if (child < 0) {
@@ -40,8 +45,10 @@ bool RunUntilFault(std::uint64_t k, const std::function<void()>& operation) {
     }
     if (child == 0) {
         eventsLeft = k;
-        SetFileEventHook(EndAtChosenEvent);
+        childWatch = watch;
         try {
+            if (watch != nullptr) watch->Start();
+            SetFileEventHook(EndAtChosenEvent);
             operation();
         } catch (const std::exception& error) {
             std::fprintf(stderr, "the operation threw: %s\n", error.what());
@@ -66,10 +73,11 @@ bool RunUntilFault(std::uint64_t k, const std::function<void()>& operation) {
 
 std::uint64_t FaultAtEveryEvent(const std::function<void()>& prepare,
                                 const std::function<void()>& operation,
-                                const std::function<void(std::uint64_t k)>& check) {
+                                const std::function<void(std::uint64_t k)>& check,
+                                FaultWatch* watch) {
     for (std::uint64_t k = 1; k <= kMostEvents; ++k) {
         prepare();
-        if (!RunUntilFault(k, operation)) return k - 1;
+        if (!RunUntilFault(k, operation, watch)) return k - 1;
         check(k);
     }
     ADD_FAILURE() << "the operation did not complete within " << kMostEvents << " events";

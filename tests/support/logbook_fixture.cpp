@@ -7,11 +7,11 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/start_values.hpp"
 #include "shared/binary_fields.hpp"
 #include "shared/call_key.hpp"
 #include "shared/data_files.hpp"
 #include "shared/key_index.hpp"
-#include "startup/start_values.hpp"
 
 namespace kestrel::testing {
 

@@ -1,4 +1,4 @@
-#include "sort/file_sort.hpp"
+#include "engine/file_sort.hpp"
 
 #include <algorithm>
 #include <cctype>

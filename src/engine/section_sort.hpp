@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "sort/section_file.hpp"
+#include "engine/section_file.hpp"
 
 // The section sort: puts the records of a data file that a rule accepts into key order and
 // writes their numbers to the sorted record list QXALPHA.KEY. Records are loaded in sections

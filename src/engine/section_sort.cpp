@@ -1,4 +1,4 @@
-#include "sort/section_sort.hpp"
+#include "engine/section_sort.hpp"
 
 #include <optional>
 #include <vector>

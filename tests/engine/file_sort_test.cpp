@@ -1,16 +1,16 @@
-#include "sort/file_sort.hpp"
+#include "engine/file_sort.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "engine/index_sort_scheme.hpp"
+#include "engine/start_values.hpp"
 #include "platform/number_text.hpp"
 #include "shared/call_key.hpp"
 #include "shared/sorted_list.hpp"
-#include "sort/index_sort_scheme.hpp"
-#include "sort_fakes.hpp"
-#include "startup/start_values.hpp"
 #include "support/logbook_fixture.hpp"
+#include "support/sort_fakes.hpp"
 
 namespace kestrel {
 namespace {

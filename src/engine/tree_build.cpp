@@ -1,4 +1,4 @@
-#include "sort/tree_build.hpp"
+#include "engine/tree_build.hpp"
 
 #include <algorithm>
 #include <span>

@@ -1,4 +1,4 @@
-#include "sort/section_sort.hpp"
+#include "engine/section_sort.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <random>
 #include <set>
 
+#include "engine/index_sort_scheme.hpp"
 #include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/sorted_list.hpp"
-#include "sort/index_sort_scheme.hpp"
-#include "sort_fakes.hpp"
 #include "support/logbook_fixture.hpp"
+#include "support/sort_fakes.hpp"
 
 namespace kestrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "sort/date_sort_scheme.hpp"
+#include "engine/date_sort_scheme.hpp"
 
 #include "platform/number_text.hpp"
 #include "shared/contact_date.hpp"

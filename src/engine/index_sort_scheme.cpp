@@ -1,4 +1,4 @@
-#include "sort/index_sort_scheme.hpp"
+#include "engine/index_sort_scheme.hpp"
 
 #include "shared/data_files.hpp"
 #include "shared/record_layout.hpp"

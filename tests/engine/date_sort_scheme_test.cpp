@@ -1,11 +1,11 @@
-#include "sort/date_sort_scheme.hpp"
+#include "engine/date_sort_scheme.hpp"
 
 #include <gtest/gtest.h>
 
 #include "shared/contact_date.hpp"
 #include "shared/record_layout.hpp"
-#include "sort_fakes.hpp"
 #include "support/logbook_fixture.hpp"
+#include "support/sort_fakes.hpp"
 
 namespace kestrel {
 namespace {

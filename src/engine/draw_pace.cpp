@@ -1,4 +1,4 @@
-#include "sort/draw_pace.hpp"
+#include "engine/draw_pace.hpp"
 
 #include "platform/terminal.hpp"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "sort/section_sort.hpp"
+#include "engine/section_sort.hpp"
 
 // The index sort's scheme: the key of the file's index, empty records to the deleted-entry
 // list, and contacts whose key is missing given one.

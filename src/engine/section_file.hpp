@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
+#include "engine/quicksort.hpp"
 #include "shared/sorted_list.hpp"
-#include "sort/quicksort.hpp"
 
 // The section files of a sort of 1000 records or more, QXKEY01.key to QXKEY010.key under the
 // data path: a count line, then every entry of the section in sorted order.

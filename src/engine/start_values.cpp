@@ -1,4 +1,4 @@
-#include "startup/start_values.hpp"
+#include "engine/start_values.hpp"
 
 #include "platform/drives.hpp"
 #include "platform/keys.hpp"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/section_sort.hpp"
 #include "platform/terminal.hpp"
-#include "sort/section_sort.hpp"
 
 // In-memory stand-ins for what the sort reads and writes, keeping a log of what was done.
 namespace kestrel::testing {

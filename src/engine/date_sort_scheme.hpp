@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/section_sort.hpp"
 #include "platform/clock.hpp"
-#include "sort/section_sort.hpp"
 
 // The date-order selection's scheme: contacts in order of date and time on, from a date on.
 // Two-digit years are read as the latest year ending in them that is not after today, so a

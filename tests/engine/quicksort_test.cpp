@@ -1,4 +1,4 @@
-#include "sort/quicksort.hpp"
+#include "engine/quicksort.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sort/section_file.hpp"
+#include "engine/section_file.hpp"
 
 #include <gtest/gtest.h>
 

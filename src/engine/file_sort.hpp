@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/draw_pace.hpp"
+#include "engine/section_sort.hpp"
 #include "platform/file_error.hpp"
 #include "shared/context.hpp"
-#include "sort/draw_pace.hpp"
-#include "sort/section_sort.hpp"
 
 // The section sort run by a program on the data file of its file selector: the engine's record
 // source, upkeep, work files and progress made of the program's context. Shared by the index
