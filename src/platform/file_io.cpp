@@ -41,7 +41,7 @@ std::string_view ReadAt(int fd, std::uint64_t offset, std::size_t count, std::st
 void WriteAt(int fd, std::uint64_t offset, std::string_view bytes,
              const std::filesystem::path& path) {
     while (!bytes.empty()) {
-        NoteFileEvent(FileEvent::kWrite);
+        NoteFileEvent(FileEvent::kWrite, {fd});
         ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) throw FileError(path, "cannot write", put < 0 ? errno : 0);

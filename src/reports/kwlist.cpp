@@ -23,14 +23,6 @@ namespace {
 
 constexpr int kNoticeRoom = 79 - 17;  // line 25 less the press-Enter notice
 
-bool Asked(Context& ctx, std::string_view question) {
-    ClearLine(ctx, 25);
-    Print(ctx, question);
-    ShowYesNoEsc(ctx);
-    AskYesNoEsc(ctx);
-    return ctx.answerCode == kAnswerYes;
-}
-
 // The sorted record list from the current folder. A list that is not there is looked for
 // again as often as the operator asks; given up, it counts as one that cannot be read.
 SortedListReading ReadList(Context& ctx, int recordCount) {
@@ -72,7 +64,7 @@ std::string_view RecordOf(const std::string& records, int record) {
 }
 
 void PrintReport(Context& ctx, const std::string& title) {
-    const bool withNote = Asked(ctx, "Print 10-10# & NOTE line    ");
+    const bool withNote = AskOnLastLine(ctx, "Print 10-10# & NOTE line    ") == kAnswerYes;
     ClearScreen(ctx);
     Print(ctx, "Beginning Report Print .... to ABORT, press ESC ...");
     ctx.screen.NewLine();
@@ -117,7 +109,8 @@ void KwlistMain(Context& ctx) {
     if (IsColdStart(ctx.st)) StartAfresh("kwstart");
     ctx.st.reportHeading = ReportHeading(ctx.st.setupCopy);
     const std::string title = ReportTitle(ctx.st.handOffText, ctx.st.secondNumber);
-    if (!Asked(ctx, "Print REGULAR TYPE Logbook  ")) HandOver(ctx.st, "kwlistx");
+    if (AskOnLastLine(ctx, "Print REGULAR TYPE Logbook  ") != kAnswerYes)
+        HandOver(ctx.st, "kwlistx");
     DiskSwapPrompt(ctx);
     PrintReport(ctx, title);
     DiskSwapPrompt(ctx);

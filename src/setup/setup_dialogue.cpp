@@ -54,11 +54,7 @@ void UseWholeLayout(Context& ctx, FieldHook fieldRules, FieldHook afterFieldShow
 }
 
 bool AskToExamine(Context& ctx, std::string_view question) {
-    ClearLine(ctx, 25);
-    Print(ctx, question);
-    ShowYesNoEsc(ctx);
-    AskYesNoEsc(ctx);
-    return ctx.answerCode == kAnswerYes;
+    return AskOnLastLine(ctx, question) == kAnswerYes;
 }
 
 void WalkAndSave(Context& ctx) {

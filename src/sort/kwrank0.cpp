@@ -40,13 +40,8 @@ bool HoldsRecordsToSort(const SharedState& st, int file) {
 
 void Ask(Context& ctx, const QuestionTexts& texts) {
     std::string_view label = ctx.st.sortMode == kSortModeSortFile ? "SF" : "SK";
-    ClearLine(ctx, 25);
-    UseHighlight(ctx);
-    Print(ctx, " " + std::string(label) + " ");
-    UseNormal(ctx);
-    Print(ctx, " " + std::string(texts.subject) + " by " + std::string(texts.order) + "  ");
-    ShowYesNoEsc(ctx);
-    AskYesNoEsc(ctx);
+    AskOnLastLine(ctx, " " + std::string(label) + " ",
+                  " " + std::string(texts.subject) + " by " + std::string(texts.order) + "  ");
 }
 
 }  // namespace
