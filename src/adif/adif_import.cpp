@@ -116,7 +116,7 @@ private:
         keys_.insert(FieldText(imported.contact, cr::kCallKey));
         summary.Add(imported.notes);
         ++newCount_;
-        if (contacts_.size() < kKeyFileFormat.HighestLink()) {
+        if (static_cast<RecordNumber>(contacts_.size()) < kKeyFileFormat.HighestLink()) {
             contacts_.push_back(std::move(imported.contact));
         }
     }
