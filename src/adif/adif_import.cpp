@@ -189,7 +189,7 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     }
     AllOrNothing operation(ctx);
     MatchListToFile(ctx, records);
-    const std::vector<double> numbers =
+    const std::vector<RecordNumber> numbers =
         TakeRecordNumbers(ctx, wanted, kKeyFileFormat.HighestLink());
     if (numbers.size() < wanted) {
         report.Line(DoesNotFit(CountContacts(stored), numbers.size(), wanted));

@@ -16,12 +16,12 @@ namespace kestrel {
 
 namespace {
 
-void ReadIntoWork(Context& ctx, double record) {
+void ReadIntoWork(Context& ctx, RecordNumber record) {
     ReadRecord(ctx, kContactFile, record);
     ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
 }
 
-void WriteFromWork(Context& ctx, double record) {
+void WriteFromWork(Context& ctx, RecordNumber record) {
     RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
     WriteRecord(ctx, kContactFile, record);
 }

@@ -238,7 +238,7 @@ void DupeCheck(Context& ctx) {
         BlankLastContactLines(ctx);
     }
     current = kept;
-    ReadRecord(ctx, kContactFile, current);
+    ReadRecord(ctx, kContactFile, RecordNumberOf(current));
 }
 
 }  // namespace kestrel

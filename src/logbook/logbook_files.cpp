@@ -28,7 +28,7 @@ bool IndexMissesTheContacts(Context& ctx) {
     auto root = ReadLink(RecordBuffer(ctx, kKeyFile), KeyLink::Right);
     if (!root) return true;
     if (*root != 0) return false;
-    for (double record = 2; record <= ContactCount(ctx); ++record) {
+    for (RecordNumber record = 2; record <= RecordNumberOf(ContactCount(ctx)); ++record) {
         ReadRecord(ctx, kContactFile, record);
         if (!IsEmptyRecord(kContactFile, RecordBuffer(ctx, kContactFile))) return true;
     }

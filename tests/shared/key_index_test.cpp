@@ -37,11 +37,10 @@ protected:
 
     // Writes the contact as the next record and links it under its key.
     int Add(const Contact& contact) {
-        double r = ++ctx.st.recordCount[kContactFile];
+        const RecordNumber r = RecordNumberOf(++ctx.st.recordCount[kContactFile]);
         RecordBuffer(ctx, kContactFile) = testing::ContactRecord(contact);
         WriteRecord(ctx, kContactFile, r);
-        EXPECT_EQ(IndexInsert(ctx, CallKeyOf(RecordBuffer(ctx, kContactFile)), RecordNumberOf(r)),
-                  IndexStatus::Ok)
+        EXPECT_EQ(IndexInsert(ctx, CallKeyOf(RecordBuffer(ctx, kContactFile)), r), IndexStatus::Ok)
             << contact.call;
         return static_cast<int>(r);
     }
