@@ -13,6 +13,7 @@
 
 #include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
+#include "platform/file_replace.hpp"
 
 namespace kestrel {
 
@@ -91,11 +92,15 @@ std::string_view Drives::WithoutDrive(std::string_view name) {
     return name.size() >= 2 && name[1] == ':' ? name.substr(2) : name;
 }
 
-fs::path Drives::DataFile(std::string_view name) {
-    fs::path directory = config_.currentDirectory;
+fs::path Drives::DataDirectory(std::string_view name) const {
     if (auto it = config_.drives.find(DriveLetter(name)); it != config_.drives.end()) {
-        directory = it->second;
+        return it->second;
     }
+    return config_.currentDirectory;
+}
+
+fs::path Drives::DataFile(std::string_view name) {
+    const fs::path directory = DataDirectory(name);
     LockDirectory(directory);
     return MatchFileName(directory, WithoutDrive(name));
 }
@@ -144,6 +149,7 @@ Drives::Lock& Drives::LockDirectory(const fs::path& directory) {
         ::close(fd);
         throw;
     }
+    RemoveReplacementLeftovers(key);
     Lock& lock = locks_.emplace(key, Lock{fd, std::move(*journal)}).first->second;
     if (recovery.found.outcome != JournalRecovery::Outcome::kNone) {
         if (notice_) {

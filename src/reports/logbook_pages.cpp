@@ -71,9 +71,8 @@ constexpr Piece kSecondLine[] = {
 constexpr Piece kNoteLine[] = {Gap(7), {contact_record::kTenTen}, Gap(1), {contact_record::kNote}};
 
 // The record as the lines print it: its 255 characters, what lies past its end as blanks and
-// control characters as blanks, so that every line stays one line on paper. One blank more
-// rounds it to a whole number of the machine's vectors, which the blanking loop then goes by.
-using PrintableRecord = std::array<char, contact_record::kLength + 1>;
+// control characters as blanks, so that every line stays one line on paper.
+using PrintableRecord = std::array<char, contact_record::kLength>;
 
 void MakePrintable(std::string_view record, PrintableRecord& printable) {
     record = record.substr(0, contact_record::kLength);

@@ -1,8 +1,7 @@
 #include "reports/tally_table.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
+#include <unordered_map>
 
 #include "shared/state_table.hpp"
 
@@ -15,23 +14,17 @@ constexpr std::string_view kUnknownName = "UNKNOWN";
 constexpr std::string_view kDuplicateMarks = "DD";
 constexpr int kNotCounted = -1;
 
-std::size_t CodeIndex(std::string_view code) {
-    return static_cast<std::size_t>(static_cast<unsigned char>(code[0])) << 8 |
-           static_cast<unsigned char>(code[1]);
-}
-
-// The entry of every two-byte state code, found at once: the first row with the code, counted
-// from 1 as the table's entries are; 0 for a code that is not in the table.
-const std::vector<std::int16_t>& StateEntries() {
-    static const std::vector<std::int16_t> entries = [] {
-        std::vector<std::int16_t> byCode(1 << 16, 0);
-        for (int row = 0; !IsEndRow(row); ++row) {
-            std::int16_t& entry = byCode[CodeIndex(StateTable()[row].code)];
-            if (entry == 0) entry = static_cast<std::int16_t>(row + 1);
-        }
+// The entry of a state code: the first row with the code, counted from 1 as the table's
+// entries are; 0 for a code that is not in the table.
+int StateEntry(std::string_view code) {
+    static const std::unordered_map<std::string_view, int> entries = [] {
+        std::unordered_map<std::string_view, int> byCode;
+        for (int row = 0; !IsEndRow(row); ++row)
+            byCode.emplace(StateTable()[row].code, row + 1);
         return byCode;
     }();
-    return entries;
+    const auto found = entries.find(code);
+    return found == entries.end() ? 0 : found->second;
 }
 
 // The text of a field of a record at least as long as the field reaches.
@@ -40,20 +33,6 @@ std::string_view FieldIn(std::string_view record, FieldSpan span) {
 }
 
 }  // namespace
-
-std::int16_t& TallyTable::CountrySlot(std::string_view country) {
-    std::uint64_t hash = country.size();
-    for (std::size_t at = 0; at < country.size(); at += 8) {
-        std::uint64_t chunk = 0;
-        std::memcpy(&chunk, country.data() + at, std::min<std::size_t>(8, country.size() - at));
-        hash = (hash ^ chunk) * 0x9E3779B97F4A7C15u;
-    }
-    const std::size_t mask = countrySlots_.size() - 1;
-    for (std::size_t slot = (hash >> 40) & mask;; slot = (slot + 1) & mask) {
-        std::int16_t& entry = countrySlots_[slot];
-        if (entry == 0 || entries_[static_cast<std::size_t>(entry)].name == country) return entry;
-    }
-}
 
 TallyTable::TallyTable() {
     entries_.reserve(kMostTallyEntries + 1);
@@ -69,16 +48,17 @@ TallyTable::TallyTable() {
 // as its code, so the first entry with the contact's code is its state's, or "UNKNOWN" for two
 // blanks.
 int TallyTable::EntryFor(std::string_view record) {
-    int entry = StateEntries()[CodeIndex(FieldIn(record, contact_record::kState))];
+    const int entry = StateEntry(FieldIn(record, contact_record::kState));
     if (entry == 0) return kNotCounted;
     std::string_view country = FieldIn(record, contact_record::kCountry);
     if (entry != kUnknownEntry || IsBlankText(country)) return entry;
-    std::int16_t& slot = CountrySlot(country);
-    if (slot != 0) return slot;
+    if (auto known = countryEntries_.find(std::string(country)); known != countryEntries_.end()) {
+        return known->second;
+    }
     if (Size() >= kMostTallyEntries) return kUnknownEntry;
     entries_.push_back({std::string(kNoState), std::string(country)});
-    slot = static_cast<std::int16_t>(Size());
-    return slot;
+    countryEntries_.emplace(country, Size());
+    return Size();
 }
 
 void TallyTable::Count(std::string_view record, FieldSpan station) {

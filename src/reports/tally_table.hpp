@@ -1,9 +1,8 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "shared/record_layout.hpp"
@@ -43,13 +42,9 @@ public:
 
 private:
     int EntryFor(std::string_view record);
-    // The slot of countrySlots_ that holds the country's entry, or the empty one where it goes.
-    std::int16_t& CountrySlot(std::string_view country);
 
     std::vector<TallyEntry> entries_;
-    // The countries' entries by a hash of their text, with open addressing: twice as many slots
-    // as there can be countries, each an entry number or 0 for none.
-    std::array<std::int16_t, 1024> countrySlots_{};
+    std::unordered_map<std::string, int> countryEntries_;  // by the country's text
 };
 
 }  // namespace kestrel

@@ -68,11 +68,11 @@ void OwnerDialogue(Context& ctx) {
 
 }  // namespace
 
-void KwownerMain(Context& ctx) {
-    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+Transfer KwownerMain(Context& ctx) {
+    if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
     ctx.st.fileSelector = kSetupFile;
     LoadLayout(ctx);
-    RequireLayout(ctx, "kwowner", kOwnerLayoutNeeds);
+    RequireLayout(ctx, "kwowner", kOwnerLayoutNeeds, MisfitStops::kProgram);
     UseWholeLayout(ctx, LabelRules, nullptr);
     DiskSwapPrompt(ctx);
     const bool fromMenu = ctx.st.actionCode == action_code::kFromMenu;
@@ -84,7 +84,7 @@ void KwownerMain(Context& ctx) {
     }
     LoadSetupCopy(ctx);
     ApplySetupColours(ctx);
-    LeaveSetup(ctx, fromMenu ? "kwhub" : "kwdesk");
+    return LeaveSetup(ctx, fromMenu ? "kwhub" : "kwdesk");
 }
 
 }  // namespace kestrel

@@ -54,11 +54,7 @@ void UseWholeLayout(Context& ctx, FieldHook fieldRules, FieldHook afterFieldShow
 }
 
 bool AskToExamine(Context& ctx, std::string_view question) {
-    ClearLine(ctx, 25);
-    Print(ctx, question);
-    ShowYesNoEsc(ctx);
-    AskYesNoEsc(ctx);
-    return ctx.answerCode == kAnswerYes;
+    return AskOnLastLine(ctx, question) == kAnswerYes;
 }
 
 void WalkAndSave(Context& ctx) {
@@ -86,11 +82,11 @@ void ApplySetupColours(Context& ctx) {
     ClearScreen(ctx);
 }
 
-void LeaveSetup(Context& ctx, std::string_view program) {
+Transfer LeaveSetup(Context& ctx, std::string_view program) {
     CloseFile(ctx, kSetupFile);
     DiskSwapPrompt(ctx);
     ShowOk(ctx);
-    HandOver(ctx.st, program);
+    return HandOver(ctx.st, program);
 }
 
 }  // namespace kestrel

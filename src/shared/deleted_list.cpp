@@ -110,6 +110,13 @@ RecordNumber LoadDeletedList(Context& ctx) {
     return count;
 }
 
+bool ListTellsOfRecords(Context& ctx) {
+    OpenDeletedList(ctx);
+    const bool tells = ListRecords(ctx) > kEmptyTop || ReadValue(ctx, kCountRecord) > 1;
+    CloseFile(ctx, kDeletedList);
+    return tells;
+}
+
 bool TakeRecordNumber(Context& ctx, RecordNumber highest) {
     return !TakeRecordNumbers(ctx, 1, highest).empty();
 }

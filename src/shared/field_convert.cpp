@@ -8,6 +8,7 @@
 #include "platform/number_text.hpp"
 #include "shared/binary_fields.hpp"
 #include "shared/data_files.hpp"
+#include "shared/decimal_number.hpp"
 #include "shared/field_editor.hpp"
 #include "shared/screen.hpp"
 
@@ -44,46 +45,28 @@ std::string ValueText(Real value) {
     return (value < 0 ? "-" : " ") + digits;
 }
 
-// A magnitude rounded to a number of decimals: the whole part without leading zeros ("0" when
-// there is none) and exactly that many decimal digits.
-struct Rounded {
-    std::string whole;
-    std::string fraction;
-};
-
-Rounded RoundDecimal(double magnitude, std::size_t decimals) {
-    std::string digits = FixedDigits(magnitude);
-    std::size_t point = digits.find('.');
-    std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
-    bool up = fraction.size() > decimals && fraction[decimals] >= '5';
-    fraction.resize(decimals, '0');
-    std::string all = digits.substr(0, point) + fraction;
-    if (up) {
-        std::size_t i = all.size();
-        while (i > 0 && all[i - 1] == '9')
-            all[--i] = '0';
-        if (i == 0) {
-            all.insert(0, 1, '1');
-        } else {
-            ++all[i - 1];
-        }
-    }
-    std::string whole = all.substr(0, all.size() - decimals);
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-    return {whole.empty() ? "0" : whole, all.substr(all.size() - decimals)};
+// A magnitude rounded half up to a number of decimals.
+Decimal RoundDecimal(double magnitude, std::size_t decimals) {
+    const std::string digits = FixedDigits(magnitude);
+    const std::size_t point = digits.find('.');
+    Decimal number;
+    number.whole = digits.substr(0, point);
+    number.whole.erase(0, number.whole.find_first_not_of('0'));
+    if (point != std::string::npos) number.fraction = digits.substr(point + 1);
+    return Rounded(number, decimals);
 }
 
 // The picture text of a number field: integer places, "." and the decimals, the sign place.
 std::string NumberPicture(const FieldEntry& field, double value) {
     const int length = std::max<int>(field.length, 0);
     const int decimals = std::max<int>(field.decimals, 0);
-    Rounded rounded = RoundDecimal(std::fabs(value), Size(decimals));
-    bool zero =
-        rounded.whole == "0" && rounded.fraction.find_first_not_of('0') == std::string::npos;
+    const Decimal rounded = RoundDecimal(std::fabs(value), Size(decimals));
+    const std::string whole = rounded.whole.empty() ? "0" : rounded.whole;
+    bool zero = whole == "0" && rounded.fraction.find_first_not_of('0') == std::string::npos;
     const int decimalPart = decimals > 0 ? decimals + 2 : 1;
     int places = length >= decimalPart ? length - decimalPart + 1 : 0;
     int trailing = 0;
-    const int digits = static_cast<int>(rounded.whole.size());
+    const int digits = static_cast<int>(whole.size());
     if (field.alignRight == 0 && digits + 1 < places) {
         // Left-aligned: one place before the value, the rest as blanks after the sign place.
         // The digits of a negative value are counted as for a positive one; its sign stands
@@ -93,10 +76,10 @@ std::string NumberPicture(const FieldEntry& field, double value) {
     }
     const int width = places + decimalPart + trailing;
     // A value below 1 needs no integer place: its zero shows only where there is room.
-    const int needed = rounded.whole == "0" ? std::min(places, 1) : digits;
+    const int needed = whole == "0" ? std::min(places, 1) : digits;
     if (needed > places) return std::string(Size(width), '*');
     std::string picture(Size(places - needed), ' ');
-    if (needed > 0) picture += rounded.whole;
+    if (needed > 0) picture += whole;
     if (decimals > 0) picture += "." + rounded.fraction;
     picture += value < 0 && !zero ? '-' : ' ';
     return picture + std::string(Size(trailing), ' ');
@@ -320,10 +303,11 @@ void AlignDecimal(Context& ctx) {
     const int length = std::max<int>(field.length, 0);
     const int decimals = std::max<int>(field.decimals, 0);
     std::string& text = ctx.workText;
-    // Only the first word counts, without the blanks before it.
-    std::size_t start = std::min(text.find_first_not_of(' '), text.size());
-    std::string word = text.substr(start, text.find(' ', start) - start);
-    if (word.empty()) word = "0";
+    // Only the first word counts, without the blanks before it; a blank entry counts as 0.
+    const std::size_t start = text.find_first_not_of(' ');
+    std::string word = start == std::string::npos
+                           ? std::string(1, '0')
+                           : text.substr(start, text.find(' ', start) - start);
     if (!IsNumberWord(word)) return Accept(ctx, false);
     const std::string entered = word;
     if (word.find('.') == std::string::npos) word += '.';

@@ -238,6 +238,20 @@ void AskYesNoEsc(Context& ctx) {
     Print(ctx, kEcho[ctx.answerCode]);
 }
 
+std::int16_t AskOnLastLine(Context& ctx, std::string_view question) {
+    return AskOnLastLine(ctx, {}, question);
+}
+
+std::int16_t AskOnLastLine(Context& ctx, std::string_view highlightedLead,
+                           std::string_view question) {
+    ClearLine(ctx, 25);
+    if (!highlightedLead.empty()) PrintHighlighted(ctx, highlightedLead);
+    Print(ctx, question);
+    ShowYesNoEsc(ctx);
+    AskYesNoEsc(ctx);
+    return ctx.answerCode;
+}
+
 void ShowQuestionHints(Context& ctx) {
     ClearLine(ctx, 23);
     ClearLine(ctx, 24);

@@ -74,6 +74,11 @@ void ShowYesNoEsc(Context& ctx);
 void ShowPressEnter(Context& ctx);
 void AskIsEntryCorrect(Context& ctx);
 void AskYesNoEsc(Context& ctx);
+// Asks on a cleared line 25: the question (after a highlighted lead, when one is given), the
+// Y / N / Esc hint, then waits for the answer. Returns the AnswerCode, which ctx also holds.
+std::int16_t AskOnLastLine(Context& ctx, std::string_view question);
+std::int16_t AskOnLastLine(Context& ctx, std::string_view highlightedLead,
+                           std::string_view question);
 void ShowQuestionHints(Context& ctx);
 void ShowOk(Context& ctx);
 

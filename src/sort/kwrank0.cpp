@@ -40,18 +40,13 @@ bool HoldsRecordsToSort(const SharedState& st, int file) {
 
 void Ask(Context& ctx, const QuestionTexts& texts) {
     std::string_view label = ctx.st.sortMode == kSortModeSortFile ? "SF" : "SK";
-    ClearLine(ctx, 25);
-    UseHighlight(ctx);
-    Print(ctx, " " + std::string(label) + " ");
-    UseNormal(ctx);
-    Print(ctx, " " + std::string(texts.subject) + " by " + std::string(texts.order) + "  ");
-    ShowYesNoEsc(ctx);
-    AskYesNoEsc(ctx);
+    AskOnLastLine(ctx, " " + std::string(label) + " ",
+                  " " + std::string(texts.subject) + " by " + std::string(texts.order) + "  ");
 }
 
 }  // namespace
 
-void Kwrank0Main(Context& ctx) {
+Transfer Kwrank0Main(Context& ctx) {
     SharedState& st = ctx.st;
     int file = 1;
     if (st.actionCode == action_code::kSortFileEntry) {
@@ -70,11 +65,11 @@ void Kwrank0Main(Context& ctx) {
         Ask(ctx, *texts);
         if (ctx.answerCode == kAnswerEsc) break;
         if (ctx.answerCode == kAnswerYes) {
-            HandOver(st, st.sortMode == kSortModeSortFile ? "kwrank5" : "kwrank4");
+            return HandOver(st, st.sortMode == kSortModeSortFile ? "kwrank5" : "kwrank4");
         }
     }
     st.actionCode = action_code::kNothing;
-    HandOver(st, "kwhub");
+    return HandOver(st, "kwhub");
 }
 
 }  // namespace kestrel

@@ -34,7 +34,8 @@ TEST(SuiteStop, AMessageTooLongForLine25TakesTheLinesAboveAndIsShownWhole) {
     };
     for (const Case& c : cases) {
         SuiteHarness harness;
-        harness.suite->Register("stopping", [&c](Context&) { throw RunStopped(c.message, 42); });
+        harness.suite->Register("stopping",
+                                [&c](Context&) -> Transfer { throw RunStopped(c.message, 42); });
         harness.keys.Press("x");
         EXPECT_EQ(harness.Run("stopping"), 42);
         EXPECT_TRUE(harness.keys.Empty());
@@ -54,8 +55,9 @@ TEST(SuiteStop, AMessageTooLongForLine25TakesTheLinesAboveAndIsShownWhole) {
 
 TEST(SuiteStop, AFileTheSystemRefusesStopsTheRunWithTheWholeError) {
     SuiteHarness harness;
-    harness.suite->Register(
-        "writing", [](Context&) { throw FileError("/data/HCONTACT.DAT", "cannot write", ENOSPC); });
+    harness.suite->Register("writing", [](Context&) -> Transfer {
+        throw FileError("/data/HCONTACT.DAT", "cannot write", ENOSPC);
+    });
     harness.keys.Press("x");
     EXPECT_EQ(harness.Run("writing"), exit_status::kFileError);
     EXPECT_EQ(harness.Text(24, 1, 77),
