@@ -266,7 +266,7 @@ TEST_F(Kwdesk, LeavingHandsOverWithEveryWriteOfTheLogbookForcedOut) {
     std::optional<std::uint64_t> unsynced;
     harness.suite->Register("kwhub", [&unsynced](Context&) {
         unsynced = FileCounters().unsyncedWrites;
-        EndRun(0);
+        return EndRun(0);
     });
     RunShowing(2, "QS{Esc}");
     EXPECT_EQ(unsynced, 0u);

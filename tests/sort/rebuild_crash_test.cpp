@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, RebuildPowerCut, ::testing::ValuesIn(testing::kPo
 TEST_F(RebuildCrash, ARequestOutlivesARunThatEndsBeforeTheRebuild) {
     Prepare();
     // The run ends as the rebuild would start.
-    harness.suite->Register("kwrank5", [](Context&) { EndRun(0); });
+    harness.suite->Register("kwrank5", [](Context&) { return EndRun(0); });
     block.actionCode = 0;
     Run("kwdesk");
     EXPECT_EQ(HandedTo(), "kwrank5");
