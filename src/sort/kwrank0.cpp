@@ -49,7 +49,7 @@ void Ask(Context& ctx, const QuestionTexts& texts) {
 
 // A read-only logbook cannot have an index rebuilt: the operator is told why, and a key leads
 // back to the menu.
-[[noreturn]] void RefuseReadOnly(Context& ctx, const FileError& refused) {
+Transfer RefuseReadOnly(Context& ctx, const FileError& refused) {
     const std::string why = refused.what();
     Bell(ctx);
     PrintLinesUpTo(ctx, 25,
@@ -57,7 +57,7 @@ void Ask(Context& ctx, const QuestionTexts& texts) {
                        ": no index is rebuilt.  Press a key for the menu.");
     WaitKey(ctx);
     ctx.st.actionCode = action_code::kNothing;
-    HandOver(ctx.st, "kwhub");
+    return HandOver(ctx.st, "kwhub");
 }
 
 }  // namespace
@@ -66,7 +66,8 @@ Transfer Kwrank0Main(Context& ctx) {
     SharedState& st = ctx.st;
     int file = 1;
     if (st.actionCode == action_code::kSortFileEntry) {
-        if (std::optional<FileError> refused = ReadOnlyRefusal(ctx)) RefuseReadOnly(ctx, *refused);
+        if (std::optional<FileError> refused = ReadOnlyRefusal(ctx))
+            return RefuseReadOnly(ctx, *refused);
         st.actionCode = action_code::kSortPass;
     } else {
         file = std::max(st.keyFileSelector + 1, 0);
