@@ -14,6 +14,7 @@
 #include "platform/signal_hold.hpp"
 #include "shared/data_files.hpp"
 #include "shared/key_index.hpp"
+#include "shared/read_only.hpp"
 
 namespace kestrel {
 
@@ -160,6 +161,9 @@ void AllOrNothing::Commit() {
             journaled.push_back(std::move(*kept));
         }
         if (changes.empty()) return;
+        // A logbook read-only in any of its files, or its folder, where no journal can be made,
+        // is changed in none.
+        if (std::optional<FileError> refused = ReadOnlyRefusal(ctx_)) throw *refused;
         RollbackJournal& journal =
             ctx_.platform.drives.JournalOf(changes.front().path.parent_path());
         journal.Write(journaled);
@@ -191,8 +195,8 @@ std::optional<Undone> RunAllOrNothing(Context& ctx,
     return std::nullopt;
 }
 
-std::optional<Undone> IndexRefusal(const Context& ctx) {
-    switch (ctx.keys.status) {
+std::optional<Undone> IndexRefusal(const Context& ctx, IndexStatus status) {
+    switch (status) {
         case IndexStatus::OutOfRange:
             return Undone{"This contact lies beyond what the index can hold: entries 1 to " +
                               std::to_string(ctx.keys.format.HighestLink() - 1) + ".",
