@@ -283,6 +283,53 @@ TEST_F(KwadifRefusal, FilesThatCannotBeRead) {
                   broken + ":1: broken record skipped: ");
 }
 
+// A file of another form is refused by what it is, with status 1, and nothing of it is taken;
+// the files beside it go in. A header without records is an ADI file of no QSOs.
+TEST_F(KwadifRefusal, FilesThatAreNotAdi) {
+    WriteLogbook({ContactWith({})});
+    const std::string good = WriteFile("good.adi", testing::ManyQsos(2));
+    const std::string utf16 = std::string("\xFF\xFE") + std::string("<\0C\0A\0L\0L\0:\0");
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"", "it is empty"},
+        {"\r\n  \n", "it is empty"},
+        {"<?xml version=\"1.0\"?>\n<ADX><HEADER></HEADER><RECORDS></RECORDS></ADX>\n",
+         "it is an ADX file"},
+        {"\xEF\xBB\xBF<ADX><RECORDS/></ADX>", "it is an ADX file"},
+        {"START-OF-LOG: 3.0\nQSO: 14000 CW 2024-01-05 1200 W1AW 599 K1AB 599\n",
+         "it is a Cabrillo contest log"},
+        {"call,qso_date,time_on\nK1AB,20240105,1200\n",
+         "it looks like a table of comma-separated values (CSV)"},
+        {"just some notes\n", "it holds no ADIF field"},
+        {std::string("\x7F"
+                     "ELF\x02\x01\x01\0\0\0<CALL:4>K1AB",
+                     20),
+         "it holds binary data (NUL bytes)"},
+        {utf16, "it is UTF-16 text"},
+        {std::string("<\0C\0A\0L\0L\0:\0"
+                     "4\0>\0K\0",
+                     18),
+         "it is UTF-16 text"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = WriteFile("other.txt", c.text);
+        const std::vector<std::string> before = Snapshot();
+        const testing::KwadifRun run = Run({"import", "--dry-run", file, good});
+        EXPECT_EQ(run.status, kwadif_status::kChanged) << c.says;
+        EXPECT_NE(run.err.find("kwadif: " + file + ": refused, not an ADI file: " + c.says),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("2 QSOs would be imported"), std::string::npos) << run.err;
+        EXPECT_EQ(Snapshot(), before);
+    }
+    const std::string headerOnly = WriteFile("empty.adi", "Exported by a logger\n<EOH>\n");
+    const testing::KwadifRun run = Run({"import", headerOnly});
+    EXPECT_EQ(run.status, kwadif_status::kDone) << run.err;
+    EXPECT_NE(run.err.find("0 QSOs read"), std::string::npos) << run.err;
+}
+
 // An export never writes over a file of the logbook, however the file is named: it is refused
 // before anything is written, naming the file, and every file of the logbook is as it was.
 TEST_F(KwadifRefusal, AnExportOntoAFileOfTheLogbook) {
