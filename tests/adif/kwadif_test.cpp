@@ -73,7 +73,14 @@ TEST_F(Kwadif, ARoundTripGivesTheSameContactsAndTheSameFile) {
     ASSERT_EQ(first.status, kwadif_status::kDone) << first.err;
     EXPECT_NE(first.out.find("<PROGRAMID:7>KESTREL"), std::string::npos);
     EXPECT_NE(first.out.find("<CREATED_TIMESTAMP:15>20250601 143000"), std::string::npos);
-    EXPECT_EQ(first.err, "kwadif: 5 contacts exported to standard output\n");
+    // Contacts without a usable date or time on go out as they stand, told and counted.
+    EXPECT_EQ(first.err,
+              "kwadif: entry 1: no usable QSO_DATE or TIME_ON (date \"UNKNOWN\", time on blank): "
+              "other programs refuse such a record\n"
+              "kwadif: entry 6: no usable QSO_DATE or TIME_ON (time on blank): other programs "
+              "refuse such a record\n"
+              "kwadif: 5 contacts exported to standard output\n"
+              "kwadif: without a usable date or time on, which other programs refuse: 2\n");
     // The date word first, then by date: 1988 (twice, in record order), 2000, 2024.
     std::vector<std::size_t> at;
     for (const char* call : {"K0ABC", "G3ABC", "3DA0XY", "W0XYZ", "VP2E/W1ABC"})
@@ -105,7 +112,7 @@ TEST_F(Kwadif, ARoundTripGivesTheSameContactsAndTheSameFile) {
 }
 
 TEST_F(Kwadif, ExportWritesAFileWholeWithTheOptionO) {
-    WriteLogbook({ContactWith({})});
+    WriteLogbook({ContactWith({{cr::kTimeOn, "1200"}})});
     const std::string path = files.Path("out.adi").string();
     const testing::KwadifRun run = Run({"export", "-o", path});
     EXPECT_EQ(run.status, kwadif_status::kDone);
