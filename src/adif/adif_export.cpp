@@ -12,6 +12,7 @@
 #include "platform/file_replace.hpp"
 #include "shared/contact_date.hpp"
 #include "shared/data_files.hpp"
+#include "shared/own_files.hpp"
 #include "shared/record_layout.hpp"
 
 namespace kestrel {
@@ -68,8 +69,18 @@ std::size_t WriteContacts(const StoredContacts& contacts, const AdifHeader& head
 
 int ExportLogbook(ToolSession& session, const ExportRequest& request, std::ostream& out,
                   ToolReport& report) {
-    const std::size_t records = OpenLogbook(session, report);
     Context& ctx = session.Ctx();
+    if (request.output) {
+        if (const auto own =
+                LogbookFileNamedBy(ctx.platform.drives, ctx.st.dataPath, *request.output)) {
+            throw RunStopped(request.output->string() + " is " + own->filename().string() +
+                                 " of the logbook in " + session.Folder().string() +
+                                 ": an export never writes over the logbook's own files; "
+                                 "nothing was written.",
+                             kwadif_status::kUsage);
+        }
+    }
+    const std::size_t records = OpenLogbook(session, report);
     const StoredContacts contacts = ReadStoredContacts(ctx, records);
     const TimeOfDay now = ctx.platform.clock.Now();
     const AdifHeader header{request.programVersion, ctx.platform.clock.Today(), now.hour,

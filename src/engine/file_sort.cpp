@@ -11,6 +11,7 @@
 #include "platform/text_writer.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
+#include "shared/own_files.hpp"
 #include "shared/screen.hpp"
 #include "shared/sort_limit.hpp"
 #include "shared/sorted_list.hpp"
@@ -172,12 +173,9 @@ SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode 
 }
 
 void RemoveSortWorkFiles(Context& ctx) {
-    std::vector<std::string> names{std::string(kSortedListName)};
-    const int sections = (MostSortedRecords() + kSectionSize - 1) / kSectionSize;
-    for (int section = 1; section <= sections; ++section)
-        names.push_back(ctx.st.dataPath + SectionFileName(section));
-    for (const std::string& name : names) {
-        const std::filesystem::path path = WorkFiles::WorkFilePath(ctx, name);
+    for (const OwnFile& file : SortWorkFiles()) {
+        const std::filesystem::path path = WorkFiles::WorkFilePath(
+            ctx, file.folder == OwnFile::Folder::kData ? ctx.st.dataPath + file.name : file.name);
         std::error_code error;
         if (!std::filesystem::exists(path, error)) continue;
         NoteFileEvent(FileEvent::kWrite);

@@ -11,10 +11,6 @@ constexpr std::size_t kPrintZone = 14;
 
 }  // namespace
 
-std::string SectionFileName(int section) {
-    return "QXKEY0" + NumberText(section).substr(1) + ".key";
-}
-
 std::string SectionFileText(std::span<const SortEntry> entries, SortTextLayout layout) {
     std::string text = PlainNumber(static_cast<int>(entries.size())) + std::string(kLineEnd);
     // Made in place, an entry at a time: a sort writes one for every record it sorts.

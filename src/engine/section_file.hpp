@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/quicksort.hpp"
+#include "shared/sort_limit.hpp"
 #include "shared/sorted_list.hpp"
 
 // The section files of a sort of 1000 records or more, QXKEY01.key to QXKEY010.key under the
@@ -27,9 +28,6 @@ inline constexpr SortTextLayout kIndexSortText{SortTextLayout::Entry::KeyLineThe
                                                ListNumberForm::Columns};
 inline constexpr SortTextLayout kDateSortText{SortTextLayout::Entry::KeyAndNumberOnOneLine,
                                               ListNumberForm::Plain};
-
-// "QXKEY" and the section number after a "0", then ".key": QXKEY01.key, QXKEY010.key.
-std::string SectionFileName(int section);
 
 // The whole text of a section file holding entries.
 std::string SectionFileText(std::span<const SortEntry> entries, SortTextLayout layout);

@@ -5,14 +5,13 @@
 #include <string_view>
 
 #include "engine/section_file.hpp"
+#include "shared/sort_limit.hpp"
 
 // The section sort: puts the records of a data file that a rule accepts into key order and
 // writes their numbers to the sorted record list QXALPHA.KEY. Records are loaded in sections
 // of 1000 and each is sorted in memory; with several sections their sorted entries are merged.
 // The index sort and the date-order selection differ only in their SortScheme.
 namespace kestrel {
-
-inline constexpr int kSectionSize = 1000;
 
 // What the acceptance rule makes of a record.
 enum class Verdict {

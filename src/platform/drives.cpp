@@ -91,11 +91,15 @@ std::string_view Drives::WithoutDrive(std::string_view name) {
     return name.size() >= 2 && name[1] == ':' ? name.substr(2) : name;
 }
 
-fs::path Drives::DataFile(std::string_view name) {
-    fs::path directory = config_.currentDirectory;
+fs::path Drives::DataDirectory(std::string_view name) const {
     if (auto it = config_.drives.find(DriveLetter(name)); it != config_.drives.end()) {
-        directory = it->second;
+        return it->second;
     }
+    return config_.currentDirectory;
+}
+
+fs::path Drives::DataFile(std::string_view name) {
+    const fs::path directory = DataDirectory(name);
     LockDirectory(directory);
     return MatchFileName(directory, WithoutDrive(name));
 }

@@ -45,6 +45,8 @@ public:
     using RecoveryNotice = std::function<void(const Recovery&)>;
 
     std::filesystem::path DataFile(std::string_view name);
+    // The folder that DataFile takes a name's data files from, its lock left alone.
+    std::filesystem::path DataDirectory(std::string_view name) const;
     // The rollback journal of a folder of data files, which is locked (and recovered) first.
     RollbackJournal& JournalOf(const std::filesystem::path& folder);
     // Who is told, as it happens, when a lock finds a journal to undo or to remove; without one

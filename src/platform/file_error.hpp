@@ -32,4 +32,12 @@ private:
     int exitStatus_;
 };
 
+// A condition that ends one program of the suite, before it has opened or changed anything: the
+// operator is told and the run goes on at the menu. Where there is no menu to go to (a tool, or
+// the menu itself), it ends the run as RunStopped does.
+class ProgramStopped : public RunStopped {
+public:
+    using RunStopped::RunStopped;
+};
+
 }  // namespace kestrel

@@ -22,7 +22,7 @@ namespace {
 bool WriteAndSync(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        NoteFileEvent(FileEvent::kWrite);
+        NoteFileEvent(FileEvent::kWrite, {fd});
         ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) {

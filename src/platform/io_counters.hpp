@@ -20,8 +20,8 @@ IoCounters& FileCounters();
 // forces a folder's entries out.
 enum class FileEvent { kWrite, kSync, kFolderSync };
 
-// What a sync forces out: the file or folder open as fd, or else the folder at path. Writes
-// name none.
+// What an event is on: the file or folder open as fd, or else the folder at path. A sync always
+// names what it forces out; a write of bytes names its file where the caller has it open.
 struct FileEventTarget {
     int fd = -1;
     const char* path = nullptr;

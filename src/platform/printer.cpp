@@ -71,6 +71,11 @@ PrinterStatus JobPrinter::EndJob() {
     return status;
 }
 
+PrinterStatus JobPrinter::WithholdJob(PrinterStatus status) {
+    undelivered_ = !job_.empty();
+    return status;
+}
+
 PrinterStatus FilePrinter::Deliver(std::string_view job) {
     int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return PrinterStatus::DeviceFault;

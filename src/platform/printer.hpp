@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,11 @@ public:
     int Width() const { return width_; }
     // Ends a print job (a label, a report): what was printed goes out now.
     virtual PrinterStatus EndJob() { return PrinterStatus::Ok; }
+    // Ends a print job without handing it to the device, as one that failed with status: a
+    // printer that keeps failed jobs keeps it for a retry.
+    virtual PrinterStatus WithholdJob(PrinterStatus status) { return status; }
+    // The file the jobs are appended to, for a printer that prints to a file.
+    virtual std::optional<std::filesystem::path> File() const { return std::nullopt; }
 
 protected:
     virtual PrinterStatus Emit(std::string_view bytes) = 0;
@@ -53,6 +59,7 @@ class JobPrinter : public Printer {
 public:
     explicit JobPrinter(PrintCharset charset) : charset_(charset) {}
     PrinterStatus EndJob() final;
+    PrinterStatus WithholdJob(PrinterStatus status) final;
 
 protected:
     PrinterStatus Emit(std::string_view bytes) final;
@@ -75,6 +82,7 @@ class FilePrinter : public JobPrinter {
 public:
     explicit FilePrinter(std::filesystem::path path, PrintCharset charset = PrintCharset::Pc)
         : JobPrinter(charset), path_(std::move(path)) {}
+    std::optional<std::filesystem::path> File() const override { return path_; }
 
 protected:
     PrinterStatus Deliver(std::string_view job) override;

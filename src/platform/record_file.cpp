@@ -90,7 +90,7 @@ void RecordFile::WriteRecords(std::uint64_t first, std::string_view bytes) {
     std::uint64_t offset = (first - 1) * recordLength_;
     std::size_t done = 0;
     while (done < bytes.size()) {
-        NoteFileEvent(FileEvent::kWrite);
+        NoteFileEvent(FileEvent::kWrite, {fd_});
         ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
                                static_cast<off_t>(offset + done));
         if (put < 0 && errno == EINTR) continue;

@@ -50,7 +50,7 @@ void TextFileWriter::Write(std::string_view text) {
 void TextFileWriter::WriteOut() {
     std::size_t done = 0;
     while (done < pending_.size()) {
-        NoteFileEvent(FileEvent::kWrite);
+        NoteFileEvent(FileEvent::kWrite, {fd_});
         ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) throw FileError(path_, "cannot write", put < 0 ? errno : 0);

@@ -69,7 +69,7 @@ void KwtallyMain(Context& ctx) {
     if (IsColdStart(ctx.st)) StartAfresh("kwstart");
     ctx.st.fileSelector = kContactFile;
     LoadLayout(ctx);
-    RequireLayout(ctx, "kwtally", kTallyLayoutNeeds);
+    RequireLayout(ctx, "kwtally", kTallyLayoutNeeds, MisfitStops::kProgram);
     const FieldSpan station = contact_record::kStation;
     DiskSwapPrompt(ctx);
     OpenDataFile(ctx, kContactFile);

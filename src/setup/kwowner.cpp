@@ -72,7 +72,7 @@ void KwownerMain(Context& ctx) {
     if (IsColdStart(ctx.st)) StartAfresh("kwstart");
     ctx.st.fileSelector = kSetupFile;
     LoadLayout(ctx);
-    RequireLayout(ctx, "kwowner", kOwnerLayoutNeeds);
+    RequireLayout(ctx, "kwowner", kOwnerLayoutNeeds, MisfitStops::kProgram);
     UseWholeLayout(ctx, LabelRules, nullptr);
     DiskSwapPrompt(ctx);
     const bool fromMenu = ctx.st.actionCode == action_code::kFromMenu;

@@ -143,7 +143,7 @@ void KwpaintMain(Context& ctx) {
     if (IsColdStart(ctx.st)) StartAfresh("kwstart");
     ctx.st.fileSelector = kColourScreen;
     LoadLayout(ctx);
-    RequireLayout(ctx, "kwpaint", kColourLayoutNeeds);
+    RequireLayout(ctx, "kwpaint", kColourLayoutNeeds, MisfitStops::kProgram);
     ctx.st.fileSelector = kSetupFile;
     UseWholeLayout(ctx, ColourRules, ShowColourName);
     DiskSwapPrompt(ctx);

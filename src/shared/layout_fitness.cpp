@@ -40,13 +40,15 @@ std::optional<std::string> LayoutMisfit(const Context& ctx, std::span<const Fiel
     return std::nullopt;
 }
 
-void RequireLayout(const Context& ctx, std::string_view program, std::span<const FieldNeed> needs) {
+void RequireLayout(const Context& ctx, std::string_view program, std::span<const FieldNeed> needs,
+                   MisfitStops stops) {
     auto misfit = LayoutMisfit(ctx, needs);
     if (!misfit) return;
     std::string file = ctx.platform.drives.ProgramFile(LayoutFileName(ctx)).string();
-    throw RunStopped(
-        std::string(program) + " cannot use the screen layout " + file + ": " + *misfit + ".",
-        exit_status::kBadLayout);
+    const std::string message =
+        std::string(program) + " cannot use the screen layout " + file + ": " + *misfit + ".";
+    if (stops == MisfitStops::kProgram) throw ProgramStopped(message, exit_status::kBadLayout);
+    throw RunStopped(message, exit_status::kBadLayout);
 }
 
 }  // namespace kestrel

@@ -31,9 +31,15 @@ struct FieldNeed {
 // screen as the loader kept it.
 std::optional<std::string> LayoutMisfit(const Context& ctx, std::span<const FieldNeed> needs);
 
-// For a program's start, right after LoadLayout: when the loaded layout cannot serve it, ends
-// the run with a message that names program, the layout file and what it lacks, and
-// exit_status::kBadLayout, before the program has opened or changed anything.
-void RequireLayout(const Context& ctx, std::string_view program, std::span<const FieldNeed> needs);
+// What a layout that cannot serve its program stops: the run (the logbook, without which no
+// program has anything to work on), or only the program, which leaves for the menu.
+enum class MisfitStops { kRun, kProgram };
+
+// For a program's start, right after LoadLayout: when the loaded layout cannot serve it, stops
+// the run (RunStopped) or the program (ProgramStopped) with a message that names program, the
+// layout file and what it lacks, and exit_status::kBadLayout, before the program has opened or
+// changed anything.
+void RequireLayout(const Context& ctx, std::string_view program, std::span<const FieldNeed> needs,
+                   MisfitStops stops = MisfitStops::kRun);
 
 }  // namespace kestrel

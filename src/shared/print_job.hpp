@@ -12,9 +12,12 @@ namespace kestrel {
 // EndPrintJob.
 Printer& StartPrintJob(Context& ctx, int columns = kPrinterColumns);
 
-// Ends the job with the screen showing meanwhile. Keys typed while the printer takes it came too
-// late to stop it and are dropped, so that they do not answer the program's next question: an Esc
-// meant to abort a print would end the run at the menu, a Y would answer the next prompt.
+// Ends the job with the screen showing meanwhile. A printer file that is one of the logbook's
+// own files (PRINTER.TXT named HCONTACT.DAT, say) takes nothing: the operator is told which
+// file it is and the job fails as on a device fault, kept for a retry. Keys typed while the printer
+// takes it came too late to stop it and are dropped, so that they do not answer the program's next
+// question: an Esc meant to abort a print would end the run at the menu, a Y would answer the next
+// prompt.
 PrinterStatus EndPrintJob(Context& ctx, Printer& printer);
 
 }  // namespace kestrel

@@ -20,4 +20,12 @@ std::string TooManyRecordsMessage(double recordCount) {
            NumberText(MostSortedRecords()) + " at most";
 }
 
+int MostSections() {
+    return (MostSortedRecords() + kSectionSize - 1) / kSectionSize;
+}
+
+std::string SectionFileName(int section) {
+    return "QXKEY0" + NumberText(section).substr(1) + ".key";
+}
+
 }  // namespace kestrel

@@ -58,19 +58,23 @@ int Suite::Run(std::string_view first) {
     std::string next(first);
     state_ = SharedState{};
     RecoveryNotices notices(platform_.drives, *this);
+    // A program that cannot be started or cannot serve brings the operator back to the menu,
+    // its files all written already; only a run that cannot reach the menu ends.
+    const auto menuReached = [this, &next](const std::string& message) {
+        if (started_.empty() || ProgramName(next) == kMenuProgram || !CanStart(kMenuProgram))
+            return false;
+        Tell(message + "  Press a key for the menu.");
+        state_.actionCode = action_code::kNothing;
+        next = kMenuProgram;
+        return true;
+    };
     for (;;) {
         auto program = programs_.find(ProgramName(next));
         if (program == programs_.end()) {
             const std::string message =
                 "Cannot start " + ProgramName(next) + ": it is not part of Kestrel.";
-            // A choice that leads out of the suite brings the operator back to the menu, its
-            // files all written already; only a run that cannot reach the menu ends.
-            if (started_.empty() || ProgramName(next) == kMenuProgram || !CanStart(kMenuProgram))
-                return Stop(message, exit_status::kNotInSuite);
-            Tell(message + "  Press a key for the menu.");
-            state_.actionCode = action_code::kNothing;
-            next = kMenuProgram;
-            continue;
+            if (menuReached(message)) continue;
+            return Stop(message, exit_status::kNotInSuite);
         }
         started_.push_back(program->first);
         try {
@@ -79,6 +83,8 @@ int Suite::Run(std::string_view first) {
             if (transfer->kind == Transfer::Kind::EndRun) return transfer->exitStatus;
             if (transfer->kind == Transfer::Kind::StartAfresh) state_ = SharedState{};
             next = transfer->program;
+        } catch (const ProgramStopped& stopped) {
+            if (!menuReached(stopped.what())) return Stop(stopped.what(), stopped.ExitStatus());
         } catch (const RunStopped& stopped) {
             return Stop(stopped.what(), stopped.ExitStatus());
         } catch (const FileError& error) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "adif/kwadif_status.hpp"
@@ -279,6 +280,45 @@ TEST_F(KwadifRefusal, FilesThatCannotBeRead) {
     const std::string broken = WriteFile("broken.adi", "<CALL:4>W1AB<QSO_DATE:99999999999>");
     ExpectRefused({"import", broken}, kwadif_status::kChanged,
                   broken + ":1: broken record skipped: ");
+}
+
+// An export never writes over a file of the logbook, however the file is named: it is refused
+// before anything is written, naming the file, and every file of the logbook is as it was.
+TEST_F(KwadifRefusal, AnExportOntoAFileOfTheLogbook) {
+    WriteLogbook({ContactWith({})});
+    WriteFile("KWOWNER.DAT", std::string(255, ' '));
+    testing::TempDir elsewhere;
+    const char* const logbookFiles[] = {"HCONTACT.DAT",    "HCONTACT.KEY",    "QXDELF01.DAT",
+                                        "KWOWNER.DAT",     "hmcounty.DAT",    "Hmcounty.KEY",
+                                        "kestrel-journal", "kestrel-rebuild", "QXALPHA.KEY",
+                                        "QXKEY01.key",     "QXKEY010.key"};
+    for (const char* name : logbookFiles) {
+        const fs::path file = folder.Path() / name;
+        const bool existed = fs::exists(file);
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const fs::path link = elsewhere.Path() / (std::string(name) + ".adi");
+        fs::create_symlink(file, link);
+        std::vector<fs::path> namings{file, folder.Path() / ".." / folder.Path().filename() / lower,
+                                      fs::relative(file), link};
+        if (existed) {
+            const fs::path hardLink = elsewhere.Path() / (std::string(name) + ".hard");
+            fs::create_hard_link(file, hardLink);
+            namings.push_back(hardLink);
+        }
+        for (const fs::path& output : namings) {
+            const std::string setup = files.Read("KWOWNER.DAT");
+            ExpectRefused({"export", "-o", output.string()}, kwadif_status::kUsage,
+                          "kwadif: " + output.string() + " is " + name + " of the logbook in ");
+            EXPECT_EQ(fs::exists(file), existed) << output;
+            EXPECT_EQ(files.Read("KWOWNER.DAT"), setup) << output;
+        }
+    }
+    // The same names elsewhere are files like any other.
+    const fs::path other = elsewhere.Path() / "HCONTACT.DAT";
+    EXPECT_EQ(Run({"export", "-o", other.string()}).status, kwadif_status::kDone);
+    EXPECT_TRUE(fs::exists(other));
 }
 
 TEST_F(KwadifRefusal, UsageErrors) {

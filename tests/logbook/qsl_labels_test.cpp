@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/io_counters.hpp"
+#include "platform/printer.hpp"
 #include "platform/text_items.hpp"
 #include "shared/data_files.hpp"
 #include "support/file_size_limit.hpp"
@@ -143,6 +144,74 @@ TEST_F(QslCommands, KeysTypedWhileThePrinterTakesALabelAreDropped) {
     Menu(2, "L");
     EXPECT_TRUE(harness.keys.Empty()) << "the notice waited for the Enter pressed after the job";
     EXPECT_EQ(harness.Text(25, 15, 19), "Oops, check printer");
+}
+
+// A label printed as a run prints it: through a printer file.
+class FileLabels : public QslCommands {
+protected:
+    static constexpr std::string_view kLabel =
+        "    W8XYZ\r\n    John Smith\r\n \r\n    Dayton, OH\r\n    USA\r\n \r\n \r\n \r\n";
+
+    // Prints the mailing label of record 2 to the printer file path, the keys typed.
+    void PrintTo(const std::filesystem::path& path, const char* keys) {
+        FilePrinter printer(path);
+        Platform platform{harness.keys, harness.clock, *harness.drives, printer};
+        Context run(ProgramStart{ctx.st, ctx.screen, platform});
+        OpenDataFile(run);
+        run.st.currentRecord[kContactFile] = 2;
+        harness.keys.Press(keys);
+        QslMenu(run, logbook);
+        EXPECT_TRUE(harness.keys.Empty()) << path;
+    }
+    // Line 25 at each wait for a key from the n-th on.
+    std::vector<std::string> NoticesFrom(std::size_t n) const {
+        std::vector<std::string> notices;
+        const auto& screens = harness.keys.ScreensAtWaits();
+        for (std::size_t i = n; i < screens.size(); ++i)
+            notices.push_back(screens[i].substr(24 * 81, 80));
+        return notices;
+    }
+};
+
+// A label the disk cannot take is not in the printer file at all, and the operator is told as
+// on any printer trouble; the next label goes in whole, once.
+TEST_F(FileLabels, ALabelOnAFullDiskLeavesThePrinterFileAsItWas) {
+    const std::string earlier = "an earlier job\r\n";
+    files.Write("PRINTER.TXT", earlier);
+    const std::filesystem::path path = files.Path("PRINTER.TXT");
+    {
+        testing::FileSizeLimit full(earlier.size() + 20);
+        PrintTo(path, "L{Enter}");
+    }
+    EXPECT_EQ(files.Read("PRINTER.TXT"), earlier);
+    EXPECT_EQ(harness.Text(25, 1, 54), "              Oops, check printer, press  ENTER       ");
+    PrintTo(path, "L");
+    EXPECT_EQ(files.Read("PRINTER.TXT"), earlier + std::string(kLabel));
+}
+
+// A printer file that is the contact file, however it is named, takes no label: the operator
+// is told which file it is, then of the printer trouble, and the contact file is as it was.
+TEST_F(FileLabels, APrinterFileThatIsTheContactFileTakesNothing) {
+    const std::string before = files.Read("HCONTACT.DAT");
+    const std::filesystem::path contacts = files.Path("HCONTACT.DAT");
+    testing::TempDir elsewhere;
+    const std::filesystem::path link = elsewhere.Path() / "printer.txt";
+    const std::filesystem::path hardLink = elsewhere.Path() / "lpt1.txt";
+    std::filesystem::create_symlink(contacts, link);
+    std::filesystem::create_hard_link(contacts, hardLink);
+    for (const std::filesystem::path& printerFile :
+         {contacts, files.Path("hcontact.dat"), std::filesystem::relative(contacts), link,
+          hardLink}) {
+        const std::size_t waits = harness.keys.ScreensAtWaits().size();
+        PrintTo(printerFile, "L{Enter}{Enter}");
+        EXPECT_EQ(files.Read("HCONTACT.DAT"), before) << printerFile;
+        const std::vector<std::string> notices = NoticesFrom(waits + 1);
+        ASSERT_EQ(notices.size(), 2u) << printerFile;
+        EXPECT_EQ(notices[0].substr(0, 75),
+                  "Printer file is the logbook's HCONTACT.DAT: nothing printed, press  ENTER  ")
+            << printerFile;
+        EXPECT_EQ(notices[1].substr(14, 19), "Oops, check printer") << printerFile;
+    }
 }
 
 // Both labels as they print, byte for byte, for a contact with padded fields and a blank mode

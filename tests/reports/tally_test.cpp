@@ -282,24 +282,35 @@ TEST_F(Kwtally, UpGoesBackAPageAndFromAShortLastPageToTheSixtyBeforeIt) {
 }
 
 // Without a contact layout whose field 1 is Station Worked it cannot tell a deleted record: it
-// stops at start, naming the layout file, and counts nothing.
-TEST_F(Kwtally, WithoutALayoutThatServesItItStopsAtStart) {
+// stops at start, naming the layout file, counts nothing and goes back to the menu, whether the
+// menu or the logbook started it; the run goes on.
+TEST_F(Kwtally, WithoutALayoutThatServesItItGoesBackToTheMenu) {
     harness.MapDrive('B');
     files.WriteContacts({Worked("OH", "", "YN")});
-    harness.keys.Press("{Enter}");
-    harness.suite->Register("caller", [](Context& ctx) {
-        SetStartValues(ctx.st);
-        ctx.st.programPath = "B:";
-        ctx.st.actionCode = action_code::kFromMenu;
-        HandOver(ctx.st, "kwtally");
-    });
-    EXPECT_EQ(harness.Run("caller"), exit_status::kBadLayout);
-    ASSERT_EQ(Waits(), 1u);
-    std::string message;
-    for (int row = 22; row <= 25; ++row)
-        message += RowAt(0, row);
-    EXPECT_NE(message.find("kwtally cannot use the screen layout"), std::string::npos) << message;
-    EXPECT_EQ(harness.suite->Started().back(), "kwtally");
+    const std::int16_t callers[] = {action_code::kFromMenu, action_code::kTotals};
+    for (std::size_t i = 0; i < std::size(callers); ++i) {
+        const std::int16_t action = callers[i];
+        harness.NewProcess();
+        harness.keys.Press("{Enter}");
+        harness.suite->Register("caller", [action](Context& ctx) {
+            SetStartValues(ctx.st);
+            ctx.st.programPath = "B:";
+            ctx.st.actionCode = action;
+            HandOver(ctx.st, "kwtally");
+        });
+        EXPECT_EQ(harness.Run("caller"), exit_status::kOk) << action;
+        ASSERT_EQ(Waits(), i + 1) << action;
+        std::string message;
+        for (int row = 22; row <= 25; ++row)
+            message += RowAt(i, row);
+        EXPECT_NE(message.find("kwtally cannot use the screen layout"), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("for the menu."), std::string::npos) << message;
+        EXPECT_EQ(harness.suite->Started(),
+                  (std::vector<std::string>{"caller", "kwtally", "kwhub"}))
+            << action;
+        EXPECT_EQ(harness.Probed("kwhub").actionCode, action_code::kNothing) << action;
+    }
 }
 
 TEST_F(Kwtally, AnEmptyContactFileHandsBackAtOnce) {

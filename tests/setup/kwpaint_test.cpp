@@ -221,9 +221,10 @@ TEST(Kwpaint, StartedOnItsOwnItStartsKwstart) {
 // A layout that lost its fields, or whose fields lie at the edges of the screen and the record
 // or beyond, gives a form that can still be left and saved.
 // A layout without the fields a set-up program writes at fixed places (missing, or with them
-// off the record or the screen) stops the program at start: it names the file, writes nothing
-// and waits for nothing but the key that answers its message.
-TEST(SetupPrograms, ALayoutThatCannotServeThemStopsThemAtStart) {
+// off the record or the screen) stops the program at start: it names the file, writes nothing,
+// waits for nothing but the key that answers its message and goes back to the menu, where
+// every other choice still works.
+TEST(SetupPrograms, ALayoutThatCannotServeThemSendsTheOperatorBackToTheMenu) {
     const std::string offPlace =
         " 250  20  11  0  0  1  1  1  25  75  2 \"At the edges\"\r\n"
         " 9  2  11  0  0  1  1  1  3  70  23 \"INPUT  Foreground Color\"\r\n"
@@ -237,15 +238,19 @@ TEST(SetupPrograms, ALayoutThatCannotServeThemStopsThemAtStart) {
             if (!layout.empty())
                 run.files.Write((std::filesystem::path("drive-A") / layoutFile).string(), layout);
             run.files.Write("KWOWNER.DAT", OwnerRecord());
-            EXPECT_EQ(run.Run(program, "{Enter}"), exit_status::kBadLayout) << program << layout;
+            EXPECT_EQ(run.Run(program, "{Enter}"), exit_status::kOk) << program << layout;
             std::string message;
             for (int row = 22; row <= 25; ++row)
                 message += run.RowAtEnd(0, row);
             EXPECT_NE(message.find(std::string(program) + " cannot use the screen layout"),
                       std::string::npos)
                 << program << layout;
+            EXPECT_NE(message.find("for the menu."), std::string::npos) << message;
             EXPECT_EQ(run.SetupFile(), OwnerRecord()) << program << layout;
-            EXPECT_EQ(run.harness.suite->Started().back(), program) << "no hand-over";
+            EXPECT_EQ(run.harness.suite->Started(),
+                      (std::vector<std::string>{"caller", program, "kwhub"}))
+                << program << layout;
+            EXPECT_EQ(run.Handed().actionCode, action_code::kNothing) << program << layout;
         }
     }
 }

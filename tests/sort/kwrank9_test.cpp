@@ -8,6 +8,7 @@
 #include "rank_harness.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/sorted_list.hpp"
+#include "support/fault_injection.hpp"
 #include "support/file_size_limit.hpp"
 
 namespace kestrel {
@@ -175,6 +176,22 @@ TEST_F(Kwrank9, ADiskThatFillsUpLeavesNoWorkFilesAndPrintsNothing) {
         EXPECT_EQ(RowOf(WaitScreens()[1], 25).substr(0, c.failure.size() + 14),
                   c.failure + "  Press a key.");
     }
+}
+
+// The same as the tenth section file is written, nine written before it: all ten go.
+TEST_F(Kwrank9, ADiskThatFillsUpAtTheTenthSectionFileLeavesNoWorkFiles) {
+    WriteLogbook(testing::RandomContacts(9100, 3));
+    auto before = Snapshot();
+    {
+        testing::WriteFailure full("QXKEY010.key");
+        Run("kwrank9", "y{Enter}");
+    }
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank9", "kwhub"}));
+    EXPECT_TRUE(Snapshot() == before) << "no work file left";
+    ASSERT_EQ(WaitScreens().size(), 2u);
+    EXPECT_EQ(RowOf(WaitScreens()[1], 24).substr(0, 72),
+              "Cannot write QXKEY010.key: No space left on device. Nothing was printed.");
+    EXPECT_EQ(RowOf(WaitScreens()[1], 25).substr(0, 8), "a key.  ");
 }
 
 TEST_F(Kwrank9, RefusesALogbookOfMoreRecordsThanItCanList) {

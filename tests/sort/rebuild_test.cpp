@@ -343,6 +343,29 @@ TEST_F(Rebuild, ADiskThatFillsUpLeavesNoWorkFilesAndKeepsTheRequest) {
     }
 }
 
+// A disk that fills up as the tenth section file is written, nine written before it: all ten
+// go, the operator is told, and the request for the rebuild stays.
+TEST_F(Rebuild, ADiskThatFillsUpAtTheTenthSectionFileLeavesNoWorkFiles) {
+    WriteLogbook(testing::RandomContacts(9100, 7));
+    files.Write(std::string(kRebuildMarkerName), "");
+    auto before = Snapshot();
+    block.actionCode = 412;
+    block.fileSelector = block.keyFileSelector = 1;
+    {
+        testing::WriteFailure full("QXKEY010.key");
+        Run("kwrank5", "{Enter}");
+    }
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank5", "kwhub"}));
+    EXPECT_TRUE(Snapshot() == before)
+        << "no work file left, the logbook and its request as they were";
+    ASSERT_EQ(WaitScreens().size(), 1u);
+    const std::string message = MessageLines(WaitScreens()[0]);
+    EXPECT_NE(message.find("Cannot write QXKEY010.key: No space left on device."),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find(kRebuildAskedAgain), std::string::npos) << message;
+}
+
 // A new key file in a folder that cannot be forced out is used, the operator told that a power
 // cut may yet undo it, and the logbook keeps asking for the rebuild until one is on the disk.
 TEST_F(Rebuild, AKeyFileAPowerCutMayUndoIsToldAndTheRequestKept) {

@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
 
 #include "platform/file_error.hpp"
 #include "platform/io_counters.hpp"
@@ -28,6 +32,16 @@ void EndAtChosenEvent(FileEvent event, FileEventTarget target) {
         ::_exit(kFaulted);
     }
     if (childWatch != nullptr) childWatch->See(event, target);
+}
+
+std::string refusedName;
+
+void RefuseWritesToTheName(FileEvent event, FileEventTarget target) {
+    if (event != FileEvent::kWrite || target.fd < 0) return;
+    std::error_code error;
+    const std::filesystem::path path =
+        std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(target.fd), error);
+    if (!error && path.filename() == refusedName) throw FileError(path, "cannot write", ENOSPC);
 }
 
 void RefuseFolderSyncs(FileEvent event, FileEventTarget) {
@@ -89,6 +103,15 @@ FolderSyncFailure::FolderSyncFailure() {
 }
 
 FolderSyncFailure::~FolderSyncFailure() {
+    SetFileEventHook(nullptr);
+}
+
+WriteFailure::WriteFailure(std::string fileName) {
+    refusedName = std::move(fileName);
+    SetFileEventHook(RefuseWritesToTheName);
+}
+
+WriteFailure::~WriteFailure() {
     SetFileEventHook(nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/io_counters.hpp"
 
@@ -46,6 +47,16 @@ public:
     ~FolderSyncFailure();
     FolderSyncFailure(const FolderSyncFailure&) = delete;
     FolderSyncFailure& operator=(const FolderSyncFailure&) = delete;
+};
+
+// While it lives, every write of bytes to a file of the name (in any folder) fails as on a full
+// disk (ENOSPC); other files are written as ever.
+class WriteFailure {
+public:
+    explicit WriteFailure(std::string fileName);
+    ~WriteFailure();
+    WriteFailure(const WriteFailure&) = delete;
+    WriteFailure& operator=(const WriteFailure&) = delete;
 };
 
 }  // namespace kestrel::testing
