@@ -34,7 +34,7 @@ public:
         harness.NewProcess();
         harness.suite->Register("caller", [](Context& ctx) {
             SetStartValues(ctx.st);
-            HandOver(ctx.st, "kwdesk");
+            return HandOver(ctx.st, "kwdesk");
         });
         harness.keys.Press(keys);
         std::uint64_t calls = FileCounters().SystemCalls();

@@ -46,7 +46,7 @@ public:
             SetStartValues(ctx.st);
             ctx.st.recordCount[1] = kRecords;
             ctx.st.actionCode = 411;
-            HandOver(ctx.st, "kwrank5");
+            return HandOver(ctx.st, "kwrank5");
         });
     }
     std::filesystem::path Contacts() const { return harness.folder.Path() / "HCONTACT.DAT"; }

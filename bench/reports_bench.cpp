@@ -168,7 +168,7 @@ void RunFromMenu(testing::SuiteHarness& harness, const std::string& program,
         ctx.st.actionCode = action_code::kFromMenu;
         ctx.st.handOffText = handOff;
         ctx.st.setupCopy = testing::OwnerRecord();
-        HandOver(ctx.st, program);
+        return HandOver(ctx.st, program);
     });
     harness.Run("caller");
 }
@@ -202,7 +202,7 @@ public:
           printer(folder.Path() / "PRINTER.TXT"),
           suite(Platform{keys, clock, drives, printer}) {
         RegisterPrograms(suite);
-        suite.Register("kwhub", [](Context&) { EndRun(0); });
+        suite.Register("kwhub", [](Context&) { return EndRun(0); });
     }
 
     // Runs the program "caller" once an iteration with keys pressed, from a fresh printer file,
@@ -255,7 +255,7 @@ void BM_PrintLogbook(benchmark::State& state) {
         SetStartValues(ctx.st);
         ctx.st.handOffText = "ALL";
         ctx.st.setupCopy = testing::OwnerRecord();
-        HandOver(ctx.st, "kwlist");
+        return HandOver(ctx.st, "kwlist");
     });
     printing.TimeRuns(state, "YY", logbook.BaselineMilliseconds());
 }
@@ -269,10 +269,10 @@ void BM_SelectLogbook(benchmark::State& state) {
     Logbook logbook;
     testing::LogbookFixture files(printing.folder.Path());
     std::filesystem::copy_file(logbook.files.Path("HCONTACT.DAT"), files.Path("HCONTACT.DAT"));
-    printing.suite.Register("kwlist", [](Context&) { EndRun(0); });
+    printing.suite.Register("kwlist", [](Context&) { return EndRun(0); });
     printing.suite.Register("caller", [](Context& ctx) {
         SetStartValues(ctx.st);
-        HandOver(ctx.st, "kwrank9");
+        return HandOver(ctx.st, "kwrank9");
     });
     printing.TimeRuns(state, "Y", logbook.BaselineMilliseconds());
 }
@@ -289,7 +289,7 @@ void BM_SelectAndPrintLogbook(benchmark::State& state) {
     printing.suite.Register("caller", [](Context& ctx) {
         SetStartValues(ctx.st);
         ctx.st.setupCopy = testing::OwnerRecord();
-        HandOver(ctx.st, "kwrank9");
+        return HandOver(ctx.st, "kwrank9");
     });
     printing.TimeRuns(state, "YYY", logbook.BaselineMilliseconds());
 }

@@ -184,7 +184,7 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
                         CountOf(wanted, "QSO", "QSOs") + " imported into it; nothing was written.");
             return status;
         }
-        records = MakeLogbook(session);
+        records = MakeLogbook(session, report);
         report.Line("kwadif: a new logbook was made in " + folder + ".");
     }
     AllOrNothing operation(ctx);

@@ -57,11 +57,13 @@ std::size_t OpenLogbook(ToolSession& session, ToolReport& report, NoLogbook abse
     return 0;
 }
 
-std::size_t MakeLogbook(ToolSession& session) {
+std::size_t MakeLogbook(ToolSession& session, ToolReport& report) {
     Context& ctx = session.Ctx();
     OpenDataFile(ctx, kContactFile);
     OpenKeyFile(ctx);
-    MakeNewLogbook(ctx);
+    for (const SetAside& file : MakeNewLogbook(ctx))
+        report.Line("kwadif: " + file.file + " held part of an earlier logbook: it is kept as " +
+                    file.keptAs + ".");
     return static_cast<std::size_t>(FileLength(ctx, kContactFile) / contact_record::kLength);
 }
 

@@ -70,8 +70,9 @@ std::size_t OpenLogbook(ToolSession& session, ToolReport& report,
                         NoLogbook absent = NoLogbook::kRefuse);
 
 // Makes the logbook in the session's folder where OpenLogbook accepted there was none, as the
-// first start of kwdesk makes it, and opens it as OpenLogbook does. Gives its records (1).
-std::size_t MakeLogbook(ToolSession& session);
+// first start of kwdesk makes it, and opens it as OpenLogbook does; a file of an earlier logbook
+// that it sets aside is reported. Gives its records (1).
+std::size_t MakeLogbook(ToolSession& session, ToolReport& report);
 
 // Records 2 to records of the open contact file.
 StoredContacts ReadStoredContacts(Context& ctx, std::size_t records);

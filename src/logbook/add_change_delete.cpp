@@ -10,6 +10,7 @@
 #include "shared/form.hpp"
 #include "shared/key_index.hpp"
 #include "shared/new_contact.hpp"
+#include "shared/scoped_value.hpp"
 #include "shared/screen.hpp"
 
 namespace kestrel {
@@ -88,9 +89,10 @@ bool EditUntilAnswered(Context& ctx, int callField, bool stationStep) {
             ctx.form.first = 1;
             ctx.form.last = ctx.st.fieldCount;
             int from = IsKeyUp(ctx) ? ctx.form.last : ctx.form.first;
-            call.editable = 0;
-            WalkFields(ctx, from);
-            call.editable = 1;
+            {
+                const ScopedValue passedOver(call.editable, 0);
+                WalkFields(ctx, from);
+            }
             if (!IsKeyUp(ctx)) break;
             atStation = stationStep;
         }

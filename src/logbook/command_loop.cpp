@@ -9,6 +9,7 @@
 #include "logbook/entry_form.hpp"
 #include "logbook/find_browse.hpp"
 #include "logbook/logbook_files.hpp"
+#include "logbook/notices.hpp"
 #include "logbook/qsl_labels.hpp"
 #include "logbook/record_display.hpp"
 #include "shared/data_files.hpp"
@@ -185,7 +186,9 @@ void RunCommandLoop(Context& ctx, Logbook& logbook) {
     ctx.form.last = ctx.st.fieldCount;
     DrawFormLabels(ctx);
     MarkBrowseFields(ctx);
-    DateDefaultRecord(ctx, logbook.newLogbook == "Y");
+    // A logbook whose default record cannot take today's date (a full disk) is shown all the same.
+    if (std::optional<Undone> undone = DateDefaultRecord(ctx, logbook.newLogbook == "Y"))
+        TellNotDone(ctx, *undone, "Today's date is ", "written into the default record");
     ShowRecord(ctx, logbook.recordToShow);
     while (RunCommand(ctx, logbook))
         ctx.st.modeLetter.clear();

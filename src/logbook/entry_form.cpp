@@ -12,6 +12,7 @@
 #include "shared/field_convert.hpp"
 #include "shared/field_editor.hpp"
 #include "shared/key_index.hpp"
+#include "shared/scoped_value.hpp"
 #include "shared/screen.hpp"
 #include "shared/state_table.hpp"
 
@@ -220,15 +221,16 @@ void BlankLastContactLines(Context& ctx) {
 }
 
 void DupeCheck(Context& ctx) {
-    double& current = CurrentContact(ctx);
-    const double kept = current;
-    if (ctx.st.modeLetter == mode_letter::kAdd) {
-        TakeOverLastContact(ctx);
-    } else {
-        BlankLastContactLines(ctx);
+    {
+        // The search for the last contact reads other records: the one at work stays current.
+        const ScopedValue current(CurrentContact(ctx));
+        if (ctx.st.modeLetter == mode_letter::kAdd) {
+            TakeOverLastContact(ctx);
+        } else {
+            BlankLastContactLines(ctx);
+        }
     }
-    current = kept;
-    ReadRecord(ctx, kContactFile, current);
+    ReadRecord(ctx, kContactFile, CurrentContact(ctx));
 }
 
 }  // namespace kestrel

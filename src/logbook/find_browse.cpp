@@ -9,6 +9,7 @@
 #include "shared/data_files.hpp"
 #include "shared/form.hpp"
 #include "shared/key_index.hpp"
+#include "shared/scoped_value.hpp"
 #include "shared/screen.hpp"
 
 namespace kestrel {
@@ -180,22 +181,26 @@ double BrowseSelect(Context& ctx) {
     ShowBrowseLine(ctx);
     DrawFormLabels(ctx);
     ctx.st.modeLetter = mode_letter::kBrowse;
-    ctx.form.checksOff = "Y";
-    ctx.st.recordWork = std::string(kRecordWorkLength, ' ');
-    ShowQuestionHints(ctx);
-    int field = SelectBrowseField(ctx);
-    ctx.st.browseField = static_cast<std::int16_t>(field);
-    ctx.st.browseValue.clear();
-    if (field != 0) {
-        std::string value = ctx.workText;
-        value.erase(value.find_last_not_of(' ') + 1);
-        int length = ctx.layout[static_cast<std::size_t>(field)].length;
-        if (!value.empty() && value[0] == '?') value.assign(static_cast<std::size_t>(length), ' ');
-        ctx.st.browseValue = FoldUpperText(value);
+    int field = 0;
+    {
+        // What is typed to browse for is taken as typed: the fields' checks are off meanwhile.
+        const ScopedValue unchecked(ctx.form.checksOff, "Y");
+        ctx.st.recordWork = std::string(kRecordWorkLength, ' ');
+        ShowQuestionHints(ctx);
+        field = SelectBrowseField(ctx);
+        ctx.st.browseField = static_cast<std::int16_t>(field);
+        ctx.st.browseValue.clear();
+        if (field != 0) {
+            std::string value = ctx.workText;
+            value.erase(value.find_last_not_of(' ') + 1);
+            int length = ctx.layout[static_cast<std::size_t>(field)].length;
+            if (!value.empty() && value[0] == '?')
+                value.assign(static_cast<std::size_t>(length), ' ');
+            ctx.st.browseValue = FoldUpperText(value);
+        }
+        ctx.st.browseLength = static_cast<std::int16_t>(ctx.st.browseValue.size());
+        ShowBrowseLine(ctx);
     }
-    ctx.st.browseLength = static_cast<std::int16_t>(ctx.st.browseValue.size());
-    ShowBrowseLine(ctx);
-    ctx.form.checksOff = "N";
     if (field == 0) return CurrentContact(ctx);
     CurrentContact(ctx) = 1;
     return BrowseForward(ctx);

@@ -67,31 +67,31 @@ void StartUp(Context& ctx, Logbook& logbook) {
     UseContactForm(ctx, logbook);
 }
 
-[[noreturn]] void Leave(Context& ctx, const Logbook& logbook) {
+Transfer Leave(Context& ctx, const Logbook& logbook) {
     DiskSwapPrompt(ctx);
     ShowOk(ctx);
     SharedState& st = ctx.st;
     st.handOffText = logbook.newLogbook;
     st.savedRecord = CurrentContact(ctx);
-    if (st.actionCode == action_code::kTotals) HandOver(st, "kwtally");
-    if (st.actionCode == action_code::kHelp) HandOver(st, "kwstart");
+    if (st.actionCode == action_code::kTotals) return HandOver(st, "kwtally");
+    if (st.actionCode == action_code::kHelp) return HandOver(st, "kwstart");
     if (logbook.newLogbook == "Y") {
         st.actionCode = action_code::kRebuildThenMenu;
-        HandOver(st, "kwrank5");
+        return HandOver(st, "kwrank5");
     }
-    if (st.actionCode == action_code::kRebuildThenLogbook) HandOver(st, "kwrank5");
-    HandOver(st, "kwhub");
+    if (st.actionCode == action_code::kRebuildThenLogbook) return HandOver(st, "kwrank5");
+    return HandOver(st, "kwhub");
 }
 
 }  // namespace
 
-void KwdeskMain(Context& ctx) {
-    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+Transfer KwdeskMain(Context& ctx) {
+    if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
     Logbook logbook;
     try {
         StartUp(ctx, logbook);
         RunCommandLoop(ctx, logbook);
-        Leave(ctx, logbook);
+        return Leave(ctx, logbook);
     } catch (const FileError& error) {
         // The operator learns whether what was typed last is on the disk.
         const std::string& saved = logbook.savedNote;
@@ -101,7 +101,7 @@ void KwdeskMain(Context& ctx) {
             throw RunStopped(StoppedBy(error) + " " + saved, exit_status::kFileError);
         }
         if (!saved.empty()) PrintLinesUpTo(ctx, 24, saved);
-        ErrorTrap(ctx, logbook.errorPlace);
+        return ErrorTrap(ctx, logbook.errorPlace);
     }
 }
 

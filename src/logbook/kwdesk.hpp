@@ -8,6 +8,6 @@ namespace kestrel {
 // starts kwstart afresh; it ends by handing control to kwhub, or first to kwtally (QSL
 // totals), kwstart (help) or kwrank5 (index rebuild), and takes back its record and its
 // new-logbook flag when control returns.
-void KwdeskMain(Context& ctx);
+Transfer KwdeskMain(Context& ctx);
 
 }  // namespace kestrel

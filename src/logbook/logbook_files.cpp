@@ -1,6 +1,9 @@
 #include "logbook/logbook_files.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "engine/new_logbook.hpp"
 #include "logbook/notices.hpp"
@@ -21,13 +24,22 @@ bool HoldsRecords(const Context& ctx) {
     return FileLength(ctx, kContactFile) >= contact_record::kLength;
 }
 
-// The index has no root that a link can hold, or none while the contact file holds a contact:
-// it knows none of them, and every walk over it would end at once.
-bool IndexMissesTheContacts(Context& ctx) {
+// The index's header is not one the contacts can hang from: a link that is no link (a negative
+// number, garbage), a link outside the files (the default record, or past the last record of the
+// contact file or the key file), or no root while the contact file holds a contact. Every walk
+// over such an index would show some of the contacts or none.
+bool IndexHeaderIsDamaged(Context& ctx) {
     ReadRecord(ctx, kKeyFile, 1);
-    auto root = ReadLink(RecordBuffer(ctx, kKeyFile), KeyLink::Right);
-    if (!root) return true;
-    if (*root != 0) return false;
+    const std::string header = RecordBuffer(ctx, kKeyFile);
+    const double keyRecords =
+        static_cast<double>(FileLength(ctx, kKeyFile) / kKeyFileFormat.RecordLength());
+    const double last = std::min(ContactCount(ctx), keyRecords);
+    for (KeyLink link : {KeyLink::Left, KeyLink::Right, KeyLink::Parent}) {
+        auto record = ReadLink(header, link);
+        if (!record) return true;
+        if (*record != 0 && (*record < 2 || *record > last)) return true;
+    }
+    if (*ReadLink(header, KeyLink::Right) != 0) return false;
     for (double record = 2; record <= ContactCount(ctx); ++record) {
         ReadRecord(ctx, kContactFile, record);
         if (!IsEmptyRecord(kContactFile, RecordBuffer(ctx, kContactFile))) return true;
@@ -44,6 +56,18 @@ void TellFileShort(Context& ctx) {
                      ? "It holds no entries."
                      : "The index is rebuilt from the entries it holds, 1 to " + last + ".",
                  [&] { Print(ctx, "Entries after " + last + " are not in the file"); });
+}
+
+// A new logbook was made in place of files of an earlier one: the operator learns where they are
+// kept.
+void TellSetAside(Context& ctx, const std::vector<SetAside>& setAside) {
+    std::string kept = "Kept as";
+    for (const SetAside& file : setAside)
+        kept += (&file == &setAside.front() ? " " : ", ") + file.keptAs;
+    TellOperator(ctx,
+                 "The contact file holds no default record (emptied or cut short?), but the "
+                 "logbook's other files held an earlier logbook.",
+                 kept + ".", [&] { Print(ctx, "A new logbook is made"); });
 }
 
 }  // namespace
@@ -78,8 +102,9 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
     OpenDataFile(ctx);
     if (HoldsRecords(ctx)) {
         CountRecords(ctx);
-    } else {
-        StartNewContactFile(ctx);
+    } else if (std::vector<SetAside> setAside = MakeNewLogbook(ctx); !setAside.empty()) {
+        TellSetAside(ctx, setAside);
+        answered = true;
     }
     LoadDeletedList(ctx);
     if (ContactCount(ctx) >= 2 && ctx.st.actionCode != action_code::kRebuildThenLogbook) {
@@ -87,7 +112,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
             ctx.st.actionCode = action_code::kRebuildThenLogbook;
             ClearLine(ctx, 25);
             Print(ctx, "The rebuild of the index was not completed: it is rebuilt first .... ");
-        } else if (IndexMissesTheContacts(ctx)) {
+        } else if (IndexHeaderIsDamaged(ctx)) {
             AskForRebuild(ctx);
             ClearLine(ctx, 25);
             Print(ctx, "The index of the logbook is damaged: it is rebuilt first .... ");

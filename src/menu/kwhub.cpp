@@ -1,6 +1,7 @@
 #include "menu/kwhub.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "menu/choice_input.hpp"
 #include "menu/menu_table.hpp"
@@ -65,8 +66,8 @@ void ShowPrompt(Context& ctx) {
 }
 
 // The row's numbers go into the block and control to its program; when that program is not
-// part of the suite, a notice instead, and the caller shows the menu again.
-void StartRow(Context& ctx, const MenuRow& row) {
+// part of the suite, a notice instead, nothing to hand over, and the caller shows the menu again.
+std::optional<Transfer> StartRow(Context& ctx, const MenuRow& row) {
     ctx.st.actionCode = row.actionCode;
     ctx.st.secondNumber = row.secondNumber;
     ctx.st.thirdNumber = row.thirdNumber;
@@ -79,7 +80,7 @@ void StartRow(Context& ctx, const MenuRow& row) {
     Print(ctx, "Loading ");
     Print(ctx, row.description);
     if (ctx.CanStart(ctx.st.programPath + std::string(row.program))) {
-        HandOver(ctx.st, row.program);
+        return HandOver(ctx.st, row.program);
     }
     ClearLine(ctx, 25);
     Bell(ctx);
@@ -87,29 +88,32 @@ void StartRow(Context& ctx, const MenuRow& row) {
                    " is not part of Kestrel");
     ShowPressEnter(ctx);
     WaitKey(ctx);
+    return std::nullopt;
 }
 
-[[noreturn]] void SayGoodbye(Context& ctx) {
+Transfer SayGoodbye(Context& ctx) {
     ClearScreen(ctx);
     Print(ctx, "73's from ");
     PrintHighlighted(ctx, " XQ0Z's Logbook ");
     CloseAll(ctx);
-    EndRun(exit_status::kOk);
+    return EndRun(exit_status::kOk);
 }
 
 }  // namespace
 
-void KwhubMain(Context& ctx) {
-    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+Transfer KwhubMain(Context& ctx) {
+    if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
     // Data on drive A: are left alone, so the menu runs without the data diskette in the drive.
     if (ctx.st.dataPath != "A:") OpenMenuFiles(ctx);
     for (;;) {
         ShowMenu(ctx);
         ShowPrompt(ctx);
         std::string choice = ReadChoice(ctx);
-        if (ctx.keyIn == ctx.st.escKey || choice == "QU") SayGoodbye(ctx);
+        if (ctx.keyIn == ctx.st.escKey || choice == "QU") return SayGoodbye(ctx);
         if (choice == kBlankChoice) continue;
-        if (const MenuRow* row = FindMenuRow(choice)) StartRow(ctx, *row);
+        if (const MenuRow* row = FindMenuRow(choice)) {
+            if (std::optional<Transfer> transfer = StartRow(ctx, *row)) return *transfer;
+        }
     }
 }
 

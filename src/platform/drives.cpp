@@ -13,6 +13,7 @@
 
 #include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
+#include "platform/file_replace.hpp"
 
 namespace kestrel {
 
@@ -148,6 +149,7 @@ Drives::Lock& Drives::LockDirectory(const fs::path& directory) {
         ::close(fd);
         throw;
     }
+    RemoveReplacementLeftovers(key);
     Lock& lock = locks_.emplace(key, Lock{fd, std::move(*journal)}).first->second;
     if (recovery.found.outcome != JournalRecovery::Outcome::kNone) {
         if (notice_) {

@@ -18,8 +18,9 @@ namespace kestrel {
 // layout directory. Existing files are matched without regard to letter case; a new file gets
 // the exact name asked for. The first data file opened in a directory locks that directory for
 // the rest of the run, so two runs never write one logbook at once; under the lock, before any
-// file of the directory is opened, a rollback journal found there is recovered, so every
-// program and tool finds the logbook whole. The directory's journal is kept for the run's
+// file of the directory is opened, a rollback journal found there is recovered and what a
+// whole-file replacement that never happened left is removed (RemoveReplacementLeftovers), so
+// every program and tool finds the logbook whole. The directory's journal is kept for the run's
 // operations and released when the lock goes.
 class Drives {
 public:

@@ -1,12 +1,14 @@
 #include "platform/file_replace.hpp"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/file_error.hpp"
 #include "platform/io_counters.hpp"
@@ -65,7 +67,8 @@ Replaced ReplaceFile(const fs::path& named, std::string_view bytes) {
     const bool existed = ::stat(path.c_str(), &info) == 0;
 
     ++FileCounters().opens;
-    int fd = ::open(replacement.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd =
+        ::open(replacement.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) throw FileError(path, "cannot save", errno);
     // The permissions are the old file's; failing to keep them costs no data.
     if (existed) ::fchmod(fd, info.st_mode & 07777);
@@ -87,6 +90,46 @@ Replaced ReplaceFile(const fs::path& named, std::string_view bytes) {
         replaced.folderFailure = failure;
     }
     return replaced;
+}
+
+fs::path SetFileAside(const fs::path& path) {
+    fs::path aside = path;
+    aside += ".kestrel-set-aside";
+    struct stat info {};
+    for (int number = 2; ::lstat(aside.c_str(), &info) == 0; ++number) {
+        aside = path;
+        aside += ".kestrel-set-aside-" + std::to_string(number);
+    }
+    NoteFileEvent(FileEvent::kWrite);
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        throw FileError(path, "cannot set aside", errno);
+    SyncDirectory(path.has_parent_path() ? path.parent_path() : fs::path("."));
+    return aside;
+}
+
+int RemoveReplacementLeftovers(const fs::path& folder) {
+    constexpr std::string_view kSuffix = ".kestrel-new";
+    auto isLeftover = [&](const std::string& name) {
+        if (name.size() <= kSuffix.size() || !name.ends_with(kSuffix)) return false;
+        const std::string stem = name.substr(0, name.size() - kSuffix.size());
+        for (std::string_view replaced : kReplacedWhole) {
+            if (stem.size() == replaced.size() &&
+                ::strncasecmp(stem.c_str(), replaced.data(), stem.size()) == 0)
+                return true;
+        }
+        return false;
+    };
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!isLeftover(it->path().filename().string())) continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0) continue;
+        if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) continue;
+        NoteFileEvent(FileEvent::kWrite);
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 void SyncDirectory(const fs::path& directory) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,6 +36,24 @@ struct Replaced {
 // it, which no program of the suite (all of them use DOS names of 8 and 3) takes for a file of
 // its own.
 std::filesystem::path ReplacementPath(const std::filesystem::path& path);
+
+// The files of a logbook folder that Kestrel replaces whole: the set-up file, the key files, the
+// rebuild request and the contact file of a new logbook.
+inline constexpr std::array<std::string_view, 5> kReplacedWhole = {
+    "KWOWNER.DAT", "HCONTACT.KEY", "Hmcounty.KEY", "kestrel-rebuild", "HCONTACT.DAT"};
+
+// Removes from folder what a replacement of one of kReplacedWhole that never happened left beside
+// it (its ReplacementPath, the name matched without regard to case): a file, or a link, never
+// what a link names. What cannot be removed (a read-only folder) is left; nothing is forced out,
+// since a leftover that a power cut brings back is removed by the next start in turn. Gives how
+// many were removed.
+int RemoveReplacementLeftovers(const std::filesystem::path& folder);
+
+// Renames the file at path to a name beside it that says it was set aside and that no program of
+// the suite takes for its own: the name with ".kestrel-set-aside" after it, or with "-2", "-3", ...
+// after that when taken, so nothing set aside before is overwritten. Then forces the folder out.
+// Gives the new path; failures raise FileError, the file left where it was.
+std::filesystem::path SetFileAside(const std::filesystem::path& path);
 
 // Forces the entries of a folder (files created, renamed or removed) out to stable storage.
 void SyncDirectory(const std::filesystem::path& directory);

@@ -63,29 +63,42 @@ std::string_view RecordOf(const std::string& records, int record) {
         static_cast<std::size_t>(record - 1) * contact_record::kLength, contact_record::kLength);
 }
 
-void PrintReport(Context& ctx, const std::string& title) {
+// A report abandoned at the printer check hands control to kwdesk.
+Transfer Abandoned(Context& ctx) {
+    return HandOver(ctx.st, "kwdesk");
+}
+
+// Prints the report; a hand-over when the operator abandons it at the printer check.
+std::optional<Transfer> PrintReport(Context& ctx, const std::string& title) {
     const bool withNote = AskOnLastLine(ctx, "Print 10-10# & NOTE line    ") == kAnswerYes;
     ClearScreen(ctx);
     Print(ctx, "Beginning Report Print .... to ABORT, press ESC ...");
     ctx.screen.NewLine();
     ctx.st.fileSelector = kContactFile;
-    if (!UnderFileTrap(ctx, list_error_place::kContactFile, [&ctx] { OpenDataFile(ctx); })) return;
-    if (FileLength(ctx, kContactFile) <= 1) return;
+    if (!UnderFileTrap(ctx, list_error_place::kContactFile, [&ctx] { OpenDataFile(ctx); }))
+        return std::nullopt;
+    if (FileLength(ctx, kContactFile) <= 1) return std::nullopt;
     CountRecords(ctx, kContactFile);
 
     Printer& printer = StartPrintJob(ctx, kPrintWidth);
+    // Once the report is abandoned, the lines the pages go on to lay out are not printed.
+    bool abandoned = false;
     ReportPages pages(ctx.st.reportHeading, title, ctx.platform.clock.Today(),
-                      [&ctx, &printer](std::string_view line) {
-                          PrintOrCheckPrinter(ctx, [&] { return printer.PrintLine(line); });
+                      [&ctx, &printer, &abandoned](std::string_view line) {
+                          if (abandoned) return;
+                          abandoned = PrintOrCheckPrinter(ctx, [&] {
+                                          return printer.PrintLine(line);
+                                      }) == PrintOutcome::kAbandoned;
                       });
     pages.StartPage();
+    if (abandoned) return Abandoned(ctx);
     const auto count = WholeNumber(ctx.st.recordCount[kContactFile], 0, kMaxFileBytes);
     SortedListReading list = ReadList(ctx, count ? static_cast<int>(*count) : 0);
     std::string records;
     const bool read = ReadListedRecords(ctx, list, records);
     if (!list.Sound()) pages.PrintNotice(list.fault);
     // The list's end mark is taken in turn after its last record, as it is read.
-    for (std::size_t i = 0; read && list.Sound() && i <= list.records.size(); ++i) {
+    for (std::size_t i = 0; read && list.Sound() && !abandoned && i <= list.records.size(); ++i) {
         int record = i < list.records.size() ? list.records[i] : 0;
         ctx.st.currentRecord[kContactFile] = record;
         PrintRunningNumber(ctx, record);
@@ -99,22 +112,26 @@ void PrintReport(Context& ctx, const std::string& title) {
         pages.PrintContact(contact, withNote);
     }
     pages.EndPage();
-    PrintOrCheckPrinter(ctx, [&ctx, &printer] { return EndPrintJob(ctx, printer); });
+    if (abandoned) return Abandoned(ctx);
+    if (PrintOrCheckPrinter(ctx, [&ctx, &printer] { return EndPrintJob(ctx, printer); }) ==
+        PrintOutcome::kAbandoned)
+        return Abandoned(ctx);
     if (!list.Sound()) TellReportEnded(ctx, list.fault);
+    return std::nullopt;
 }
 
 }  // namespace
 
-void KwlistMain(Context& ctx) {
-    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+Transfer KwlistMain(Context& ctx) {
+    if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
     ctx.st.reportHeading = ReportHeading(ctx.st.setupCopy);
     const std::string title = ReportTitle(ctx.st.handOffText, ctx.st.secondNumber);
     if (AskOnLastLine(ctx, "Print REGULAR TYPE Logbook  ") != kAnswerYes)
-        HandOver(ctx.st, "kwlistx");
+        return HandOver(ctx.st, "kwlistx");
     DiskSwapPrompt(ctx);
-    PrintReport(ctx, title);
+    if (std::optional<Transfer> abandoned = PrintReport(ctx, title)) return *abandoned;
     DiskSwapPrompt(ctx);
-    HandOver(ctx.st, "kwhub");
+    return HandOver(ctx.st, "kwhub");
 }
 
 }  // namespace kestrel

@@ -65,8 +65,8 @@ void CountContacts(Context& ctx, TallyTable& table, FieldSpan station) {
 
 }  // namespace
 
-void KwtallyMain(Context& ctx) {
-    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+Transfer KwtallyMain(Context& ctx) {
+    if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
     ctx.st.fileSelector = kContactFile;
     LoadLayout(ctx);
     RequireLayout(ctx, "kwtally", kTallyLayoutNeeds, MisfitStops::kProgram);
@@ -82,7 +82,7 @@ void KwtallyMain(Context& ctx) {
         PrintHighlighted(ctx, " .... OK .... ");
     }
     DiskSwapPrompt(ctx);
-    HandOver(ctx.st, ctx.st.actionCode == action_code::kFromMenu ? "kwhub" : "kwdesk");
+    return HandOver(ctx.st, ctx.st.actionCode == action_code::kFromMenu ? "kwhub" : "kwdesk");
 }
 
 }  // namespace kestrel

@@ -32,7 +32,7 @@ private:
 
 }  // namespace
 
-void CheckPrinter(Context& ctx) {
+bool CheckPrinter(Context& ctx) {
     Bell(ctx);
     CursorKept cursor(ctx);
     ClearLine(ctx, 25);
@@ -42,7 +42,7 @@ void CheckPrinter(Context& ctx) {
     PrintHighlighted(ctx, " ESC ");
     Print(ctx, "  ");
     WaitKeyUpper(ctx);
-    if (ctx.keyIn == ctx.st.escKey) HandOver(ctx.st, "kwdesk");
+    return ctx.keyIn != ctx.st.escKey;
 }
 
 bool AskForProperDiskette(Context& ctx) {

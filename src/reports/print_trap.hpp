@@ -17,15 +17,20 @@ inline constexpr int kContactRecord = 400;  // reading a contact of the list
 }  // namespace list_error_place
 
 // The printer check after a failed output: the operator puts the printer right and presses
-// Enter to go on, or Esc, which abandons the report and hands control to kwdesk.
-void CheckPrinter(Context& ctx);
+// Enter to go on (true), or Esc, which abandons the report (false).
+[[nodiscard]] bool CheckPrinter(Context& ctx);
+
+// What became of an output under the printer check.
+enum class PrintOutcome { kPrinted, kAbandoned };
 
 // Runs output (a call that returns a PrinterStatus) until the printer takes it, with the printer
-// check after each failure; Enter there repeats the output that failed.
+// check after each failure; Enter there repeats the output that failed, Esc abandons it.
 template <typename Output>
-void PrintOrCheckPrinter(Context& ctx, Output output) {
-    while (output() != PrinterStatus::Ok)
-        CheckPrinter(ctx);
+[[nodiscard]] PrintOutcome PrintOrCheckPrinter(Context& ctx, Output output) {
+    while (output() != PrinterStatus::Ok) {
+        if (!CheckPrinter(ctx)) return PrintOutcome::kAbandoned;
+    }
+    return PrintOutcome::kPrinted;
 }
 
 // Asks for the proper diskette after a file was not found: false when the operator gives up

@@ -68,8 +68,8 @@ void OwnerDialogue(Context& ctx) {
 
 }  // namespace
 
-void KwownerMain(Context& ctx) {
-    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+Transfer KwownerMain(Context& ctx) {
+    if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
     ctx.st.fileSelector = kSetupFile;
     LoadLayout(ctx);
     RequireLayout(ctx, "kwowner", kOwnerLayoutNeeds, MisfitStops::kProgram);
@@ -84,7 +84,7 @@ void KwownerMain(Context& ctx) {
     }
     LoadSetupCopy(ctx);
     ApplySetupColours(ctx);
-    LeaveSetup(ctx, fromMenu ? "kwhub" : "kwdesk");
+    return LeaveSetup(ctx, fromMenu ? "kwhub" : "kwdesk");
 }
 
 }  // namespace kestrel

@@ -139,8 +139,8 @@ std::string ColourNameText(std::optional<int> colour) {
            FittedText(std::string(kColourNames[static_cast<std::size_t>(*colour)]), kNameWidth);
 }
 
-void KwpaintMain(Context& ctx) {
-    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+Transfer KwpaintMain(Context& ctx) {
+    if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
     ctx.st.fileSelector = kColourScreen;
     LoadLayout(ctx);
     RequireLayout(ctx, "kwpaint", kColourLayoutNeeds, MisfitStops::kProgram);
@@ -154,12 +154,12 @@ void KwpaintMain(Context& ctx) {
         Print(ctx, "Owner DEFAULTS must be SET-UP before setting COLORS");
         ShowPressEnter(ctx);
         WaitKey(ctx);
-        LeaveSetup(ctx, "kwowner");
+        return LeaveSetup(ctx, "kwowner");
     }
     ColourDialogue(ctx);
     LoadSetupCopy(ctx);
     ApplySetupColours(ctx);
-    LeaveSetup(ctx, "kwhub");
+    return LeaveSetup(ctx, "kwhub");
 }
 
 }  // namespace kestrel

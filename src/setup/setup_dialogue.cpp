@@ -82,11 +82,11 @@ void ApplySetupColours(Context& ctx) {
     ClearScreen(ctx);
 }
 
-void LeaveSetup(Context& ctx, std::string_view program) {
+Transfer LeaveSetup(Context& ctx, std::string_view program) {
     CloseFile(ctx, kSetupFile);
     DiskSwapPrompt(ctx);
     ShowOk(ctx);
-    HandOver(ctx.st, program);
+    return HandOver(ctx.st, program);
 }
 
 }  // namespace kestrel

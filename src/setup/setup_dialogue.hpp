@@ -33,6 +33,6 @@ void ApplySetupColours(Context& ctx);
 
 // Closes the set-up file, asks for the program diskette, shows " .... OK .... " and hands
 // control to program.
-[[noreturn]] void LeaveSetup(Context& ctx, std::string_view program);
+Transfer LeaveSetup(Context& ctx, std::string_view program);
 
 }  // namespace kestrel

@@ -160,6 +160,12 @@ bool IsFileOpen(const Context& ctx, int fileNumber) {
     return open != nullptr && open->file.IsOpen();
 }
 
+std::filesystem::path FilePath(const Context& ctx, int fileNumber) {
+    const OpenFile* open = FindSlot(ctx, fileNumber);
+    if (open == nullptr || !open->file.IsOpen()) return {};
+    return open->file.Path();
+}
+
 void SyncFile(Context& ctx, int fileNumber) {
     Slot(ctx, fileNumber).file.Sync();
 }

@@ -94,6 +94,8 @@ void WriteRecord(Context& ctx, int fileNumber, double record);
 std::string& RecordBuffer(Context& ctx, int fileNumber);
 std::uint64_t FileLength(const Context& ctx, int fileNumber);
 bool IsFileOpen(const Context& ctx, int fileNumber);
+// Where the file open as fileNumber is; empty when none is open.
+std::filesystem::path FilePath(const Context& ctx, int fileNumber);
 // Forces what was written to fileNumber out to stable storage (inside an operation, nothing has
 // been written yet).
 void SyncFile(Context& ctx, int fileNumber);

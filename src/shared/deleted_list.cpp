@@ -99,6 +99,13 @@ void LoadDeletedList(Context& ctx) {
     ctx.st.recordCount[Selector(ctx)] = ValidCount(ctx, ReadValue(ctx, kCountRecord));
 }
 
+bool ListTellsOfRecords(Context& ctx) {
+    OpenDeletedList(ctx);
+    const bool tells = ListRecords(ctx) > kEmptyTop || ReadValue(ctx, kCountRecord) > 1;
+    CloseFile(ctx, kDeletedList);
+    return tells;
+}
+
 bool TakeRecordNumber(Context& ctx, double highest) {
     return !TakeRecordNumbers(ctx, 1, highest).empty();
 }

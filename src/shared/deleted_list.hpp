@@ -26,6 +26,10 @@ void ResetDeletedList(Context& ctx);
 // slot; a count that is not a whole number in range gives 0, so the start-up check replaces the
 // list. The list stays open.
 void LoadDeletedList(Context& ctx);
+// Whether the list of the file selector tells of records, as the list of a logbook that held
+// contacts does: a count above 1, or records on it. Opens the list as file 14 and closes it; a
+// missing list tells of none.
+bool ListTellsOfRecords(Context& ctx);
 // The record number for a new record of the file selector: the top of the list, or N + 1.
 // With the data file open, N is never more than the whole records it holds, so a new record
 // never leaves a hole of NULs before it. Entries that are not whole numbers from 2 to N, or

@@ -33,7 +33,7 @@ void DiskSwapPrompt(Context& ctx) {
     WaitKey(ctx);
 }
 
-void ErrorTrap(Context& ctx, int place) {
+Transfer ErrorTrap(Context& ctx, int place) {
     ctx.screen.NewLine();
     Print(ctx, "ERL = " + std::to_string(place));
     try {
@@ -41,7 +41,7 @@ void ErrorTrap(Context& ctx, int place) {
     } catch (const FileError&) {
         // Every file is closed all the same; the place number is the report that matters.
     }
-    EndRun(exit_status::kErrorTrap);
+    return EndRun(exit_status::kErrorTrap);
 }
 
 }  // namespace kestrel

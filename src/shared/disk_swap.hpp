@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/shared_state.hpp"
+
 // The disk-swap prompt of a single-drive set-up, and the error trap of kwdesk.
 namespace kestrel {
 
@@ -42,7 +44,7 @@ inline constexpr int kReportLabel = 620;
 }  // namespace error_place
 
 // kwdesk's handler of errors nothing else handles: an empty line, "ERL = " and the place,
-// every file closed, and the run ended with exit_status::kErrorTrap.
-[[noreturn]] void ErrorTrap(Context& ctx, int place);
+// every file closed; the run is to end with exit_status::kErrorTrap.
+Transfer ErrorTrap(Context& ctx, int place);
 
 }  // namespace kestrel

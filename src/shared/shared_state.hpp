@@ -92,8 +92,9 @@ inline bool IsColdStart(const SharedState& state) {
 }
 
 // How a program ends: hand control to another (block kept), start one afresh (empty block),
-// or end the run. Raised by HandOver, StartAfresh and EndRun; only the runner catches it.
-struct Transfer {
+// or end the run. A program module returns it to the runner, which acts on it; the routines a
+// program calls pass it up to the module when they end the program.
+struct [[nodiscard]] Transfer {
     enum class Kind { HandOver, StartAfresh, EndRun };
     Kind kind;
     std::string program;
@@ -108,11 +109,11 @@ public:
     virtual bool CanStart(std::string_view name) const = 0;
 };
 
-// Hand control to the program path followed by name, the block kept. Does not return.
-[[noreturn]] void HandOver(const SharedState& state, std::string_view name);
-// Start name with an empty block. Does not return.
-[[noreturn]] void StartAfresh(std::string_view name);
-// End the run of the suite. Does not return.
-[[noreturn]] void EndRun(int exitStatus = exit_status::kOk);
+// Hand control to the program path followed by name, the block kept.
+Transfer HandOver(const SharedState& state, std::string_view name);
+// Start name with an empty block.
+Transfer StartAfresh(std::string_view name);
+// End the run of the suite.
+Transfer EndRun(int exitStatus = exit_status::kOk);
 
 }  // namespace kestrel

@@ -46,7 +46,7 @@ void Ask(Context& ctx, const QuestionTexts& texts) {
 
 }  // namespace
 
-void Kwrank0Main(Context& ctx) {
+Transfer Kwrank0Main(Context& ctx) {
     SharedState& st = ctx.st;
     int file = 1;
     if (st.actionCode == action_code::kSortFileEntry) {
@@ -65,11 +65,11 @@ void Kwrank0Main(Context& ctx) {
         Ask(ctx, *texts);
         if (ctx.answerCode == kAnswerEsc) break;
         if (ctx.answerCode == kAnswerYes) {
-            HandOver(st, st.sortMode == kSortModeSortFile ? "kwrank5" : "kwrank4");
+            return HandOver(st, st.sortMode == kSortModeSortFile ? "kwrank5" : "kwrank4");
         }
     }
     st.actionCode = action_code::kNothing;
-    HandOver(st, "kwhub");
+    return HandOver(st, "kwhub");
 }
 
 }  // namespace kestrel

@@ -9,6 +9,6 @@ namespace kestrel {
 // hands control to kwrank5 (kwrank4 for sort modes other than 3), whose rebuild ends back here
 // for the next file; No goes on with the next file; Esc, or the last file done, returns to the
 // menu with action code 0.
-void Kwrank0Main(Context& ctx);
+Transfer Kwrank0Main(Context& ctx);
 
 }  // namespace kestrel

@@ -89,24 +89,24 @@ std::string AskedAgain(Context& ctx) {
 
 // The key file could not be written: it is kept as it was, a logbook keeps its request for the
 // rebuild, and control goes back to the menu.
-[[noreturn]] void StopBuild(Context& ctx, const FileError& error) {
+Transfer StopBuild(Context& ctx, const FileError& error) {
     ShowSortFailure(ctx, error, "The key file is kept as it was" + AskedAgain(ctx));
     ctx.st.actionCode = action_code::kNothing;
     DiskSwapPrompt(ctx);
-    HandOver(ctx.st, "kwhub");
+    return HandOver(ctx.st, "kwhub");
 }
 
 }  // namespace
 
-void Kwrank2Main(Context& ctx) {
-    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+Transfer Kwrank2Main(Context& ctx) {
+    if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
     if (ctx.st.fileSelector >= kCountyFile) ctx.swap.disketteName = kCountyDiskette;
     DiskSwapPrompt(ctx);
     TreeOutcome built;
     try {
         built = BuildTree(ctx);
     } catch (const FileError& error) {
-        StopBuild(ctx, error);
+        return StopBuild(ctx, error);
     }
     const bool rebuilt = built.refused.empty();
     // A key file that a power cut may yet take back keeps the logbook's request for the rebuild.
@@ -124,13 +124,13 @@ void Kwrank2Main(Context& ctx) {
     switch (ctx.st.actionCode) {
         case action_code::kTotals:
             CloseAll(ctx);
-            EndRun(exit_status::kOk);
+            return EndRun(exit_status::kOk);
         case action_code::kRebuildThenLogbook:
-            HandOver(ctx.st, "kwdesk");
+            return HandOver(ctx.st, "kwdesk");
         case action_code::kRebuildThenMenu:
-            HandOver(ctx.st, "kwhub");
+            return HandOver(ctx.st, "kwhub");
         default:
-            HandOver(ctx.st, "kwrank0");
+            return HandOver(ctx.st, "kwrank0");
     }
 }
 

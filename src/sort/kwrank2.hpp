@@ -9,6 +9,6 @@ namespace kestrel {
 // the run, 412 goes back to the logbook, 411 to the menu, any other to kwrank0. A file of too
 // many records, or a list that is missing or damaged, is refused with the old key file kept,
 // and action code 0 takes kwrank0 back to the menu.
-void Kwrank2Main(Context& ctx);
+Transfer Kwrank2Main(Context& ctx);
 
 }  // namespace kestrel

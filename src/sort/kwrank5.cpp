@@ -38,9 +38,9 @@ KeyRepair RepairThroughWorkString(Context& ctx) {
     };
 }
 
-[[noreturn]] void HandOn(Context& ctx, std::string_view program) {
+Transfer HandOn(Context& ctx, std::string_view program) {
     DiskSwapPrompt(ctx);
-    HandOver(ctx.st, program);
+    return HandOver(ctx.st, program);
 }
 
 // Sorts the file of the file selector into the sorted list; its repairs (the new deleted-entry
@@ -56,7 +56,7 @@ SortOutcome SortAndRepair(Context& ctx, const SortScheme& scheme) {
 // A file the system refused on the way: the repairs were not written, the work files are
 // removed, and control goes back to the menu. A logbook keeps its request for the rebuild on
 // disk, so its next start asks for the rebuild again.
-[[noreturn]] void StopRebuild(Context& ctx, const FileError& error, bool logbook) {
+Transfer StopRebuild(Context& ctx, const FileError& error, bool logbook) {
     RemoveSortWorkFiles(ctx);
     ShowSortFailure(ctx, error,
                     logbook && IndexRebuildRequested(ctx)
@@ -64,20 +64,20 @@ SortOutcome SortAndRepair(Context& ctx, const SortScheme& scheme) {
                         : std::string("The key file and the deleted-entry list are kept as they "
                                       "were"));
     ctx.st.actionCode = action_code::kNothing;
-    HandOn(ctx, "kwhub");
+    return HandOn(ctx, "kwhub");
 }
 
 }  // namespace
 
-void Kwrank5Main(Context& ctx) {
-    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+Transfer Kwrank5Main(Context& ctx) {
+    if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
     ChooseFile(ctx.st);
     const int file = ctx.st.fileSelector;
     auto scheme = IndexSortScheme(file, RepairThroughWorkString(ctx));
     if (!scheme) {
         ShowRefusal(ctx, "File" + NumberText(file) + " has no index to rebuild",
                     "Nothing was changed");
-        HandOver(ctx.st, "kwrank0");
+        return HandOver(ctx.st, "kwrank0");
     }
     if (file >= kCountyFile) ctx.swap.disketteName = kCountyDiskette;
     DiskSwapPrompt(ctx);
@@ -89,7 +89,7 @@ void Kwrank5Main(Context& ctx) {
         if (logbook) RequestIndexRebuild(ctx);
         outcome = SortAndRepair(ctx, *scheme);
     } catch (const FileError& error) {
-        StopRebuild(ctx, error, logbook);
+        return StopRebuild(ctx, error, logbook);
     }
     CloseAll(ctx);
     // A file that cannot be sorted, or has nothing to sort, is not asked for again: each start
@@ -98,15 +98,16 @@ void Kwrank5Main(Context& ctx) {
     switch (outcome.result) {
         case SortResult::Sorted:
             ctx.st.fileSelector = static_cast<std::int16_t>(file);
-            HandOn(ctx, "kwrank2");
+            return HandOn(ctx, "kwrank2");
         case SortResult::Empty:
-            HandOn(ctx, "kwhub");
+            break;
         case SortResult::TooManyRecords:
             ShowRefusal(ctx, outcome.message,
                         "The key file and the deleted-entry list are kept as they were");
             ctx.st.actionCode = action_code::kNothing;
-            HandOn(ctx, "kwhub");
+            break;
     }
+    return HandOn(ctx, "kwhub");
 }
 
 }  // namespace kestrel

@@ -9,6 +9,6 @@ namespace kestrel {
 // the file's deleted-entry list and giving contacts without a key theirs, and hands control to
 // kwrank2 to build the key file. An empty file goes back to the menu; a file of more records
 // than an index holds is refused before anything is written, and the menu comes back.
-void Kwrank5Main(Context& ctx);
+Transfer Kwrank5Main(Context& ctx);
 
 }  // namespace kestrel

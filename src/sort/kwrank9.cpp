@@ -25,15 +25,15 @@ bool AskStartDate(Context& ctx) {
     return ctx.keyIn != ctx.st.escKey;
 }
 
-[[noreturn]] void BackToMenu(Context& ctx) {
+Transfer BackToMenu(Context& ctx) {
     DiskSwapPrompt(ctx);
-    HandOver(ctx.st, "kwhub");
+    return HandOver(ctx.st, "kwhub");
 }
 
 }  // namespace
 
-void Kwrank9Main(Context& ctx) {
-    if (IsColdStart(ctx.st)) StartAfresh("kwstart");
+Transfer Kwrank9Main(Context& ctx) {
+    if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
     const CivilDate today = ctx.platform.clock.Today();
     ClearScreen(ctx);
     Print(ctx, "Print QSL Log for ");
@@ -41,12 +41,12 @@ void Kwrank9Main(Context& ctx) {
     Print(ctx, " contacts  ");
     ShowYesNoEsc(ctx);
     AskYesNoEsc(ctx);
-    if (ctx.answerCode == kAnswerEsc) BackToMenu(ctx);
+    if (ctx.answerCode == kAnswerEsc) return BackToMenu(ctx);
     double threshold = 0;
     if (ctx.answerCode == kAnswerYes) {
         ctx.st.handOffText = kAll;
     } else {
-        if (!AskStartDate(ctx)) BackToMenu(ctx);
+        if (!AskStartDate(ctx)) return BackToMenu(ctx);
         threshold = ContactDateValue(ctx.workText, today);
         ctx.st.handOffText = ctx.workText;
     }
@@ -61,21 +61,21 @@ void Kwrank9Main(Context& ctx) {
         // A list cut short would print only part of the logbook: nothing is printed.
         RemoveSortWorkFiles(ctx);
         ShowSortFailure(ctx, error, "Nothing was printed");
-        BackToMenu(ctx);
+        return BackToMenu(ctx);
     }
     CloseAll(ctx);
     ctx.st.fileSelector = kContactFile;
-    if (outcome.result == SortResult::Empty) BackToMenu(ctx);
+    if (outcome.result == SortResult::Empty) return BackToMenu(ctx);
     if (outcome.result == SortResult::TooManyRecords) {
         ShowRefusal(ctx, outcome.message, "Nothing was printed");
-        BackToMenu(ctx);
+        return BackToMenu(ctx);
     }
     DiskSwapPrompt(ctx);
     if (PollKey(ctx) && ctx.keyIn == ctx.st.escKey) {
         CloseAll(ctx);
-        BackToMenu(ctx);
+        return BackToMenu(ctx);
     }
-    HandOver(ctx.st, "kwlist");
+    return HandOver(ctx.st, "kwlist");
 }
 
 }  // namespace kestrel

@@ -89,7 +89,7 @@ void RunHelpSequence(Context& ctx) {
 
 }  // namespace
 
-void KwstartMain(Context& ctx) {
+Transfer KwstartMain(Context& ctx) {
     if (IsColdStart(ctx.st)) {
         SetStartValues(ctx.st);
         ReadPathFile(ctx);
@@ -98,7 +98,7 @@ void KwstartMain(Context& ctx) {
     ClearLine(ctx, 25);
     Print(ctx, std::string(30, ' '));
     PrintHighlighted(ctx, " .... OK .... ");
-    HandOver(ctx.st, "kwdesk");
+    return HandOver(ctx.st, "kwdesk");
 }
 
 }  // namespace kestrel

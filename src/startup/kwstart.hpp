@@ -6,6 +6,6 @@ namespace kestrel {
 
 // The entry point of a run and its help: on a cold start it sets up the block, reads the path
 // file and shows the opening screen; then the help screens; then it hands control to kwdesk.
-void KwstartMain(Context& ctx);
+Transfer KwstartMain(Context& ctx);
 
 }  // namespace kestrel

@@ -78,11 +78,10 @@ int Suite::Run(std::string_view first) {
         }
         started_.push_back(program->first);
         try {
-            std::optional<Transfer> transfer = RunProgram(program->second);
-            if (!transfer) return exit_status::kOk;
-            if (transfer->kind == Transfer::Kind::EndRun) return transfer->exitStatus;
-            if (transfer->kind == Transfer::Kind::StartAfresh) state_ = SharedState{};
-            next = transfer->program;
+            const Transfer transfer = RunProgram(program->second);
+            if (transfer.kind == Transfer::Kind::EndRun) return transfer.exitStatus;
+            if (transfer.kind == Transfer::Kind::StartAfresh) state_ = SharedState{};
+            next = transfer.program;
         } catch (const ProgramStopped& stopped) {
             if (!menuReached(stopped.what())) return Stop(stopped.what(), stopped.ExitStatus());
         } catch (const RunStopped& stopped) {
@@ -93,14 +92,9 @@ int Suite::Run(std::string_view first) {
     }
 }
 
-std::optional<Transfer> Suite::RunProgram(const ProgramMain& main) {
+Transfer Suite::RunProgram(const ProgramMain& main) {
     Context ctx(Start());
-    std::optional<Transfer> transfer;
-    try {
-        main(ctx);
-    } catch (const Transfer& raised) {
-        transfer = raised;
-    }
+    Transfer transfer = main(ctx);
     // What the program drew last (" .... OK .... " before a hand-over) is on the terminal while
     // its files are forced out and the next program starts.
     ShowScreen(ctx);

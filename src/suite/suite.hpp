@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +13,9 @@
 
 namespace kestrel {
 
-// A program module: runs one program of the suite in the context the runner made for it.
-using ProgramMain = std::function<void(Context& ctx)>;
+// A program module: runs one program of the suite in the context the runner made for it and
+// gives how it ends, which the runner acts on.
+using ProgramMain = std::function<Transfer(Context& ctx)>;
 
 // Runs the suite in one process: one program module at a time, the shared state block and the
 // screen kept from one to the next, each program with a context of its own.
@@ -41,8 +41,8 @@ public:
 
 private:
     // Runs a program module in a context of its own and closes its files when it ends; the
-    // transfer it ended with, or nothing when it returned.
-    std::optional<Transfer> RunProgram(const ProgramMain& main);
+    // transfer it ended with.
+    Transfer RunProgram(const ProgramMain& main);
     // Shows message on line 25 (and the lines above when it needs them) and waits for a key.
     void Tell(const std::string& message);
     // Tells message with "Press a key." and gives the exit status the run ends with.

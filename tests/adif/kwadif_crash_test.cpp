@@ -80,6 +80,38 @@ TEST_F(KwadifCrash, AnImportEndedAtAnyWriteOrSyncLeavesNoneOrAllOfIt) {
     EXPECT_GT(undone, 0) << "some ends fell between the journal and its emptying";
 }
 
+// An import into a folder without a logbook, ended at any write or sync: the next start leaves
+// nothing of a replacement that never happened and sets nothing aside, and the import done again
+// then leaves what the whole import leaves.
+TEST_F(KwadifCrash, AnImportMakingANewLogbookEndedAtAnyWriteOrSyncIsDoneWholeByTheNextRun) {
+    const std::string file = WriteFile("in.adi", testing::ManyQsos(3));
+    auto prepare = [&] {
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            if (entry.path().filename() != "in.adi") fs::remove_all(entry.path());
+    };
+    prepare();
+    ASSERT_FALSE(testing::RunUntilFault(kNever, [&] { Run({"import", file}); }));
+    const std::vector<std::string> after = Snapshot();
+    ASSERT_EQ(Contacts().size(), 3u);
+
+    const std::uint64_t events = testing::FaultAtEveryEvent(
+        prepare,
+        [&] {
+            Run({"import", file});
+        },
+        [&](std::uint64_t k) {
+            NextStart();
+            EXPECT_EQ(testing::FilesNamedWith(folder.Path(), ".kestrel-"),
+                      std::vector<std::string>{})
+                << "ended at event " << k;
+            const testing::KwadifRun again = Run({"import", file});
+            EXPECT_EQ(again.status, kwadif_status::kDone) << again.err;
+            EXPECT_EQ(Snapshot(), after) << "ended at event " << k;
+            EXPECT_EQ(LogbookFaults(files), std::vector<std::string>{}) << "ended at event " << k;
+        });
+    EXPECT_GT(events, 5u) << "the new logbook's files, then the QSOs";
+}
+
 // kwadif beside this test program.
 fs::path KwadifProgram() {
     return fs::read_symlink("/proc/self/exe").parent_path() / "kwadif";

@@ -64,8 +64,8 @@ protected:
 
     // The first start of the suite in the harness's folder: the opening screen skipped, the
     // owner's notice answered, the logbook left at once; then the run has ended.
-    void FirstStart(const std::string& afterLeaving) {
-        harness.keys.Press("{Esc}{Enter}{Esc}" + afterLeaving);
+    void FirstStart(const std::string& afterLeaving, const std::string& notices = "") {
+        harness.keys.Press("{Esc}{Enter}" + notices + "{Esc}" + afterLeaving);
         EXPECT_EQ(harness.Run("kwstart"), 0);
         harness.NewProcess();
     }
@@ -94,7 +94,7 @@ void WriteLeftOvers(const fs::path& folder) {
 
 // The contact file with its default record dated today and marked NN, the key file's header and
 // the deleted-entry list: byte for byte what kwdesk leaves on its first start, in an empty
-// folder and in one an earlier logbook left files in.
+// folder and in one an earlier logbook left files in, which both set aside and tell of.
 TEST_F(KwadifNewLogbook, TheLogbookMadeIsTheOneTheFirstStartMakes) {
     harness.Probe("kwrank5");
     for (bool leftOvers : {false, true}) {
@@ -103,17 +103,26 @@ TEST_F(KwadifNewLogbook, TheLogbookMadeIsTheOneTheFirstStartMakes) {
             WriteLeftOvers(made.Path());
             WriteLeftOvers(harness.folder.Path());
         }
-        FirstStart("");
+        FirstStart("", leftOvers ? "{Enter}" : "");
+        std::ostringstream err;
         {
             ToolSession session({made.Path(), {}, SuiteHarness::LayoutDirectory()}, clock);
-            std::ostringstream err;
             ToolReport report(err, false);
             ASSERT_EQ(OpenLogbook(session, report, NoLogbook::kAccept), 0u);
             EXPECT_EQ(FilesOf(made.Path()).size(), leftOvers ? 3u : 0u) << "nothing made yet";
-            EXPECT_EQ(MakeLogbook(session), 1u);
+            EXPECT_EQ(MakeLogbook(session, report), 1u);
         }
         const std::map<std::string, std::string> files = FilesOf(made.Path());
         EXPECT_EQ(files, WithoutReadOnlyFiles(FilesOf(harness.folder.Path()))) << leftOvers;
+        if (leftOvers) {
+            EXPECT_EQ(files.at("HCONTACT.KEY.kestrel-set-aside"), std::string(60 * 13, '7'));
+            EXPECT_EQ(files.at("QXDELF01.DAT.kestrel-set-aside").size(), 4u * 8u);
+            EXPECT_EQ(err.str(),
+                      "kwadif: HCONTACT.KEY held part of an earlier logbook: it is kept as "
+                      "HCONTACT.KEY.kestrel-set-aside.\n"
+                      "kwadif: QXDELF01.DAT held part of an earlier logbook: it is kept as "
+                      "QXDELF01.DAT.kestrel-set-aside.\n");
+        }
         EXPECT_EQ(FieldText(files.at("HCONTACT.DAT"), cr::kQslMarks), "NN");
         EXPECT_EQ(FieldText(files.at("HCONTACT.DAT"), cr::kDate), "06-01-25");
         EXPECT_EQ(files.at("HCONTACT.KEY"), std::string(13, '\0'));

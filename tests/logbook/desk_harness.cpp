@@ -40,7 +40,7 @@ int DeskTest::Run(const std::string& keys) {
     SharedState sent = block;
     harness.suite->Register("caller", [sent](Context& ctx) {
         ctx.st = sent;
-        HandOver(ctx.st, "kwdesk");
+        return HandOver(ctx.st, "kwdesk");
     });
     int status = harness.Run("caller");
     EXPECT_TRUE(harness.keys.Empty()) << "keys left over";

@@ -156,31 +156,65 @@ TEST_F(Kwdesk, AContactFileShorterThanItsListIsCountedByItsWholeRecords) {
     EXPECT_EQ(files.Read("HCONTACT.DAT").find('\0'), std::string::npos);
 }
 
-TEST_F(Kwdesk, ANewContactFileGetsFreshCompanionsWhateverAnEarlierLogbookLeft) {
-    files.WriteKeyFile({{1, 0, 5, 0, ' '}, {5, 0, 0, 1, 'R'}});
-    files.WriteDeletedList(40, {7, 9});
-    files.Write("KWOWNER.DAT", OwnerRecord());
-    Run("{Esc}");
-    EXPECT_EQ(files.Read("HCONTACT.KEY"), std::string(13, '\0'));
-    EXPECT_EQ(files.ListValues()[0], 1);
-    EXPECT_EQ(files.ListValues()[1], 2) << "no reusable numbers";
-    EXPECT_EQ(Handed().actionCode, 411);
+// A contact file without its default record beside the key file and list of an earlier logbook
+// (emptied, or cut short before its first whole record): they are set aside under names that say
+// so, never overwritten, and the operator is told before the new logbook is shown.
+TEST_F(Kwdesk, ANewContactFileSetsAsideWhatAnEarlierLogbookLeftAndSaysSo) {
+    const std::string key = std::string(13, '\0') + "   0   0   1R";
+    // An emptied contact file, then one cut short: what the first start set aside stays.
+    const std::pair<const char*, const char*> cases[] = {{"", ""}, {"xxxxxxxxxx", "-2"}};
+    for (const auto& [contacts, number] : cases) {
+        SCOPED_TRACE(contacts);
+        files.Write("HCONTACT.DAT", contacts);
+        files.Write("HCONTACT.KEY", key);
+        files.WriteDeletedList(40, {7, 9});
+        const std::string list = files.Read("QXDELF01.DAT");
+        files.Write("KWOWNER.DAT", OwnerRecord());
+        block = testing::SharedStateWithStartValues();
+        Run("{Enter}{Esc}");
+        const std::string aside = std::string(".kestrel-set-aside") + number;
+        EXPECT_EQ(RowAtWait(0, 25).substr(0, 21), "A new logbook is made");
+        EXPECT_NE(RowAtWait(0, 24).find("HCONTACT.KEY" + aside), std::string::npos);
+        EXPECT_EQ(files.Read("HCONTACT.KEY"), std::string(13, '\0'));
+        EXPECT_EQ(files.ListValues(), (std::vector<double>{1, 2})) << "no reusable numbers";
+        EXPECT_EQ(files.Read("HCONTACT.DAT"), NewDefaultRecord());
+        EXPECT_EQ(Handed().actionCode, 411);
+        EXPECT_EQ(files.Read("HCONTACT.KEY" + aside), key);
+        EXPECT_EQ(files.Read("QXDELF01.DAT" + aside), list);
+    }
+    EXPECT_EQ(files.Read("HCONTACT.DAT.kestrel-set-aside"), "xxxxxxxxxx");
+    EXPECT_TRUE(std::filesystem::exists(files.Path("HCONTACT.KEY.kestrel-set-aside")));
 }
 
-// A file cut short before its first whole record holds nothing: a key file gets its header
-// and the rebuild, a contact file its default record.
-TEST_F(Kwdesk, AFileShorterThanOneRecordCountsAsEmpty) {
+// On a new day, a full disk that refuses the default record's date: the operator is told on line
+// 25, the files stay as they were, and the logbook is shown and used.
+TEST_F(Kwdesk, ADefaultRecordDateThatCannotBeWrittenIsToldAndTheLogbookShown) {
+    WriteLogbook({{.call = "W8XYZ"}});
+    std::string contacts = files.Read("HCONTACT.DAT");
+    PutField(contacts, contact_record::kDate, "05-31-89");
+    files.Write("HCONTACT.DAT", contacts);
+    const std::vector<std::string> before = Snapshot();
+    {
+        testing::FileSizeLimit full(100);
+        Run("{Enter}G1{Enter}{Esc}");
+    }
+    EXPECT_NE(RowAtWait(0, 23).find("File too large"), std::string::npos) << RowAtWait(0, 23);
+    EXPECT_EQ(RowAtWait(0, 25).substr(0, 62),
+              "Today's date is  NOT  written into the default record, press  ");
+    EXPECT_EQ(RowAtWait(1, 4).substr(0, 22), " Station Worked :     ") << "the default record";
+    EXPECT_EQ(RowAtEnd(0, 4).substr(0, 23), " Station Worked : W8XYZ") << "a contact, got";
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(HandedTo(), "kwhub");
+}
+
+// A key file cut short before its first whole record holds nothing: it gets its header and the
+// rebuild.
+TEST_F(Kwdesk, AKeyFileShorterThanOneRecordCountsAsEmpty) {
     WriteLogbook({{.call = "W8XYZ"}});
     files.Write("HCONTACT.KEY", std::string(5, '\0'));
     Run("");
     EXPECT_EQ(files.Read("HCONTACT.KEY"), std::string(13, '\0'));
     EXPECT_EQ(Handed().actionCode, 412);
-
-    files.Write("HCONTACT.DAT", std::string(100, 'x'));
-    block = testing::SharedStateWithStartValues();
-    Run("{Esc}");
-    EXPECT_EQ(files.Read("HCONTACT.DAT"), NewDefaultRecord());
-    EXPECT_EQ(Handed().actionCode, 411);
 }
 
 TEST_F(Kwdesk, LeavesForTheProgramItsCommandOrItsFilesAskFor) {
@@ -232,7 +266,7 @@ TEST_F(Kwdesk, LeavingHandsOverWithEveryWriteOfTheLogbookForcedOut) {
     std::optional<std::uint64_t> unsynced;
     harness.suite->Register("kwhub", [&unsynced](Context&) {
         unsynced = FileCounters().unsyncedWrites;
-        EndRun(0);
+        return EndRun(0);
     });
     RunShowing(2, "QS{Esc}");
     EXPECT_EQ(unsynced, 0u);

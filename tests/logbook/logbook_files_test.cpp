@@ -46,9 +46,11 @@ TEST_F(LogbookFiles, AListBehindTheContactFileIsReplacedWithANoticeAndTheRebuild
     }
 }
 
-// An index whose header has no root, or one no link can hold, while the file holds contacts
-// knows none of them, like an empty key file: it is rebuilt before the logbook is used, with a
-// word on line 25. With every contact deleted, no root is what a sound index has.
+// An index whose header has no root while the file holds contacts knows none of them, like an
+// empty key file; one whose header holds what no link can hold (a negative number, garbage) or a
+// link outside the files (the default record, a record past the last) would show some of them or
+// none. Either is rebuilt before the logbook is used, with a word on line 25. With every contact
+// deleted, no root is what a sound index has.
 TEST_F(LogbookFiles, AnIndexThatKnowsNoneOfTheContactsIsRebuiltFirst) {
     const std::string noRoot = testing::KeyRecord({1, 0, 0, 0, ' '});
     struct Case {
@@ -59,6 +61,13 @@ TEST_F(LogbookFiles, AnIndexThatKnowsNoneOfTheContactsIsRebuiltFirst) {
         {{{.call = "W8XYZ"}, {}}, noRoot, false},
         {{{}, {.call = "W8XYZ"}}, noRoot, false},
         {{{.call = "W8XYZ"}}, "   x   y   zR", false},
+        {{{.call = "W8XYZ"}}, "   0  -2   0 ", false},
+        {{{.call = "W8XYZ"}}, "  -1   2   0 ", false},
+        {{{.call = "W8XYZ"}}, testing::KeyRecord({1, 0, 1, 0, ' '}), false},
+        {{{.call = "W8XYZ"}}, testing::KeyRecord({1, 0, 9999, 0, ' '}), false},
+        {{{.call = "W8XYZ"}, {.call = "K2ABC"}}, testing::KeyRecord({1, 0, 3, 0, ' '}), false},
+        {{{.call = "W8XYZ"}}, testing::KeyRecord({1, 9999, 2, 0, ' '}), false},
+        {{{.call = "W8XYZ"}}, testing::KeyRecord({1, 0, 2, 9999, ' '}), false},
         {{{}, {}}, noRoot, true},
         {{{.call = "W8XYZ"}}, testing::KeyRecord({1, 0, 2, 0, ' '}), true},
     };

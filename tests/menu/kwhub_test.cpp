@@ -54,7 +54,7 @@ SharedState WarmBlock() {
 int RunMenu(SuiteHarness& harness, const SharedState& sent) {
     harness.suite->Register("caller", [sent](Context& ctx) {
         ctx.st = sent;
-        HandOver(ctx.st, "kwhub");
+        return HandOver(ctx.st, "kwhub");
     });
     return harness.Run("caller");
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/file_error.hpp"
+#include "platform/file_replace.hpp"
 #include "platform/record_file.hpp"
 #include "platform/text_items.hpp"
 #include "support/suite_harness.hpp"
@@ -96,6 +97,38 @@ TEST(RecordFile, ReadsNulsPastTheEndAndGrowsOnWrite) {
     file.Read(2, buffer);
     EXPECT_EQ(buffer, std::string("ab\0\0", 4));
     EXPECT_THROW(file.Write(0, "zz"), FileError);
+}
+
+// Taking the lock removes what a whole-file replacement of one of Kestrel's own files left
+// beside it, in any case of letters, and a link of that name without touching what it names;
+// what other programs keep there under such a name, and folders, stay.
+TEST(Drives, TheLockRemovesTheLeftoversOfReplacementsThatNeverHappened) {
+    TempDir cwd, elsewhere;
+    Touch(elsewhere.Path() / "target");
+    const std::pair<const char*, bool> cases[] = {
+        {"KWOWNER.DAT.kestrel-new", true},
+        {"kwowner.dat.kestrel-new", true},
+        {"kestrel-rebuild.kestrel-new", true},
+        {"HCONTACT.KEY.kestrel-new", true},
+        {"Hmcounty.KEY.kestrel-new", true},
+        {"HCONTACT.DAT.kestrel-new", true},
+        {"mylog.adi.kestrel-new", false},
+        {"KWOWNER.DAT", false},
+        {".kestrel-new", false},
+        {"KWOWNER.DAT.kestrel-new.old", false},
+    };
+    for (const auto& [name, removed] : cases)
+        Touch(cwd.Path() / name);
+    fs::create_symlink(elsewhere.Path() / "target", cwd.Path() / "hcontact.key.kestrel-new");
+    fs::create_directory(cwd.Path() / "Hmcounty.key.kestrel-new");
+
+    Drives drives({cwd.Path(), {}, cwd.Path()});
+    drives.DataFile("HCONTACT.DAT");
+    for (const auto& [name, removed] : cases)
+        EXPECT_EQ(fs::exists(cwd.Path() / name), !removed) << name;
+    EXPECT_FALSE(fs::is_symlink(cwd.Path() / "hcontact.key.kestrel-new")) << "the link removed";
+    EXPECT_EQ(ReadTextFile(elsewhere.Path() / "target").value_or(""), "x") << "not what it names";
+    EXPECT_TRUE(fs::is_directory(cwd.Path() / "Hmcounty.key.kestrel-new")) << "a folder stays";
 }
 
 }  // namespace

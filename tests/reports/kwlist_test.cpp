@@ -135,7 +135,7 @@ struct ListRun {
             ctx.st.setupCopy = RecordWith(setup_record::kLength,
                                           {{setup_record::kOwnerCall, "XQ0Z"},
                                            {setup_record::kLogbookHeading, "Kestrel Radio Club"}});
-            HandOver(ctx.st, "kwlist");
+            return HandOver(ctx.st, "kwlist");
         });
         status = harness.Run("caller");
         EXPECT_TRUE(harness.keys.Empty()) << "keys left over";
@@ -278,7 +278,7 @@ TEST_F(Kwlist, WithoutKwlistxTheRunnerTellsSoAndTheMenuTakesOver) {
     plain.keys.Press("{Esc}{Enter}");
     plain.suite->Register("caller", [](Context& ctx) {
         SetStartValues(ctx.st);
-        HandOver(ctx.st, "kwlist");
+        return HandOver(ctx.st, "kwlist");
     });
     EXPECT_EQ(plain.Run("caller"), 0);
     EXPECT_EQ(plain.Row(25).substr(0, 48), "Cannot start kwlistx: it is not part of Kestrel.");
@@ -361,6 +361,38 @@ TEST_F(Kwlist, EscAtThePrinterCheckGoesToTheLogbook) {
     EXPECT_EQ(harness.printer.jobs, 0);
 }
 
+// Esc at the check abandons the report wherever the printer fails: in a page's heading, in a
+// contact, in the lines that fill the last page, or as the job ends. Nothing more is printed
+// and the screen stays as the check left it: no further running number, no key read.
+TEST(KwlistAbandon, EscAtThePrinterCheckStopsTheReportWhereverThePrinterFails) {
+    const std::string heading = "the heading of the first page";
+    const std::string contact = "a contact on the first page";
+    const std::string filling = "the lines that fill the last page";
+    const std::string jobEnd = "the end of the job";
+    struct Case {
+        const std::string& where;
+        int printed;
+    };
+    const Case cases[] = {{heading, 3}, {contact, 20}, {filling, 60}, {jobEnd, 66}};
+    for (const Case& c : cases) {
+        ListRun run;
+        run.WriteLogbook(Contacts(12));
+        std::vector<int> list;
+        for (int r = 1; r <= 13; ++r)
+            list.push_back(r);
+        run.WriteList(list);
+        run.harness.printer.FailAfter(c.printed, PrinterStatus::TimeOut);
+        run.Run("YN{Esc}");
+        EXPECT_EQ(run.HandedTo(), "kwdesk") << c.where;
+        EXPECT_EQ(run.Printed().size(), static_cast<std::size_t>(c.printed)) << c.where;
+        EXPECT_EQ(run.harness.printer.jobs, 0) << c.where;
+        const std::size_t check = run.harness.keys.ScreensAtWaits().size() - 1;
+        EXPECT_EQ(run.RowAt(check, 25).substr(0, 20), "       Check Printer") << c.where;
+        for (int row = 1; row <= 24; ++row)
+            EXPECT_EQ(run.harness.Row(row), run.RowAt(check, row)) << c.where << ", row " << row;
+    }
+}
+
 TEST_F(Kwlist, AListWithoutItsEndMarkEndsTheReportWithAMessage) {
     WriteLogbook(Contacts(3));
     files.Write("QXALPHA.KEY", " 1 \r\n 2 \r\n 3 \r\n");
@@ -394,7 +426,7 @@ TEST_F(Kwlist, AMissingDataFolderAsksForTheProperDiskette) {
         SetStartValues(ctx.st);
         ctx.st.dataPath = "A:";
         ctx.st.handOffText = "ALL";
-        HandOver(ctx.st, "kwlist");
+        return HandOver(ctx.st, "kwlist");
     });
     harness.Run("caller");
     EXPECT_TRUE(harness.WasProbed("kwhub"));

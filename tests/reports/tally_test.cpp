@@ -199,7 +199,7 @@ protected:
         harness.suite->Register("caller", [action](Context& ctx) {
             SetStartValues(ctx.st);
             ctx.st.actionCode = action;
-            HandOver(ctx.st, "kwtally");
+            return HandOver(ctx.st, "kwtally");
         });
         harness.Run("caller");
         EXPECT_TRUE(harness.keys.Empty()) << "keys left over";
@@ -296,7 +296,7 @@ TEST_F(Kwtally, WithoutALayoutThatServesItItGoesBackToTheMenu) {
             SetStartValues(ctx.st);
             ctx.st.programPath = "B:";
             ctx.st.actionCode = action;
-            HandOver(ctx.st, "kwtally");
+            return HandOver(ctx.st, "kwtally");
         });
         EXPECT_EQ(harness.Run("caller"), exit_status::kOk) << action;
         ASSERT_EQ(Waits(), i + 1) << action;
@@ -318,7 +318,7 @@ TEST_F(Kwtally, AnEmptyContactFileHandsBackAtOnce) {
     harness.suite->Register("caller", [](Context& ctx) {
         SetStartValues(ctx.st);
         ctx.st.actionCode = action_code::kFromMenu;
-        HandOver(ctx.st, "kwtally");
+        return HandOver(ctx.st, "kwtally");
     });
     harness.Run("caller");
     EXPECT_TRUE(harness.WasProbed("kwhub"));

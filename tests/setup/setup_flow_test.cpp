@@ -20,7 +20,7 @@ protected:
         files.WriteDeletedList(2, {});
         harness.suite->Register("caller", [](Context& ctx) {
             SetStartValues(ctx.st);
-            HandOver(ctx.st, "kwhub");
+            return HandOver(ctx.st, "kwhub");
         });
     }
 

@@ -15,7 +15,7 @@ void SetupRun::HandOverTo(const std::string& program) {
     SharedState sent = block;
     harness.suite->Register("caller", [sent, program](Context& ctx) {
         ctx.st = sent;
-        HandOver(ctx.st, program);
+        return HandOver(ctx.st, program);
     });
 }
 

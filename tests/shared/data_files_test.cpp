@@ -6,7 +6,10 @@
 #include <limits>
 
 #include "platform/file_error.hpp"
+#include "platform/file_replace.hpp"
 #include "platform/io_counters.hpp"
+#include "shared/key_index.hpp"
+#include "shared/rebuild_request.hpp"
 #include "support/allocation_count.hpp"
 #include "support/logbook_fixture.hpp"
 
@@ -172,6 +175,17 @@ TEST(RecordFields, AnEmptyRecordIsFoundWithoutAnAllocation) {
     const std::uint64_t made = testing::AllocationsSoFar() - before;
     EXPECT_FALSE(empty);
     EXPECT_EQ(made, 0u);
+}
+
+// Every file the routines replace whole is one whose leftovers a start removes.
+TEST(ReplacedWhole, NamesEveryFileTheRoutinesReplaceWhole) {
+    const std::string_view replaced[] = {
+        DataFileOf(kSetupFile)->name, DataFileOf(kContactFile)->name, KeyFileOf(kContactFile)->name,
+        KeyFileOf(kCountyFile)->name, kRebuildMarkerName};
+    for (std::string_view name : replaced)
+        EXPECT_NE(std::find(kReplacedWhole.begin(), kReplacedWhole.end(), name),
+                  kReplacedWhole.end())
+            << name;
 }
 
 }  // namespace

@@ -61,13 +61,9 @@ TEST_F(DiskSwap, NothingHappensUnlessDataAndProgramsAreBothOnDriveA) {
 
 TEST_F(DiskSwap, TheErrorTrapNamesThePlaceClosesEveryFileAndEndsTheRun) {
     ctx.screen.MoveCursor(10, 30);
-    try {
-        ErrorTrap(ctx, error_place::kMailingLabel);
-        FAIL() << "the error trap returned";
-    } catch (const Transfer& transfer) {
-        EXPECT_EQ(transfer.kind, Transfer::Kind::EndRun);
-        EXPECT_EQ(transfer.exitStatus, exit_status::kErrorTrap);
-    }
+    const Transfer transfer = ErrorTrap(ctx, error_place::kMailingLabel);
+    EXPECT_EQ(transfer.kind, Transfer::Kind::EndRun);
+    EXPECT_EQ(transfer.exitStatus, exit_status::kErrorTrap);
     EXPECT_EQ(harness.Text(11, 1, 11), "ERL = 610  ");
     EXPECT_FALSE(IsFileOpen(ctx, kContactFile));
 }

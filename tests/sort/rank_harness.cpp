@@ -20,7 +20,7 @@ int RankTest::Run(const std::string& program, const std::string& keys) {
     SharedState sent = block;
     harness.suite->Register("caller", [sent, program](Context& ctx) {
         ctx.st = sent;
-        HandOver(ctx.st, program);
+        return HandOver(ctx.st, program);
     });
     int status = harness.Run("caller");
     EXPECT_TRUE(harness.keys.Empty()) << "keys left over";

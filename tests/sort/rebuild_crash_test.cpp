@@ -1,7 +1,7 @@
 // The index rebuild a logbook asks for, ended just before each of its writes and syncs in turn,
 // as a kill or a power cut would end it there: the next start of the logbook finishes the
 // rebuild or does it again, so the logbook ends as a rebuild that was never interrupted leaves
-// it.
+// it, with nothing left of a replacement of the key file that never happened.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,6 +63,9 @@ protected:
                 // The next start: the journal an interrupted change left is put back as the
                 // folder is locked, and the logbook then asks for what is still to do.
                 Drives(Drives::Config{harness.folder.Path(), {}, {}}).DataFile("HCONTACT.DAT");
+                EXPECT_EQ(testing::FilesNamedWith(harness.folder.Path(), ".kestrel-new"),
+                          std::vector<std::string>{})
+                    << "ended at event " << k;
                 EXPECT_FALSE(testing::RunUntilFault(kNever, [&] { RunToTheEnd(); }))
                     << "ended at event " << k;
                 EXPECT_EQ(Logbook(), rebuilt) << "ended at event " << k;
@@ -112,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, RebuildPowerCut, ::testing::ValuesIn(testing::kPo
 TEST_F(RebuildCrash, ARequestOutlivesARunThatEndsBeforeTheRebuild) {
     Prepare();
     // The run ends as the rebuild would start.
-    harness.suite->Register("kwrank5", [](Context&) { EndRun(0); });
+    harness.suite->Register("kwrank5", [](Context&) { return EndRun(0); });
     block.actionCode = 0;
     Run("kwdesk");
     EXPECT_EQ(HandedTo(), "kwrank5");

@@ -459,7 +459,7 @@ TEST(TreeBuildScreen, ShowsTheBuildLineAndTheLevelOnLine25) {
     testing::RecordingTerminal terminal;
     Suite suite(Platform{terminal, harness.clock, *harness.drives, harness.printer});
     RegisterPrograms(suite);
-    suite.Register("kwrank0", [](Context&) { EndRun(0); });
+    suite.Register("kwrank0", [](Context&) { return EndRun(0); });
     LogbookFixture files(harness.folder.Path());
     files.WriteContacts(testing::RandomContacts(5, 8));
     files.Write("QXALPHA.KEY",
@@ -469,7 +469,7 @@ TEST(TreeBuildScreen, ShowsTheBuildLineAndTheLevelOnLine25) {
         ctx.st.actionCode = 1;
         ctx.st.fileSelector = ctx.st.keyFileSelector = 1;
         ctx.st.recordCount[1] = 6;
-        HandOver(ctx.st, "kwrank2");
+        return HandOver(ctx.st, "kwrank2");
     });
     EXPECT_EQ(suite.Run("caller"), 0);
     // The caller's empty screen goes out at its hand-over; kwrank2's first screen follows.

@@ -46,7 +46,7 @@ protected:
         sent.modeLetter = "E";
         harness.suite->Register("helpcaller", [&sent](Context& ctx) {
             ctx.st = sent;
-            HandOver(ctx.st, "kwstart");
+            return HandOver(ctx.st, "kwstart");
         });
         harness.Run("helpcaller");
     }
@@ -217,7 +217,7 @@ TEST_F(Kwstart, AWarmStartShowsHelpOnlyAndChangesNoStartValue) {
 TEST_F(Kwstart, HandsOverToTheProgramPath) {
     WriteDataprog("AB");
     harness.MapDrive('B');
-    harness.suite->Register("B:kwdesk", [](Context&) { EndRun(0); });
+    harness.suite->Register("B:kwdesk", [](Context&) { return EndRun(0); });
     harness.keys.Press("{Esc}");
     harness.Run("kwstart");
     EXPECT_EQ(harness.suite->Started().back(), "kwdesk");
@@ -228,7 +228,7 @@ TEST_F(Kwstart, AHandOverToAProgramOutsideTheSuiteIsToldAndLeadsBackToTheMenu) {
     harness.suite->Register("helpcaller", [](Context& ctx) {
         SetStartValues(ctx.st);
         ctx.st.actionCode = action_code::kFromMenu;
-        HandOver(ctx.st, "kwstates");
+        return HandOver(ctx.st, "kwstates");
     });
     harness.keys.Press("x");
     EXPECT_EQ(harness.Run("helpcaller"), 0);
@@ -241,7 +241,7 @@ TEST_F(Kwstart, AHandOverToAProgramOutsideTheSuiteIsToldAndLeadsBackToTheMenu) {
 TEST_F(Kwstart, AHandOverOutsideTheSuiteEndsTheRunWhenTheMenuCannotTakeOver) {
     SuiteHarness bare;
     bare.suite = std::make_unique<Suite>(bare.suite->Machine());
-    bare.suite->Register("helpcaller", [](Context& ctx) { HandOver(ctx.st, "kwstates"); });
+    bare.suite->Register("helpcaller", [](Context& ctx) { return HandOver(ctx.st, "kwstates"); });
     bare.keys.Press("x");
     EXPECT_EQ(bare.Run("helpcaller"), exit_status::kNotInSuite);
     EXPECT_EQ(bare.Text(25, 1, 54), "Cannot start kwstates: it is not part of Kestrel.  Pre");

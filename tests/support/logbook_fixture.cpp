@@ -215,6 +215,17 @@ std::vector<double> LogbookFixture::ListValues(std::string_view name) const {
     return values;
 }
 
+std::vector<std::string> FilesNamedWith(const std::filesystem::path& folder,
+                                        std::string_view part) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.find(part) != std::string::npos) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::vector<std::string> LogbookFaults(const LogbookFixture& files) {
     std::vector<std::string> faults;
     const std::string contacts = files.Read("HCONTACT.DAT");

@@ -64,6 +64,9 @@ std::string DeletedList(double count, const std::vector<double>& reusable);
 
 class LogbookFixture;
 
+// The names of the files of folder that hold part in them (".kestrel-new"), in order.
+std::vector<std::string> FilesNamedWith(const std::filesystem::path& folder, std::string_view part);
+
 // What is wrong with the logbook of a folder, if anything: its index must hold every contact
 // with a call once, in key order, each node hanging where its parent says; its deleted-entry
 // list must count the contact file's whole records and offer only empty ones, each once.

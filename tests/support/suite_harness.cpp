@@ -39,7 +39,7 @@ void SuiteHarness::Rebuild() {
     for (const std::string& name : probes_) {
         suite->Register(name, [this, name](Context& ctx) {
             probed_[name] = ctx.st;
-            EndRun(0);
+            return EndRun(0);
         });
     }
 }
