@@ -8,6 +8,7 @@
 #include "platform/io_counters.hpp"
 #include "platform/journal.hpp"
 #include "platform/record_file.hpp"
+#include "shared/journaled_files.hpp"
 #include "support/suite_harness.hpp"
 
 namespace kestrel {
@@ -21,22 +22,25 @@ public:
         : contacts_(Open("HCONTACT.DAT", 255)),
           keys_(Open("HCONTACT.KEY", 13)),
           list_(Open("QXDELF01.DAT", 8)),
-          journal_(folder_.Path()) {}
+          journal_(folder_.Path(), JournaledFiles()) {}
 
-    // What the add is about to change: the old lengths, and the old bytes of the key records
-    // 1 and 40 and of the list's first two records.
+    // What the add is about to change: the contact appended, the key records 1 and 40 and the
+    // list's first two records overwritten, and a key record appended.
     std::vector<JournaledFile> Journal() const {
-        std::vector<JournaledFile> files = {{"HCONTACT.DAT", contacts_.Length(), {}},
-                                            {"HCONTACT.KEY", keys_.Length(), {}},
-                                            {"QXDELF01.DAT", list_.Length(), {}}};
+        std::vector<JournaledFile> files = {{"HCONTACT.DAT", contacts_.Length(), 255},
+                                            {"HCONTACT.KEY", keys_.Length(), 13},
+                                            {"QXDELF01.DAT", list_.Length(), 8}};
+        const std::uint64_t next = contacts_.Length() / 255 + 1;
+        files[0].Change((next - 1) * 255, {}, std::string(255, 'C'));
         std::string bytes;
-        for (std::uint64_t record : {1, 40}) {
+        for (auto [record, fill] : {std::pair{std::uint64_t{1}, 'H'}, {40, 'P'}}) {
             keys_.Read(record, bytes);
-            files[1].Keep((record - 1) * 13, bytes);
+            files[1].Change((record - 1) * 13, bytes, std::string(13, fill));
         }
-        for (std::uint64_t record : {1, 2}) {
+        files[1].Change((next - 1) * 13, {}, std::string(13, 'N'));
+        for (auto [record, fill] : {std::pair{std::uint64_t{1}, 'N'}, {2, 'T'}}) {
             list_.Read(record, bytes);
-            files[2].Keep((record - 1) * 8, bytes);
+            files[2].Change((record - 1) * 8, bytes, std::string(8, fill));
         }
         return files;
     }

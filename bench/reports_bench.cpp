@@ -22,6 +22,7 @@
 #include "platform/io_counters.hpp"
 #include "reports/tally_table.hpp"
 #include "shared/data_files.hpp"
+#include "shared/journaled_files.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/sorted_list.hpp"
 #include "shared/state_table.hpp"
@@ -198,7 +199,7 @@ BENCHMARK(BM_TallyCount)->Unit(benchmark::kMillisecond);
 class PrintingSuite {
 public:
     PrintingSuite()
-        : drives({folder.Path(), {}, testing::SuiteHarness::LayoutDirectory()}),
+        : drives(WithJournaledFiles({folder.Path(), {}, testing::SuiteHarness::LayoutDirectory()})),
           printer(folder.Path() / "PRINTER.TXT"),
           suite(Platform{keys, clock, drives, printer}) {
         RegisterPrograms(suite);

@@ -8,6 +8,7 @@
 #include "engine/start_values.hpp"
 #include "platform/file_error.hpp"
 #include "shared/data_files.hpp"
+#include "shared/journaled_files.hpp"
 #include "shared/key_index.hpp"
 #include "shared/layout_fitness.hpp"
 #include "shared/recovery_notice.hpp"
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 ToolSession::ToolSession(Drives::Config config, Clock& clock)
     : folder_(config.currentDirectory),
-      drives_(std::move(config)),
+      drives_(WithJournaledFiles(std::move(config))),
       printer_(PrinterFromEnvironment(folder_)),
       platform_{terminal_, clock, drives_, *printer_},
       ctx_(ProgramStart{state_, screen_, platform_}) {

@@ -141,7 +141,7 @@ Drives::Lock& Drives::LockDirectory(const fs::path& directory) {
     Recovery recovery{key, {}};
     std::optional<RollbackJournal> journal;
     try {
-        journal.emplace(key);
+        journal.emplace(key, config_.journaled);
         recovery.found = journal->Recover();
     } catch (const FileError&) {
         // Without its recovery the folder is not to be used: the lock goes, and the next use

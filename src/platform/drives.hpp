@@ -28,6 +28,8 @@ public:
         std::filesystem::path currentDirectory;
         std::map<char, std::filesystem::path> drives;  // upper-case letter -> directory
         std::filesystem::path layoutDirectory;
+        // The files the rollback journal of a data folder covers (required to take a lock).
+        JournalCoverage journaled{};
     };
 
     explicit Drives(Config config);

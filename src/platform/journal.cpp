@@ -1,6 +1,7 @@
 #include "platform/journal.hpp"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,11 +9,11 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/file_error.hpp"
+#include "platform/file_io.hpp"
 #include "platform/io_counters.hpp"
 
 namespace kestrel {
@@ -22,26 +23,27 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kMagic = "KESTRELJ";
-constexpr std::uint64_t kVersion = 1;
-constexpr std::uint64_t kHeaderLength = 24;     // magic, version, number of files, length
-constexpr std::uint64_t kChecksumLength = 8;    // ends the journal
-constexpr std::uint64_t kAfterNameLength = 12;  // a file's old length and number of runs
-constexpr std::uint64_t kRunHeaderLength = 12;  // a run's offset and length
-constexpr std::uint64_t kMaxRunLength = 0xffffffff;
+constexpr std::uint64_t kVersion = 2;
+constexpr std::uint64_t kHeaderLength = 24;         // magic, version, number of files, length
+constexpr std::uint64_t kChecksumLength = 8;        // ends the journal, and starts each piece
+constexpr std::uint64_t kAfterNameLength = 20;      // a file's old and new length, its stretches
+constexpr std::uint64_t kStretchHeaderLength = 16;  // a stretch's offset and length
+constexpr std::uint64_t kSectorLength = 512;
 constexpr std::size_t kMaxNameLength = 255;
-constexpr std::uint64_t kReadSize = 64 * 1024;  // the most of a journal held in memory
+constexpr std::uint64_t kReadSize = 64 * 1024;  // the most of a journal or file held in memory
+constexpr int kMaxSetAside = 1000;              // journals set aside kept in one folder
 
 // Why a journal was not applied.
 constexpr std::string_view kNotAJournal = "it is not a journal of this program";
-constexpr std::string_view kUnknownVersion = "it is of a version this program does not know";
+constexpr std::string_view kOtherVersion = "it is of another version of this program";
 constexpr std::string_view kCutShort = "it is cut short";
 constexpr std::string_view kWrongLength = "its length does not match";
 constexpr std::string_view kBadChecksum = "its checksum does not match";
 constexpr std::string_view kDamaged = "its contents do not add up";
 constexpr std::string_view kOutsideFolder = "it names a file outside its folder";
+constexpr std::string_view kNotTheLogbooks = "it names a file that is not one of the logbook's";
 constexpr std::string_view kImpossibleLength = "it gives an impossible length";
 constexpr std::string_view kNamedTwice = "it names a file twice";
-constexpr std::string_view kNotAFile = "it names something that is not a file";
 
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
@@ -67,52 +69,53 @@ bool IsPlainName(std::string_view name) {
            name.find("..") == std::string_view::npos;
 }
 
-bool RunFits(std::uint64_t offset, std::uint64_t length, std::uint64_t oldLength) {
-    return length <= oldLength && offset <= oldLength - length;
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+const CoveredFile* CoverageOf(JournalCoverage covered, std::string_view name) {
+    for (const CoveredFile& file : covered) {
+        if (SameName(file.name, name)) return &file;
+    }
+    return nullptr;
+}
+
+std::uint64_t BoundOf(const CoveredFile& file) {
+    return file.recordLength * kMaxJournaledRecords;
+}
+
+// Where the piece of a stretch ending at end that starts at offset ends: at the next record
+// boundary, multiple of kSectorLength or the old length, whichever comes first.
+std::uint64_t PieceEnd(std::uint64_t offset, std::uint64_t end, std::uint64_t recordLength,
+                       std::uint64_t oldLength) {
+    std::uint64_t to = std::min(end, (offset / recordLength + 1) * recordLength);
+    to = std::min(to, (offset / kSectorLength + 1) * kSectorLength);
+    if (offset < oldLength) to = std::min(to, oldLength);
+    return to;
 }
 
 // A file descriptor, closed when it goes.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
     Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            Close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
     }
+    ~Descriptor() { Close(); }
     int Get() const { return fd_; }
 
 private:
+    void Close() noexcept {
+        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    }
+
     int fd_;
 };
-
-void WriteAt(int fd, std::uint64_t offset, std::string_view bytes, const fs::path& path) {
-    while (!bytes.empty()) {
-        NoteFileEvent(FileEvent::kWrite);
-        ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) throw FileError(path, "cannot write", put < 0 ? errno : 0);
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-        offset += static_cast<std::uint64_t>(put);
-    }
-}
-
-// Up to count bytes from offset into buffer; fewer where the file ends.
-std::string_view ReadAt(int fd, std::uint64_t offset, std::size_t count, std::string& buffer,
-                        const fs::path& path) {
-    buffer.resize(count);
-    std::size_t done = 0;
-    while (done < count) {
-        ++FileCounters().reads;
-        ssize_t got =
-            ::pread(fd, buffer.data() + done, count - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw FileError(path, "cannot read", errno);
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    return std::string_view(buffer).substr(0, done);
-}
 
 void ForceOut(int fd, const fs::path& path) {
     NoteFileEvent(FileEvent::kSync, {fd});
@@ -132,7 +135,11 @@ public:
 
     // The next bytes: at most count, and at least one while any are left.
     std::string_view Next(std::uint64_t count) {
-        if (position_ < bufferStart_ || position_ >= bufferStart_ + buffer_.size()) Fill();
+        if (position_ < bufferStart_ || position_ >= bufferStart_ + buffer_.size()) {
+            bufferStart_ = position_;
+            ReadAt(fd_, position_, static_cast<std::size_t>(std::min(kReadSize, Left())), buffer_,
+                   AtEnd::kFail, path_);
+        }
         std::size_t at = static_cast<std::size_t>(position_ - bufferStart_);
         std::size_t length =
             static_cast<std::size_t>(std::min<std::uint64_t>({count, buffer_.size() - at, Left()}));
@@ -140,98 +147,111 @@ public:
         return std::string_view(buffer_).substr(at, length);
     }
 
-    // The next count bytes as text; count is at most what is left.
-    std::string Text(std::uint64_t count) {
-        std::string text;
+    // The next count bytes into text; count is at most what is left.
+    void Text(std::uint64_t count, std::string& text) {
+        text.clear();
         while (text.size() < count && Left() > 0) {
             text.append(Next(count - text.size()));
         }
-        return text;
     }
 
     // The next width bytes as a little-endian number; width is at most what is left.
     std::uint64_t Number(int width) {
-        std::string bytes = Text(static_cast<std::uint64_t>(width));
+        Text(static_cast<std::uint64_t>(width), number_);
         std::uint64_t value = 0;
-        for (std::size_t i = bytes.size(); i-- > 0;) {
-            value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+        for (std::size_t i = number_.size(); i-- > 0;) {
+            value = (value << 8) | static_cast<unsigned char>(number_[i]);
         }
         return value;
     }
 
 private:
-    void Fill() {
-        bufferStart_ = position_;
-        buffer_.resize(static_cast<std::size_t>(std::min(kReadSize, Left())));
-        std::size_t done = 0;
-        while (done < buffer_.size()) {
-            ++FileCounters().reads;
-            ssize_t got = ::pread(fd_, buffer_.data() + done, buffer_.size() - done,
-                                  static_cast<off_t>(position_ + done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) throw FileError(path_, "cannot read", got < 0 ? errno : 0);
-            done += static_cast<std::size_t>(got);
-        }
-    }
-
     int fd_;
     const fs::path& path_;
     std::uint64_t end_;
     std::uint64_t position_ = 0;
     std::uint64_t bufferStart_ = 0;
     std::string buffer_;
+    std::string number_;
 };
 
-// A file the journal restores.
+// A file the journal names.
 struct JournalEntry {
     std::string name;
     std::uint64_t oldLength = 0;
+    std::uint64_t newLength = 0;
+    std::size_t recordLength = 0;
 };
 
-// Old bytes of run pieces for the file of index, at offset.
-using RunPiece = std::function<void(std::size_t file, std::uint64_t offset, std::string_view)>;
+// A piece of the file of index, from offset to end: the checksum of its new bytes, and its old
+// bytes when it lies inside the old length (otherwise nullptr).
+using PieceVisit = std::function<void(std::size_t file, std::uint64_t offset, std::uint64_t end,
+                                      std::uint64_t checksum, const std::string* oldBytes)>;
 
-// Walks the files of a journal's body, from after its header to before its checksum, and
-// gives what is wrong with them, if anything. Every length is weighed against the bytes left
-// before it is taken, so a journal made up by hand cannot make it take more than there is.
-// Without a piece routine the old bytes are passed over.
+// Walks the files of a journal's body, from after its header to before its checksum, and gives
+// what is wrong with them, if anything. Every length is weighed against the bytes left and the
+// bound of its file before it is taken, so a journal made up by hand cannot make it take more
+// than there is. Without a visit routine the pieces are passed over.
 std::optional<std::string_view> WalkFiles(JournalReader& body, std::uint64_t fileCount,
+                                          JournalCoverage covered,
                                           std::vector<JournalEntry>& entries,
-                                          const RunPiece* piece) {
+                                          const PieceVisit* visit) {
     entries.clear();
-    if (fileCount > kMaxJournaledFiles) return kDamaged;
+    if (fileCount == 0 || fileCount > covered.size()) return kDamaged;
+    std::string oldBytes;
     for (std::size_t file = 0; file < fileCount; ++file) {
         if (body.Left() < 2) return kDamaged;
         std::uint64_t nameLength = body.Number(2);
         if (body.Left() < nameLength + kAfterNameLength) return kDamaged;
-        JournalEntry entry{body.Text(nameLength), body.Number(8)};
-        std::uint64_t runs = body.Number(4);
+        JournalEntry entry;
+        body.Text(nameLength, entry.name);
+        entry.oldLength = body.Number(8);
+        entry.newLength = body.Number(8);
+        std::uint64_t stretches = body.Number(4);
         if (!IsPlainName(entry.name)) return kOutsideFolder;
-        if (entry.oldLength > kMaxJournaledLength) return kImpossibleLength;
+        const CoveredFile* coverage = CoverageOf(covered, entry.name);
+        if (coverage == nullptr) return kNotTheLogbooks;
         for (const JournalEntry& earlier : entries) {
-            if (earlier.name == entry.name) return kNamedTwice;
+            if (SameName(earlier.name, entry.name)) return kNamedTwice;
         }
-        for (std::uint64_t run = 0; run < runs; ++run) {
-            if (body.Left() < kRunHeaderLength) return kDamaged;
+        entry.recordLength = coverage->recordLength;
+        const std::uint64_t bound = BoundOf(*coverage);
+        if (entry.newLength > bound || entry.oldLength > entry.newLength) return kImpossibleLength;
+        std::uint64_t end = 0;
+        for (std::uint64_t stretch = 0; stretch < stretches; ++stretch) {
+            if (body.Left() < kStretchHeaderLength) return kDamaged;
             std::uint64_t offset = body.Number(8);
-            std::uint64_t length = body.Number(4);
-            if (!RunFits(offset, length, entry.oldLength)) return kImpossibleLength;
-            if (body.Left() < length) return kDamaged;
-            if (piece == nullptr) {
-                body.Skip(length);
-                continue;
+            std::uint64_t length = body.Number(8);
+            if (offset < end || length == 0 || length > bound || offset > bound - length) {
+                return kImpossibleLength;
             }
-            for (std::uint64_t done = 0; done < length;) {
-                std::string_view bytes = body.Next(length - done);
-                (*piece)(file, offset + done, bytes);
-                done += bytes.size();
+            end = offset + length;
+            for (std::uint64_t at = offset; at < end;) {
+                const std::uint64_t to = PieceEnd(at, end, entry.recordLength, entry.oldLength);
+                const std::uint64_t old = at < entry.oldLength ? to - at : 0;
+                if (body.Left() < kChecksumLength + old) return kDamaged;
+                std::uint64_t checksum = body.Number(8);
+                if (visit == nullptr) {
+                    body.Skip(old);
+                } else {
+                    body.Text(old, oldBytes);
+                    (*visit)(file, at, to, checksum, at < entry.oldLength ? &oldBytes : nullptr);
+                }
+                at = to;
             }
         }
+        if (entry.newLength != std::max(entry.oldLength, end)) return kImpossibleLength;
         entries.push_back(std::move(entry));
     }
     if (body.Left() != 0) return kDamaged;
     return std::nullopt;
 }
+
+// Why a journal is not applied, and whether it is removed or set aside.
+struct Refusal {
+    std::string why;
+    bool setAside = false;
+};
 
 // What a journal that checks out holds.
 struct JournalLayout {
@@ -240,21 +260,21 @@ struct JournalLayout {
     std::vector<JournalEntry> entries;
 };
 
-// Checks the journal open as fd: its header, its own length against the file's, its checksum
-// and then its contents. Gives what is wrong, if anything.
-std::optional<std::string_view> CheckJournal(int fd, const fs::path& path, JournalLayout& layout) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) throw FileError(path, "cannot read the length of", errno);
-    auto size = static_cast<std::uint64_t>(info.st_size);
-    JournalReader reader(fd, path, size);
-    std::string magic = reader.Text(std::min<std::uint64_t>(size, kMagic.size()));
-    if (magic != kMagic.substr(0, magic.size())) return kNotAJournal;
-    if (size < kHeaderLength + kChecksumLength) return kCutShort;
-    if (reader.Number(4) != kVersion) return kUnknownVersion;
+// Checks the journal open as fd, size bytes long: its header, its own length against the
+// file's, its checksum, its version and then its contents. Gives what is wrong, if anything.
+std::optional<Refusal> CheckJournal(int fd, const fs::path& path, std::uint64_t size,
+                                    JournalCoverage covered, JournalLayout& layout) {
+    JournalReader reader(fd, path, std::min(size, kMaxJournalLength));
+    std::string magic;
+    reader.Text(std::min<std::uint64_t>(size, kMagic.size()), magic);
+    if (magic != kMagic.substr(0, magic.size())) return Refusal{std::string(kNotAJournal)};
+    if (size < kHeaderLength + kChecksumLength) return Refusal{std::string(kCutShort)};
+    if (size > kMaxJournalLength) return Refusal{std::string(kImpossibleLength)};
+    const std::uint64_t version = reader.Number(4);
     layout.fileCount = reader.Number(4);
     std::uint64_t length = reader.Number(8);
-    if (length > size) return kCutShort;
-    if (length != size) return kWrongLength;
+    if (length > size) return Refusal{std::string(kCutShort)};
+    if (length != size) return Refusal{std::string(kWrongLength)};
     layout.end = size - kChecksumLength;
 
     reader.Seek(0);
@@ -262,81 +282,236 @@ std::optional<std::string_view> CheckJournal(int fd, const fs::path& path, Journ
     while (reader.Position() < layout.end) {
         checksum = Fnv1a(reader.Next(layout.end - reader.Position()), checksum);
     }
-    if (reader.Number(8) != checksum) return kBadChecksum;
+    if (reader.Number(8) != checksum) return Refusal{std::string(kBadChecksum)};
+    // Whole, but not of this version: what it holds cannot be read here, nor thrown away.
+    if (version != kVersion) return Refusal{std::string(kOtherVersion), true};
 
     JournalReader body(fd, path, layout.end);
     body.Seek(kHeaderLength);
-    return WalkFiles(body, layout.fileCount, layout.entries, nullptr);
-}
-
-// Checks that every file the journal names is a file, or missing (anyMissing), in folder.
-std::optional<std::string_view> CheckTargets(int folder, const fs::path& folderPath,
-                                             const std::vector<JournalEntry>& entries,
-                                             bool& anyMissing) {
-    for (const JournalEntry& entry : entries) {
-        struct stat info {};
-        if (::fstatat(folder, entry.name.c_str(), &info, 0) != 0) {
-            if (errno != ENOENT) throw FileError(folderPath / entry.name, "cannot look at", errno);
-            anyMissing = true;
-        } else if (!S_ISREG(info.st_mode)) {
-            return kNotAFile;
-        }
+    if (auto why = WalkFiles(body, layout.fileCount, covered, layout.entries, nullptr)) {
+        return Refusal{std::string(*why)};
     }
     return std::nullopt;
 }
 
-// Puts back the old bytes and lengths of a journal that checked out, and forces every file
-// out; a missing file is made anew.
-void Restore(int journal, const fs::path& path, int folder, const fs::path& folderPath,
-             const JournalLayout& layout) {
-    std::vector<Descriptor> files;
-    for (const JournalEntry& entry : layout.entries) {
-        ++FileCounters().opens;
-        files.emplace_back(
-            ::openat(folder, entry.name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-        if (files.back().Get() < 0) throw FileError(folderPath / entry.name, "cannot open", errno);
+// A file a journal names, as the folder holds it: opened for reading without following a
+// link, or missing.
+struct Target {
+    Descriptor fd;
+    bool missing = false;
+    std::uint64_t length = 0;
+};
+
+// The file of entry in folder, or why it is none the journal may be applied to.
+std::optional<std::string> OpenTarget(int folder, const fs::path& path, const JournalEntry& entry,
+                                      Target& target) {
+    struct stat info {};
+    if (::fstatat(folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) throw FileError(path, "cannot look at", errno);
+        target.missing = true;
+        return std::nullopt;
     }
-    // Bytes the file still holds need not be written again: an operation that failed at its
-    // first write is undone without a write, so a full disk cannot stand in the way.
-    std::string held;
-    RunPiece restore = [&](std::size_t file, std::uint64_t offset, std::string_view bytes) {
-        const fs::path filePath = folderPath / layout.entries[file].name;
-        if (ReadAt(files[file].Get(), offset, bytes.size(), held, filePath) == bytes) return;
-        WriteAt(files[file].Get(), offset, bytes, filePath);
+    if (S_ISLNK(info.st_mode)) return entry.name + " is a link, not a plain file";
+    if (!S_ISREG(info.st_mode)) return entry.name + " is not a plain file";
+    ++FileCounters().opens;
+    Descriptor fd(
+        ::openat(folder, entry.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0) throw FileError(path, "cannot open", errno);
+    if (::fstat(fd.Get(), &info) != 0) throw FileError(path, "cannot read the length of", errno);
+    if (!S_ISREG(info.st_mode)) return entry.name + " is not a plain file";
+    target = Target{std::move(fd), false, static_cast<std::uint64_t>(info.st_size)};
+    return std::nullopt;
+}
+
+// The bytes of a file from offset to end, end at most its length, a block at a time.
+class FileWindow {
+public:
+    FileWindow(int fd, const fs::path& path, std::uint64_t length)
+        : fd_(fd), path_(path), length_(length) {}
+
+    std::string_view Bytes(std::uint64_t offset, std::uint64_t end) {
+        if (offset < start_ || end > start_ + buffer_.size()) {
+            start_ = offset;
+            ReadAt(fd_, offset, static_cast<std::size_t>(std::min(kReadSize, length_ - offset)),
+                   buffer_, AtEnd::kFail, path_);
+        }
+        return std::string_view(buffer_).substr(static_cast<std::size_t>(offset - start_),
+                                                static_cast<std::size_t>(end - offset));
+    }
+
+private:
+    int fd_;
+    const fs::path& path_;
+    std::uint64_t length_;
+    std::uint64_t start_ = 0;
+    std::string buffer_;
+};
+
+// How the files of a journal that checks out stand to its change.
+struct Standing {
+    std::optional<std::string> foreign;  // why they are not the files it was written for
+    bool whole = true;                   // each holds the change whole
+};
+
+// Weighs every file the journal names against its change: a length from the old to the new,
+// and every piece it lies over holding the old bytes or the new ones. Past the old length a
+// piece may also be NULs (a power cut can leave a file's new length on disk before its
+// bytes) or missing or cut short by the file's end (not yet written); that part goes when the
+// change is undone.
+Standing WeighFiles(int journal, const fs::path& path, const JournalLayout& layout,
+                    JournalCoverage covered, const fs::path& folderPath,
+                    const std::vector<Target>& targets) {
+    Standing standing;
+    for (std::size_t file = 0; file < targets.size() && !standing.foreign; ++file) {
+        const JournalEntry& entry = layout.entries[file];
+        const Target& target = targets[file];
+        if (target.missing) {
+            standing.whole = false;
+            if (entry.oldLength != 0) standing.foreign = entry.name + " is missing";
+        } else if (target.length < entry.oldLength) {
+            standing.foreign = entry.name + " is shorter than before the change";
+        } else if (target.length > entry.newLength) {
+            standing.foreign = entry.name + " is longer than the change makes it";
+        } else if (target.length != entry.newLength) {
+            standing.whole = false;
+        }
+    }
+    if (standing.foreign) return standing;
+    std::vector<fs::path> paths;
+    std::vector<FileWindow> windows;
+    paths.reserve(targets.size());
+    for (std::size_t file = 0; file < targets.size(); ++file) {
+        paths.push_back(folderPath / layout.entries[file].name);
+        windows.emplace_back(targets[file].fd.Get(), paths.back(), targets[file].length);
+    }
+    PieceVisit weigh = [&](std::size_t file, std::uint64_t offset, std::uint64_t end,
+                           std::uint64_t checksum, const std::string* oldBytes) {
+        if (standing.foreign) return;
+        if (targets[file].missing || end > targets[file].length) {
+            standing.whole = false;
+            return;
+        }
+        std::string_view bytes = windows[file].Bytes(offset, end);
+        const bool isNew = JournalChecksum(bytes) == checksum;
+        const bool isOld = oldBytes != nullptr
+                               ? bytes == *oldBytes
+                               : bytes.find_first_not_of('\0') == std::string_view::npos;
+        if (!isNew && !isOld) {
+            standing.foreign = layout.entries[file].name + " holds bytes the change never wrote";
+        }
+        standing.whole = standing.whole && isNew;
     };
     JournalReader body(journal, path, layout.end);
     body.Seek(kHeaderLength);
     std::vector<JournalEntry> entries;
-    if (WalkFiles(body, layout.fileCount, entries, &restore)) {
+    if (WalkFiles(body, layout.fileCount, covered, entries, &weigh)) {
         throw FileError(path, "cannot read what was checked of", 0);
     }
+    return standing;
+}
+
+// Puts back the old bytes and lengths of a journal that checked out, and forces every file
+// out. The files are opened without following links; a missing one (empty before the change)
+// is made anew, and anyMissing tells so.
+void Restore(int journal, const fs::path& path, int folder, const fs::path& folderPath,
+             const JournalLayout& layout, JournalCoverage covered, bool& anyMissing) {
+    std::vector<Descriptor> files;
+    std::vector<fs::path> paths;
+    for (const JournalEntry& entry : layout.entries) {
+        paths.push_back(folderPath / entry.name);
+        ++FileCounters().opens;
+        int fd = ::openat(folder, entry.name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            anyMissing = true;
+            fd = ::openat(folder, entry.name.c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        }
+        files.emplace_back(fd);
+        if (fd < 0) throw FileError(paths.back(), "cannot open", errno);
+        struct stat info {};
+        if (::fstat(fd, &info) != 0)
+            throw FileError(paths.back(), "cannot read the length of", errno);
+        if (!S_ISREG(info.st_mode)) throw FileError(paths.back(), "cannot restore", EINVAL);
+    }
+    // The old bytes, gathered into runs; bytes the file still holds need not be written again,
+    // so an operation that failed at its first write is undone without a write, and a full disk
+    // cannot stand in the way.
+    std::string run;
+    std::uint64_t runStart = 0;
+    std::size_t runFile = 0;
+    std::string held;
+    auto putBack = [&] {
+        if (run.empty()) return;
+        const int fd = files[runFile].Get();
+        if (ReadAt(fd, runStart, run.size(), held, AtEnd::kShort, paths[runFile]) != run) {
+            WriteAt(fd, runStart, run, paths[runFile]);
+        }
+        run.clear();
+    };
+    PieceVisit restore = [&](std::size_t file, std::uint64_t offset, std::uint64_t, std::uint64_t,
+                             const std::string* oldBytes) {
+        if (oldBytes == nullptr) return;
+        if (file != runFile || offset != runStart + run.size() || run.size() >= kReadSize) {
+            putBack();
+            runFile = file;
+            runStart = offset;
+        }
+        run += *oldBytes;
+    };
+    JournalReader body(journal, path, layout.end);
+    body.Seek(kHeaderLength);
+    std::vector<JournalEntry> entries;
+    if (WalkFiles(body, layout.fileCount, covered, entries, &restore)) {
+        throw FileError(path, "cannot read what was checked of", 0);
+    }
+    putBack();
     for (std::size_t file = 0; file < files.size(); ++file) {
-        const fs::path filePath = folderPath / layout.entries[file].name;
         auto oldLength = static_cast<off_t>(layout.entries[file].oldLength);
         struct stat info {};
         if (::fstat(files[file].Get(), &info) != 0) {
-            throw FileError(filePath, "cannot read the length of", errno);
+            throw FileError(paths[file], "cannot read the length of", errno);
         }
         if (info.st_size != oldLength) {
             NoteFileEvent(FileEvent::kWrite);
             if (::ftruncate(files[file].Get(), oldLength) != 0) {
-                throw FileError(filePath, "cannot restore the length of", errno);
+                throw FileError(paths[file], "cannot restore the length of", errno);
             }
         }
-        ForceOut(files[file].Get(), filePath);
+        ForceOut(files[file].Get(), paths[file]);
     }
 }
 
 }  // namespace
 
-void JournaledFile::Keep(std::uint64_t offset, std::string_view oldBytes) {
-    if (oldBytes.empty()) return;
-    if (!runs.empty() && runs.back().offset + runs.back().bytes.size() == offset &&
-        runs.back().bytes.size() + oldBytes.size() <= kMaxRunLength) {
-        runs.back().bytes.append(oldBytes);
-        return;
+JournaledFile::JournaledFile(std::string name, std::uint64_t oldLength, std::size_t recordLength)
+    : name_(std::move(name)),
+      oldLength_(oldLength),
+      newLength_(oldLength),
+      recordLength_(recordLength) {
+    if (recordLength_ == 0) throw std::invalid_argument("records of no length in " + name_);
+}
+
+void JournaledFile::Change(std::uint64_t offset, std::string_view oldBytes,
+                           std::string_view newBytes) {
+    const std::uint64_t end = offset + newBytes.size();
+    const std::uint64_t inside = offset < oldLength_ ? std::min(end, oldLength_) - offset : 0;
+    const std::uint64_t last =
+        stretches_.empty() ? 0 : stretches_.back().offset + stretches_.back().length;
+    if (newBytes.empty() || offset < last || oldBytes.size() != inside) {
+        throw std::invalid_argument("a change of " + name_ + " that does not fit");
     }
-    runs.push_back({offset, std::string(oldBytes)});
+    if (stretches_.empty() || offset != last) stretches_.push_back({offset, 0, {}});
+    Stretch& stretch = stretches_.back();
+    for (std::uint64_t at = offset; at < end;) {
+        const std::uint64_t to = PieceEnd(at, end, recordLength_, oldLength_);
+        const auto from = static_cast<std::size_t>(at - offset);
+        const auto length = static_cast<std::size_t>(to - at);
+        PutNumber(stretch.pieces, JournalChecksum(newBytes.substr(from, length)), 8);
+        if (at < oldLength_) stretch.pieces.append(oldBytes.substr(from, length));
+        at = to;
+    }
+    stretch.length += newBytes.size();
+    newLength_ = std::max(newLength_, end);
 }
 
 std::uint64_t JournalChecksum(std::string_view bytes) {
@@ -344,31 +519,26 @@ std::uint64_t JournalChecksum(std::string_view bytes) {
 }
 
 std::string EncodeJournal(const std::vector<JournaledFile>& files) {
-    if (files.size() > kMaxJournaledFiles) throw std::invalid_argument("too many journaled files");
     std::string out(kMagic);
     PutNumber(out, kVersion, 4);
     PutNumber(out, files.size(), 4);
     PutNumber(out, 0, 8);  // the length, once known
-    std::set<std::string_view> names;
-    for (const JournaledFile& file : files) {
-        if (!IsPlainName(file.name) || !names.insert(file.name).second) {
-            throw std::invalid_argument("cannot journal the file name " + file.name);
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        if (!IsPlainName(file->name_) ||
+            std::any_of(files.begin(), file, [&](const JournaledFile& earlier) {
+                return SameName(earlier.name_, file->name_);
+            })) {
+            throw std::invalid_argument("cannot journal the file name " + file->name_);
         }
-        if (file.oldLength > kMaxJournaledLength) {
-            throw std::invalid_argument("cannot journal the length of " + file.name);
-        }
-        PutNumber(out, file.name.size(), 2);
-        out.append(file.name);
-        PutNumber(out, file.oldLength, 8);
-        PutNumber(out, file.runs.size(), 4);
-        for (const JournalRun& run : file.runs) {
-            if (!RunFits(run.offset, run.bytes.size(), file.oldLength)) {
-                throw std::invalid_argument("a journaled run lies past the old end of " +
-                                            file.name);
-            }
-            PutNumber(out, run.offset, 8);
-            PutNumber(out, run.bytes.size(), 4);
-            out.append(run.bytes);
+        PutNumber(out, file->name_.size(), 2);
+        out.append(file->name_);
+        PutNumber(out, file->oldLength_, 8);
+        PutNumber(out, file->newLength_, 8);
+        PutNumber(out, file->stretches_.size(), 4);
+        for (const JournaledFile::Stretch& stretch : file->stretches_) {
+            PutNumber(out, stretch.offset, 8);
+            PutNumber(out, stretch.length, 8);
+            out.append(stretch.pieces);
         }
     }
     std::string length;
@@ -378,7 +548,9 @@ std::string EncodeJournal(const std::vector<JournaledFile>& files) {
     return out;
 }
 
-RollbackJournal::RollbackJournal(fs::path folder) : folder_(std::move(folder)) {
+RollbackJournal::RollbackJournal(fs::path folder, JournalCoverage covered)
+    : folder_(std::move(folder)), covered_(covered) {
+    if (covered_.empty()) throw std::invalid_argument("a journal that covers no file");
     ++FileCounters().opens;
     fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) throw FileError(folder_, "cannot open the folder", errno);
@@ -390,6 +562,7 @@ RollbackJournal::~RollbackJournal() {
 
 RollbackJournal::RollbackJournal(RollbackJournal&& other) noexcept
     : folder_(std::move(other.folder_)),
+      covered_(other.covered_),
       fd_(std::exchange(other.fd_, -1)),
       journal_(std::exchange(other.journal_, -1)),
       holding_(std::exchange(other.holding_, false)) {}
@@ -398,6 +571,7 @@ RollbackJournal& RollbackJournal::operator=(RollbackJournal&& other) noexcept {
     if (this != &other) {
         Close();
         folder_ = std::move(other.folder_);
+        covered_ = other.covered_;
         fd_ = std::exchange(other.fd_, -1);
         journal_ = std::exchange(other.journal_, -1);
         holding_ = std::exchange(other.holding_, false);
@@ -430,6 +604,25 @@ void RollbackJournal::Remove() {
     Sync();
 }
 
+std::string RollbackJournal::SetAside() {
+    CloseJournal();
+    const std::string name(kJournalName);
+    const std::string first = name + std::string(kSetAsideSuffix);
+    for (int number = 1; number <= kMaxSetAside; ++number) {
+        std::string aside = number == 1 ? first : first + "." + std::to_string(number);
+        struct stat info {};
+        if (::fstatat(fd_, aside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        if (errno != ENOENT) throw FileError(folder_ / aside, "cannot look at", errno);
+        NoteFileEvent(FileEvent::kWrite);
+        if (::renameat(fd_, name.c_str(), fd_, aside.c_str()) != 0) {
+            throw FileError(Path(), "cannot set aside", errno);
+        }
+        Sync();
+        return aside;
+    }
+    throw FileError(folder_ / first, "cannot set aside another journal beside", EEXIST);
+}
+
 void RollbackJournal::Release() {
     if (journal_ < 0 || holding_) return;
     CloseJournal();
@@ -444,6 +637,15 @@ void RollbackJournal::Release() {
 
 void RollbackJournal::Write(const std::vector<JournaledFile>& files) {
     if (holding_) throw FileError(Path(), "cannot create", EEXIST);
+    for (const JournaledFile& file : files) {
+        const CoveredFile* coverage = CoverageOf(covered_, file.Name());
+        if (coverage == nullptr || coverage->recordLength != file.RecordLength()) {
+            throw std::invalid_argument("the journal does not cover " + file.Name());
+        }
+        if (file.NewLength() > BoundOf(*coverage)) {
+            throw FileError(folder_ / file.Name(), "cannot journal a change this long of", EFBIG);
+        }
+    }
     std::string bytes = EncodeJournal(files);
     const std::string name(kJournalName);
     const bool fresh = journal_ < 0;
@@ -474,33 +676,62 @@ void RollbackJournal::Clear() {
 }
 
 JournalRecovery RollbackJournal::Recover() {
+    using Outcome = JournalRecovery::Outcome;
+    const bool own = holding_;
     const fs::path path = Path();
     const std::string name(kJournalName);
     ++FileCounters().opens;
-    Descriptor journal(::openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor journal(::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (journal.Get() < 0) {
         if (errno == ENOENT) return {};
-        throw FileError(path, "cannot open", errno);
+        if (errno != ELOOP) throw FileError(path, "cannot open", errno);
+        Remove();
+        return {Outcome::kDiscarded, std::string(kNotAJournal), {}};
     }
     struct stat info {};
     if (::fstat(journal.Get(), &info) != 0)
         throw FileError(path, "cannot read the length of", errno);
+    if (!S_ISREG(info.st_mode)) {
+        Remove();
+        return {Outcome::kDiscarded, std::string(kNotAJournal), {}};
+    }
     if (info.st_size == 0) {
         Remove();
         return {};
     }
     JournalLayout layout;
-    std::optional<std::string_view> why = CheckJournal(journal.Get(), path, layout);
-    bool anyMissing = false;
-    if (!why) why = CheckTargets(fd_, folder_, layout.entries, anyMissing);
-    if (why) {
+    if (std::optional<Refusal> refused = CheckJournal(
+            journal.Get(), path, static_cast<std::uint64_t>(info.st_size), covered_, layout)) {
+        if (refused->setAside) return {Outcome::kOtherVersion, refused->why, SetAside()};
         Remove();
-        return {JournalRecovery::Outcome::kDiscarded, std::string(*why)};
+        return {Outcome::kDiscarded, refused->why, {}};
     }
-    Restore(journal.Get(), path, fd_, folder_, layout);
+    if (!own) {
+        std::vector<Target> targets(layout.entries.size());
+        std::optional<std::string> foreign;
+        for (std::size_t file = 0; file < targets.size() && !foreign; ++file) {
+            foreign = OpenTarget(fd_, folder_ / layout.entries[file].name, layout.entries[file],
+                                 targets[file]);
+        }
+        Standing standing;
+        if (!foreign) {
+            standing = WeighFiles(journal.Get(), path, layout, covered_, folder_, targets);
+            foreign = standing.foreign;
+        }
+        if (foreign) return {Outcome::kSetAside, *foreign, SetAside()};
+        if (standing.whole) {
+            for (std::size_t file = 0; file < targets.size(); ++file) {
+                ForceOut(targets[file].fd.Get(), folder_ / layout.entries[file].name);
+            }
+            Remove();
+            return {Outcome::kKept, {}, {}};
+        }
+    }
+    bool anyMissing = false;
+    Restore(journal.Get(), path, fd_, folder_, layout, covered_, anyMissing);
     if (anyMissing) Sync();
     Remove();
-    return {JournalRecovery::Outcome::kUndone, {}};
+    return {Outcome::kUndone, {}, {}};
 }
 
 }  // namespace kestrel

@@ -2,74 +2,115 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The rollback journal of a logbook folder. Before an operation changes its files, it writes
-// the old bytes and old lengths of everything it will change to the journal and forces that
-// out; then it changes and forces out the files, and empties the journal. A start that finds
-// a journal puts the old bytes and lengths back, so the folder is as it was before the
-// operation that was cut short. A journal that does not check out, by its own length and
-// checksum, was cut short itself before any file was touched, and is removed unapplied; an
-// empty one holds nothing to undo.
+// to the journal what it will change, and forces that out: every file's length before and after,
+// and for every stretch it writes the old bytes it overwrites and a checksum of the new ones.
+// Then it changes and forces out the files, and empties the journal.
+//
+// A start that finds a journal first checks it against the files it names. Each must hold, piece
+// by piece, the old bytes or the new ones (a mix of the two at piece boundaries is what a change
+// cut short leaves), and a length from the old to the new. Then the old bytes and lengths are
+// put back, so the folder is as it was before the operation; or, when every file holds the whole
+// change already, the change is kept, there being nothing to undo. Files holding anything else
+// are not those the journal was written for (a logbook copied in after a crash, say): nothing is
+// applied, and the journal is set aside under a name that says so. A journal that does not check
+// out, by its own length and checksum and what it names, was cut short itself before any file
+// was touched, or was never one of this program's: it is removed unapplied. An empty one holds
+// nothing to undo.
 //
 // The journal file, all numbers little-endian:
-//   "KESTRELJ", version (4 bytes, 1), number of files (4), length of the whole journal (8);
-//   per file: name length (2), name, old length (8), number of runs (4),
-//             per run: offset (8), length (4), the old bytes;
+//   "KESTRELJ", version (4 bytes, 2), number of files (4), length of the whole journal (8);
+//   per file: name length (2), name, old length (8), new length (8), number of stretches (4),
+//             per stretch: offset (8), length (8), and per piece of it in order: the checksum of
+//             its new bytes (8), then its old bytes when it lies inside the old length;
 //   checksum (8): 64-bit FNV-1a of everything before it.
+// A stretch is cut into pieces at every boundary of the file's records, at every multiple of 512
+// bytes (the least a disk writes whole, so that a power cut leaves each piece old or new) and at
+// the old length. A change never makes a file shorter; the new length is where its last stretch
+// ends, or the old length.
 namespace kestrel {
 
 // Lower case and longer than 8.3, so that no program of the original suite takes it for one
-// of its files.
+// of its files; so is the name of a journal set aside, kJournalName + kSetAsideSuffix (and
+// ".2", ".3" ... after it when one is there already).
 inline constexpr std::string_view kJournalName = "kestrel-journal";
+inline constexpr std::string_view kSetAsideSuffix = ".not-applied";
 
-// The longest file a journal restores, the most the logbook's original file system holds; and
-// the most files one journal covers.
-inline constexpr std::uint64_t kMaxJournaledLength = (std::uint64_t{1} << 31) - 1;
-inline constexpr std::size_t kMaxJournaledFiles = 64;
-
-// Old bytes of a file from offset on.
-struct JournalRun {
-    std::uint64_t offset = 0;
-    std::string bytes;
+// A file a journal may cover: its name in the folder (matched without regard to letter case) and
+// the length of its records. Its length is bounded by kMaxJournaledRecords of them, more than
+// the largest logbook holds (a million contacts and the index header).
+struct CoveredFile {
+    std::string name;
+    std::size_t recordLength = 0;
 };
+using JournalCoverage = std::span<const CoveredFile>;
+inline constexpr std::uint64_t kMaxJournaledRecords = std::uint64_t{1} << 20;
 
-// What an operation is about to change in one file of the folder: its length before the
-// operation, and the old bytes of every stretch it overwrites inside that length. What it
-// writes past the old length needs no old bytes: restoring the old length removes it.
-struct JournaledFile {
-    std::string name;  // the file's name in the folder, as it is on disk
-    std::uint64_t oldLength = 0;
-    std::vector<JournalRun> runs;
+// The longest journal a start reads: more than the largest change of the largest logbook.
+inline constexpr std::uint64_t kMaxJournalLength = std::uint64_t{1} << 30;
 
-    // Keeps old bytes at offset, as part of the last run when they follow on from it.
-    void Keep(std::uint64_t offset, std::string_view oldBytes);
+// What an operation is about to change in one file of the folder.
+class JournaledFile {
+public:
+    JournaledFile(std::string name, std::uint64_t oldLength, std::size_t recordLength);
+
+    // The operation writes newBytes at offset over oldBytes, the part of what the file holds
+    // there that lies inside the old length. Changes come in the order of their offsets and do
+    // not overlap; one that follows on from the last is part of its stretch. Bytes that do not
+    // fit raise std::invalid_argument.
+    void Change(std::uint64_t offset, std::string_view oldBytes, std::string_view newBytes);
+
+    const std::string& Name() const { return name_; }
+    std::uint64_t OldLength() const { return oldLength_; }
+    std::uint64_t NewLength() const { return newLength_; }
+    std::size_t RecordLength() const { return recordLength_; }
+
+private:
+    friend std::string EncodeJournal(const std::vector<JournaledFile>& files);
+
+    struct Stretch {
+        std::uint64_t offset = 0;
+        std::uint64_t length = 0;
+        std::string pieces;  // as the journal holds them
+    };
+
+    std::string name_;
+    std::uint64_t oldLength_;
+    std::uint64_t newLength_;
+    std::size_t recordLength_;
+    std::vector<Stretch> stretches_;
 };
 
 // How a start found the journal.
 struct JournalRecovery {
     enum class Outcome {
-        kNone,       // there was none
-        kUndone,     // an operation cut short was undone
-        kDiscarded,  // it did not check out and was removed unapplied
+        kNone,          // there was none
+        kUndone,        // an operation cut short was undone
+        kKept,          // the operation had changed every file whole: it is kept
+        kDiscarded,     // it did not check out and was removed unapplied
+        kSetAside,      // the files are not those it was written for: set aside unapplied
+        kOtherVersion,  // of a version this program cannot check: set aside unapplied
     };
     Outcome outcome = Outcome::kNone;
-    std::string why;  // for a discarded journal, what was wrong with it ("it is cut short")
+    std::string why;         // for a journal not applied, what was wrong ("it is cut short")
+    std::string setAsideAs;  // the name a journal set aside has now
 };
 
-// The journal of files, as bytes. A name that is not a plain file name of the folder, a file
-// named twice, a length over kMaxJournaledLength or a run outside the old length raises
-// std::invalid_argument.
+// The journal of files, as bytes. A name that is not a plain file name of the folder or a file
+// named twice raises std::invalid_argument.
 std::string EncodeJournal(const std::vector<JournaledFile>& files);
-// The checksum that ends a journal, over the bytes before it.
+// The checksum that ends a journal, over the bytes before it; also that of a piece.
 std::uint64_t JournalChecksum(std::string_view bytes);
 
 // The journal of one folder, with the folder held open for forcing it out. The data layer
 // calls it in this order:
 //   at start, under the folder's lock and before anything reads the files: Recover();
-//   for each operation, with its old bytes and lengths gathered (and signals held):
+//   for each operation, with its changes gathered (and signals held):
 //     Write(files), then write the files and force them out, then Clear();
 //     a failure after Write, while the files are written: Recover() at once;
 //   when the lock goes: Release().
@@ -78,8 +119,9 @@ std::uint64_t JournalChecksum(std::string_view bytes);
 // Release.
 class RollbackJournal {
 public:
-    // Opens folder; raises FileError when it cannot.
-    explicit RollbackJournal(std::filesystem::path folder);
+    // Opens folder, whose journal covers the files of covered (a list that outlives the
+    // object); raises FileError when it cannot.
+    RollbackJournal(std::filesystem::path folder, JournalCoverage covered);
     ~RollbackJournal();
     RollbackJournal(RollbackJournal&& other) noexcept;
     RollbackJournal& operator=(RollbackJournal&& other) noexcept;
@@ -92,8 +134,9 @@ public:
     // Writes the journal of files and forces it out, and the folder when the journal file is
     // new; only then may the operation change the files. A journal already there that this
     // object has not emptied (one not yet recovered, or the last operation's not yet cleared)
-    // is left alone and the write refused. Failures raise FileError; the operation must then
-    // change nothing.
+    // is left alone and the write refused. A file the journal does not cover, or with records of
+    // another length, is a logic error (std::invalid_argument); one that would grow past its
+    // bound, and failures of the system, raise FileError: the operation must then change nothing.
     void Write(const std::vector<JournaledFile>& files);
 
     // Empties the journal once the operation's files are forced out, and forces that out: the
@@ -107,22 +150,23 @@ public:
     // folder out; one that still holds an operation is left for the next start to recover.
     void Release();
 
-    // Undoes what an operation cut short did to the files: every run's old bytes put back,
-    // every file truncated or extended to its old length and forced out, then the journal
-    // removed and the folder forced out; a file the operation removed is made anew. Cut short
-    // in turn, it can simply be run again. A journal that does not check out is removed and no
-    // file is touched; an empty one (emptied, or made and not yet written) holds nothing to
-    // undo and goes without a word. A failure of the file system raises FileError and leaves
-    // the journal in place. A RecordFile open on a restored file still holds its length from
-    // before: reopen it.
+    // Recovers the journal found in the folder, as the comment at the top tells; the files it
+    // names are opened without following links, and one that is not a plain file is not
+    // applied to. The journal of an operation this object wrote and has not cleared is its own:
+    // it is undone without those checks. Every file restored or kept is forced out before the
+    // journal goes, and the folder after it. Cut short in turn, it can simply be run again. A
+    // failure of the file system raises FileError and leaves the journal in place. A RecordFile
+    // open on a restored file still holds its length from before: reopen it.
     JournalRecovery Recover();
 
 private:
     void Sync();
+    std::string SetAside();
     void CloseJournal() noexcept;
     void Close() noexcept;
 
     std::filesystem::path folder_;
+    JournalCoverage covered_;
     int fd_ = -1;
     int journal_ = -1;      // the journal file this object made, kept open
     bool holding_ = false;  // it holds an operation not yet cleared

@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <utility>
 
 #include "platform/file_error.hpp"
+#include "platform/file_io.hpp"
 #include "platform/io_counters.hpp"
 
 namespace kestrel {
@@ -56,23 +56,13 @@ void RecordFile::Read(std::uint64_t record, std::string& buffer) const {
 
 void RecordFile::ReadRecords(std::uint64_t first, std::size_t count, std::string& buffer) const {
     const std::size_t size = count * recordLength_;
-    buffer.resize(size);
-    std::size_t done = 0;
     const std::uint64_t offset = first < 1 ? 0 : (first - 1) * recordLength_;
     if (fd_ >= 0 && first >= 1 && offset < length_) {
-        while (done < size) {
-            ++FileCounters().reads;
-            ssize_t got =
-                ::pread(fd_, buffer.data() + done, size - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) throw FileError(path_, "cannot read", errno);
-            if (got == 0) break;
-            done += static_cast<std::size_t>(got);
-        }
+        // What the file does not give (past its end, or cut short since it was opened) is NULs.
+        ReadAt(fd_, offset, size, buffer, AtEnd::kNulFill, path_);
+    } else {
+        buffer.assign(size, '\0');
     }
-    // What the file does not give (past its end, or cut short since it was opened) is NULs,
-    // never what the buffer held before.
-    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(done), buffer.end(), '\0');
 }
 
 void RecordFile::Write(std::uint64_t record, std::string_view buffer) {
@@ -88,15 +78,7 @@ void RecordFile::WriteRecords(std::uint64_t first, std::string_view bytes) {
         throw FileError(path_, "cannot write part of a record to", 0);
     }
     std::uint64_t offset = (first - 1) * recordLength_;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        NoteFileEvent(FileEvent::kWrite, {fd_});
-        ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(offset + done));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) throw FileError(path_, "cannot write", put < 0 ? errno : 0);
-        done += static_cast<std::size_t>(put);
-    }
+    WriteAt(fd_, offset, bytes, path_);
     if (offset + bytes.size() > length_) length_ = offset + bytes.size();
     const std::uint64_t records = bytes.size() / recordLength_;
     unsynced_ += records;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -39,11 +40,12 @@ RecordFile* OpenSlotOf(Context& ctx, const fs::path& path) {
 // Old bytes are read, and records written, in blocks of about this many bytes.
 constexpr std::size_t kBlockBytes = 1 << 20;
 
-// The changed records of a file and, into kept, the old bytes and the old length the journal
-// needs to undo them. A record that holds its bytes already is left out. The old bytes are read
-// a block at a time, so rewriting many records of a file costs few reads.
+// The changed records of a file and, into kept, what the journal needs to undo them and to know
+// the file for the one they were written to: the old bytes and length, and the new records. A
+// record that holds its bytes already is left out. The old bytes are read a block at a time, so
+// rewriting many records of a file costs few reads.
 FileChange& GatherChange(Context& ctx, const fs::path& path, const HeldRecords& held,
-                         std::deque<FileChange>& changes, JournaledFile& kept) {
+                         std::deque<FileChange>& changes, std::optional<JournaledFile>& kept) {
     FileChange& change = changes.emplace_back();
     change.path = path;
     change.file = OpenSlotOf(ctx, path);
@@ -55,25 +57,27 @@ FileChange& GatherChange(Context& ctx, const fs::path& path, const HeldRecords& 
     const std::uint64_t length = held.recordLength;
     const std::uint64_t blockRecords = std::max<std::uint64_t>(1, kBlockBytes / length);
     const std::uint64_t oldRecords = (oldLength + length - 1) / length;  // a part counts
-    kept = {path.filename().string(), oldLength, {}};
+    kept.emplace(path.filename().string(), oldLength, held.recordLength);
     std::string block;
     std::uint64_t blockFirst = 0;
     std::uint64_t blockCount = 0;
     for (const auto& [record, bytes] : held.records) {
         const std::uint64_t offset = (record - 1) * length;
+        std::string_view old;
         if (offset < oldLength) {
             if (record >= blockFirst + blockCount) {
                 blockFirst = record;
                 blockCount = std::min(blockRecords, oldRecords - record + 1);
                 change.file->ReadRecords(blockFirst, static_cast<std::size_t>(blockCount), block);
             }
-            std::string_view old = std::string_view(block).substr(
+            old = std::string_view(block).substr(
                 static_cast<std::size_t>((record - blockFirst) * length),
                 static_cast<std::size_t>(length));
             const std::uint64_t inside = std::min(length, oldLength - offset);
             if (inside == length && old == bytes) continue;
-            kept.Keep(offset, old.substr(0, static_cast<std::size_t>(inside)));
+            old = old.substr(0, static_cast<std::size_t>(inside));
         }
+        kept->Change(offset, old, bytes);
         change.records.emplace_back(record, &bytes);
     }
     return change;
@@ -144,7 +148,7 @@ void AllOrNothing::Commit() {
         std::deque<FileChange> changes;
         std::vector<JournaledFile> journaled;
         for (const auto& [path, records] : held) {
-            JournaledFile kept;
+            std::optional<JournaledFile> kept;
             FileChange& change = GatherChange(ctx_, path, records, changes, kept);
             if (change.records.empty()) {
                 changes.pop_back();
@@ -153,7 +157,7 @@ void AllOrNothing::Commit() {
             if (change.path.parent_path() != changes.front().path.parent_path()) {
                 throw std::logic_error("one operation changes the files of one folder");
             }
-            journaled.push_back(std::move(kept));
+            journaled.push_back(std::move(*kept));
         }
         if (changes.empty()) return;
         RollbackJournal& journal =

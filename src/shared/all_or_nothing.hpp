@@ -22,13 +22,14 @@ struct Undone {
 // An all-or-nothing operation on the record files of a program. While it lives, WriteRecord
 // holds each record in memory, where reads and file lengths see it, instead of writing it; so a
 // refusal or a failure on the way needs nothing put back. Commit writes them all, with SIGTERM,
-// SIGHUP, SIGINT and SIGQUIT held until it is done: the old bytes of every held record that
-// differs from the disk and lies inside its file's old length, and the old length of every file
-// it changes, go to the rollback journal of the folder, forced out; then the records are written
-// and each changed file forced out; then the journal is emptied. A start that finds the journal
-// still holding them puts the old bytes back. Records past a file's old length need no old
-// bytes, since restoring the old length removes them: an operation that appends thousands of
-// records journals the lengths and the few records it overwrites.
+// SIGHUP, SIGINT and SIGQUIT held until it is done: what it changes goes to the rollback journal
+// of the folder, forced out (the old bytes of every held record that differs from the disk and
+// lies inside its file's old length, a checksum of every record it writes, and the old and new
+// length of every file it changes); then the records are written and each changed file forced
+// out; then the journal is emptied. A start that finds the journal still holding them, and the
+// files holding that change or part of it, puts the old bytes back. Records past a file's old
+// length need no old bytes, since restoring the old length removes them: an operation that
+// appends thousands of records journals their checksums and the few records it overwrites.
 //
 // Destroyed without a Commit (a refusal, an exception), it writes nothing, and the record-count
 // and current-record slots of the block are as they were at its start. One operation at a time;

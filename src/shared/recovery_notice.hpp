@@ -14,7 +14,8 @@ struct RecoveryNotice {
     std::string detail;   // for the line above it
 };
 
-// For a journal whose change was undone, or one that did not check out and was removed.
+// For a journal whose change was undone or kept, one that did not check out and was removed, and
+// one set aside unapplied.
 RecoveryNotice NoticeOf(const JournalRecovery& found);
 // The notice as one text, for a tool without a screen.
 std::string RecoveryText(const JournalRecovery& found);

@@ -15,6 +15,7 @@
 #include "reports/kwtally.hpp"
 #include "setup/kwowner.hpp"
 #include "setup/kwpaint.hpp"
+#include "shared/journaled_files.hpp"
 #include "sort/kwrank0.hpp"
 #include "sort/kwrank2.hpp"
 #include "sort/kwrank5.hpp"
@@ -58,7 +59,7 @@ void RegisterPrograms(Suite& suite) {
 
 int RunOnTerminal(std::string_view first) {
     try {
-        Drives::Config config = Drives::ConfigFromEnvironment();
+        Drives::Config config = WithJournaledFiles(Drives::ConfigFromEnvironment());
         std::unique_ptr<Printer> printer = PrinterFromEnvironment(config.currentDirectory);
         Drives drives(config);
         SystemClock clock;

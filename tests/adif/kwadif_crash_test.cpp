@@ -14,6 +14,7 @@
 #include "kwadif_fixture.hpp"
 #include "platform/drives.hpp"
 #include "platform/journal.hpp"
+#include "shared/journaled_files.hpp"
 #include "shared/record_layout.hpp"
 #include "support/fault_injection.hpp"
 
@@ -40,7 +41,7 @@ protected:
 
     // The next start of the logbook: its lock taken and its journal recovered.
     void NextStart() const {
-        Drives(Drives::Config{folder.Path(), {}, {}}).DataFile("HCONTACT.DAT");
+        Drives(WithJournaledFiles({folder.Path(), {}, {}})).DataFile("HCONTACT.DAT");
     }
 };
 

@@ -13,6 +13,7 @@
 #include "kwadif_fixture.hpp"
 #include "platform/drives.hpp"
 #include "platform/exit_status.hpp"
+#include "shared/journaled_files.hpp"
 #include "shared/record_layout.hpp"
 
 namespace kestrel {
@@ -223,7 +224,7 @@ protected:
 
 TEST_F(KwadifRefusal, ALogbookInUse) {
     WriteLogbook({ContactWith({})});
-    Drives other(Drives::Config{folder.Path(), {}, {}});
+    Drives other(WithJournaledFiles({folder.Path(), {}, {}}));
     other.DataFile("HCONTACT.DAT");
     const std::string file = WriteFile("in.adi", testing::ManyQsos(3));
     ExpectRefused({"import", file}, exit_status::kLogbookInUse,
@@ -260,7 +261,7 @@ TEST_F(KwadifRefusal, FilesThatCannotBeRead) {
     const std::string fifo = files.Path("pipe.adi").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     {
-        Drives other(Drives::Config{folder.Path(), {}, {}});
+        Drives other(WithJournaledFiles({folder.Path(), {}, {}}));
         other.DataFile("HCONTACT.DAT");
         const struct {
             std::string file;

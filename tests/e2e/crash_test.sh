@@ -31,7 +31,8 @@ stored_calls() {
     fold -b -w 255 "$E2E_DIR/HCONTACT.DAT" | tail -n +2 | cut -c27-40 | sed 's/ *$//'
 }
 
-# Starts the logbook; a journal left with a change in it must be told of and undone.
+# Starts the logbook; a journal left with a change in it must be told of, and the change undone
+# or, when the kill came once every file held it whole, kept.
 start_logbook() {
     local interrupted=0
     [ -s "$E2E_DIR/kestrel-journal" ] && interrupted=1
@@ -39,8 +40,13 @@ start_logbook() {
     e2e_wait_for "to view help screens"
     e2e_type Escape
     if [ "$interrupted" = 1 ]; then
-        e2e_wait_for "An interrupted change was undone, press  ENTER"
-        e2e_wait_for "The logbook is as it was before that change."
+        e2e_wait_for "An interrupted change was "
+        if e2e_screen | grep -qF "An interrupted change was found complete and kept, press  ENTER"; then
+            e2e_wait_for "Every file holds that change whole: nothing was undone."
+        else
+            e2e_wait_for "An interrupted change was undone, press  ENTER"
+            e2e_wait_for "The logbook is as it was before that change."
+        fi
         e2e_type Enter
         undone=$((undone + 1))
     fi

@@ -286,15 +286,16 @@ TEST_F(AddChangeDelete, ARecordBeyondTheIndexIsRefusedAsSuch) {
 }
 
 // A key file write that fails while the new contact is linked: the contact and the list are
-// put back with the index, by the journal, so no rebuild is needed. The root is record 41,
-// whose key record lies beyond the file size limit; the new contact reuses record 2, inside it.
+// put back with the index, by the journal, so no rebuild is needed. The root is record 81,
+// whose key record lies beyond the file size limit; the new contact reuses record 2, inside it,
+// and the journal fits under it.
 TEST_F(AddChangeDelete, AKeyFileThatCannotBeWrittenLeavesTheContactUnsaved) {
-    std::vector<Contact> contacts(39);
+    std::vector<Contact> contacts(79);
     contacts.push_back({.call = "W1AAA"});
     WriteLogbook(contacts, {2});
     std::vector<std::string> before = Snapshot();
     {
-        FileSizeLimit full(2 * 255);
+        FileSizeLimit full(1024);
         Run(kAddW8xyz + "{Enter}{Esc}");
     }
     EXPECT_EQ(RowAtEnd(1, 23).substr(0, 30), "Cannot write HCONTACT.KEY: Fil");

@@ -16,6 +16,7 @@
 #include "desk_harness.hpp"
 #include "platform/io_counters.hpp"
 #include "platform/journal.hpp"
+#include "shared/journaled_files.hpp"
 #include "support/fault_injection.hpp"
 #include "support/power_cut.hpp"
 
@@ -78,7 +79,7 @@ protected:
     // The next start, as a run's first file of the logbook makes it: the folder's lock taken and
     // its journal recovered.
     Outcome NextStart() const {
-        Drives drives(Drives::Config{harness.folder.Path(), {}, {}});
+        Drives drives(WithJournaledFiles({harness.folder.Path(), {}, {}}));
         drives.DataFile("HCONTACT.DAT");
         std::vector<Drives::Recovery> found = drives.TakeRecoveries();
         return found.empty() ? Outcome::kNone : found.front().found.outcome;
@@ -102,7 +103,12 @@ protected:
                     ++undone;
                     EXPECT_EQ(now, before) << "ended at event " << k;
                 }
-                EXPECT_NE(outcome, Outcome::kDiscarded) << "ended at event " << k;
+                if (outcome == Outcome::kKept) {
+                    EXPECT_EQ(now, after) << "ended at event " << k;
+                }
+                EXPECT_TRUE(outcome == Outcome::kNone || outcome == Outcome::kUndone ||
+                            outcome == Outcome::kKept)
+                    << "never removed nor set aside, ended at event " << k;
                 EXPECT_FALSE(fs::exists(files.Path(kJournalName))) << "ended at event " << k;
                 EXPECT_EQ(LogbookFaults(files), std::vector<std::string>{})
                     << "ended at event " << k;
@@ -201,6 +207,79 @@ TEST_F(CrashSafety, AStartPutsBackAnInterruptedChangeAndSaysSo) {
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(fs::exists(files.Path(kJournalName)));
     EXPECT_EQ(HandedTo(), "kwhub");
+}
+
+// The add, ended once its journal is on disk and the contact file partly written; then, before
+// the next start, other files are put in place, as an operator copies a backup or another
+// logbook in after a crash. The start applies nothing to files the journal was not written for:
+// it sets the journal aside, says so, and uses the logbook as it stands. Files that hold the
+// whole change keep it.
+TEST_F(CrashSafety, AStartAppliesNothingToFilesTheJournalWasNotWrittenFor) {
+    const Command& add = kCommands[0];
+    Prepare(add);
+    ASSERT_FALSE(testing::RunUntilFault(kNever, [&] { RunToTheEnd(add); }));
+    const std::vector<std::string> after = Snapshot();
+    auto logbookOf = [&](const std::vector<Contact>& contacts) {
+        WriteLogbook(contacts);
+        return Snapshot();
+    };
+    std::vector<Contact> bigger = kLogbook;
+    bigger.insert(bigger.end(), {{.call = "K1XYZ"}, {.call = "K2XYZ"}});
+    struct Case {
+        std::string what;
+        std::vector<std::string> files;  // put in place, as Snapshot holds them
+        std::string line25;
+        std::string detail;
+    };
+    const std::string setAside = "Files do not belong to the interrupted change: left as they are";
+    const Case cases[] = {
+        {"another logbook of as many records, in another order",
+         logbookOf({{.call = "K5EEE"},
+                    {.call = "K4DDD"},
+                    {.call = "K3CCC"},
+                    {.call = "K2BBB"},
+                    {.call = "K1AAA"},
+                    {}}),
+         setAside,
+         "Its journal, not applied (HCONTACT.KEY holds bytes the change never wrote), is kept as "
+         "kestrel-journal.not-applied; the logbook is used as it stands."},
+        {"a bigger copy", logbookOf(bigger), setAside,
+         "Its journal, not applied (HCONTACT.DAT is longer than the change makes it), is kept as "
+         "kestrel-journal.not-applied; the logbook is used as it stands."},
+        {"a smaller copy", logbookOf({kLogbook.begin(), kLogbook.begin() + 3}), setAside,
+         "Its journal, not applied (HCONTACT.DAT is shorter than before the change), is kept as "
+         "kestrel-journal.not-applied; the logbook is used as it stands."},
+        {"the after state", after, "An interrupted change was found complete and kept",
+         "Every file holds that change whole: nothing was undone."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare(add);
+        ASSERT_TRUE(testing::RunUntilFault(5, [&] { RunToTheEnd(add); }));
+        const std::string journal = files.Read(std::string(kJournalName));
+        const char* names[] = {"HCONTACT.DAT", "HCONTACT.KEY", "QXDELF01.DAT"};
+        for (std::size_t file = 0; file < std::size(names); ++file)
+            files.Write(names[file], c.files[file]);
+        harness.NewProcess();
+        Run("{Enter}{Esc}");
+        EXPECT_EQ(RowAtWait(0, 25).substr(0, c.line25.size() + 16), c.line25 + ", press  ENTER  ");
+        std::string shown = RowAtWait(0, 22) + " " + RowAtWait(0, 23) + " " + RowAtWait(0, 24);
+        shown.erase(std::unique(shown.begin(), shown.end(),
+                                [](char a, char b) { return a == ' ' && b == ' '; }),
+                    shown.end());
+        EXPECT_NE(shown.find(c.detail), std::string::npos) << shown;
+        EXPECT_EQ(Snapshot(), c.files);
+        EXPECT_EQ(LogbookFaults(files), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(files.Path(kJournalName)));
+        const fs::path aside = files.Path("kestrel-journal.not-applied");
+        if (c.line25 == setAside) {
+            EXPECT_EQ(files.Read("kestrel-journal.not-applied"), journal);
+            fs::remove(aside);
+        } else {
+            EXPECT_FALSE(fs::exists(aside));
+        }
+        EXPECT_EQ(HandedTo(), "kwhub");
+    }
 }
 
 // A journal that does not check out (cut short, its checksum wrong, bytes of no journal) was

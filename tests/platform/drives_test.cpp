@@ -16,13 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
+// Records of six bytes, as the journal of the recovery test writes them.
+const CoveredFile kCoverage[] = {{"HCONTACT.DAT", 6}};
+
 void Touch(const fs::path& path) {
     std::ofstream(path) << "x";
 }
 
 TEST(Drives, MapsDataAndProgramPrefixes) {
     TempDir cwd, driveB, layouts;
-    Drives drives({cwd.Path(), {{'B', driveB.Path()}}, layouts.Path()});
+    Drives drives({cwd.Path(), {{'B', driveB.Path()}}, layouts.Path(), kCoverage});
     EXPECT_EQ(drives.DataFile("HCONTACT.DAT"), cwd.Path() / "HCONTACT.DAT");
     EXPECT_EQ(drives.DataFile("B:HCONTACT.DAT"), driveB.Path() / "HCONTACT.DAT");
     EXPECT_EQ(drives.DataFile("c:HCONTACT.DAT"), cwd.Path() / "HCONTACT.DAT") << "unmapped";
@@ -34,7 +37,7 @@ TEST(Drives, MapsDataAndProgramPrefixes) {
 TEST(Drives, MatchesExistingNamesWithoutRegardToCase) {
     TempDir cwd;
     Touch(cwd.Path() / "hcontact.dat");
-    Drives drives({cwd.Path(), {}, cwd.Path()});
+    Drives drives({cwd.Path(), {}, cwd.Path(), kCoverage});
     EXPECT_EQ(drives.DataFile("HCONTACT.DAT"), cwd.Path() / "hcontact.dat");
     EXPECT_EQ(drives.DataFile("Hmcounty.KEY"), cwd.Path() / "Hmcounty.KEY") << "new: exact name";
     EXPECT_EQ(drives.CurrentDirectoryFile("DATAPROG"), cwd.Path() / "DATAPROG");
@@ -42,8 +45,8 @@ TEST(Drives, MatchesExistingNamesWithoutRegardToCase) {
 
 TEST(Drives, ASecondRunCannotOpenTheSameLogbook) {
     TempDir cwd;
-    Drives first({cwd.Path(), {}, cwd.Path()});
-    Drives second({cwd.Path(), {}, cwd.Path()});
+    Drives first({cwd.Path(), {}, cwd.Path(), kCoverage});
+    Drives second({cwd.Path(), {}, cwd.Path(), kCoverage});
     first.DataFile("HCONTACT.DAT");
     EXPECT_THROW(second.DataFile("HCONTACT.DAT"), RunStopped);
 }
@@ -57,11 +60,14 @@ TEST(Drives, TheLockRecoversTheFoldersJournalBeforeAnyFileIsUsed) {
     for (bool listening : {false, true}) {
         {
             std::ofstream(cwd.Path() / "HCONTACT.DAT") << "before";
-            RollbackJournal journal(cwd.Path());
-            journal.Write({{"HCONTACT.DAT", 6, {{0, "before"}}}});
+            RollbackJournal journal(cwd.Path(), kCoverage);
+            JournaledFile contacts("HCONTACT.DAT", 6, 6);
+            contacts.Change(0, "before", "half-w");
+            contacts.Change(6, {}, "ritten and more");
+            journal.Write({contacts});
             std::ofstream(cwd.Path() / "HCONTACT.DAT") << "half-written";
         }
-        Drives drives({cwd.Path(), {{'B', driveB.Path()}}, cwd.Path()});
+        Drives drives({cwd.Path(), {{'B', driveB.Path()}}, cwd.Path(), kCoverage});
         std::vector<Drives::Recovery> told;
         if (listening) {
             drives.SetRecoveryNotice([&](const Drives::Recovery& found) { told.push_back(found); });
@@ -78,7 +84,7 @@ TEST(Drives, TheLockRecoversTheFoldersJournalBeforeAnyFileIsUsed) {
 
         RollbackJournal& journal = drives.JournalOf(cwd.Path());
         EXPECT_EQ(&journal, &drives.JournalOf(contacts.parent_path()));
-        journal.Write({{"HCONTACT.DAT", 6, {}}});
+        journal.Write({JournaledFile("HCONTACT.DAT", 6, 6)});
         journal.Clear();
         EXPECT_TRUE(fs::exists(journal.Path()));
     }
@@ -122,7 +128,7 @@ TEST(Drives, TheLockRemovesTheLeftoversOfReplacementsThatNeverHappened) {
     fs::create_symlink(elsewhere.Path() / "target", cwd.Path() / "hcontact.key.kestrel-new");
     fs::create_directory(cwd.Path() / "Hmcounty.key.kestrel-new");
 
-    Drives drives({cwd.Path(), {}, cwd.Path()});
+    Drives drives({cwd.Path(), {}, cwd.Path(), kCoverage});
     drives.DataFile("HCONTACT.DAT");
     for (const auto& [name, removed] : cases)
         EXPECT_EQ(fs::exists(cwd.Path() / name), !removed) << name;

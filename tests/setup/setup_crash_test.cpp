@@ -7,6 +7,7 @@
 
 #include "platform/drives.hpp"
 #include "setup_harness.hpp"
+#include "shared/journaled_files.hpp"
 #include "support/fault_injection.hpp"
 
 namespace kestrel {
@@ -41,7 +42,7 @@ TEST(SetupCrash, ASaveEndedAtAnyWriteOrSyncLeavesTheOldOrTheNewRecordAndNoLeftov
             testing::FaultAtEveryEvent(prepare, save, [&](std::uint64_t k) {
                 const std::filesystem::path folder = run.harness.folder.Path();
                 leftBehind += testing::FilesNamedWith(folder, ".kestrel-new").empty() ? 0 : 1;
-                Drives(Drives::Config{folder, {}, {}}).DataFile("HCONTACT.DAT");
+                Drives(WithJournaledFiles({folder, {}, {}})).DataFile("HCONTACT.DAT");
                 EXPECT_EQ(testing::FilesNamedWith(folder, ".kestrel-new"),
                           std::vector<std::string>{})
                     << "ended at event " << k;

@@ -16,6 +16,7 @@
 #include "shared/all_or_nothing.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
+#include "shared/journaled_files.hpp"
 #include "shared/key_index.hpp"
 #include "shared/recovery_notice.hpp"
 #include "shared/screen.hpp"
@@ -53,7 +54,7 @@ protected:
     testing::LogbookFixture files;
     NullTerminal terminal;
     FixedClock clock{CivilDate{1989, 6, 1}, TimeOfDay{14, 30}};
-    Drives drives{Drives::Config{folder.Path(), {}, {}}};
+    Drives drives{WithJournaledFiles({folder.Path(), {}, {}})};
     FakePrinter printer;
     Platform platform{terminal, clock, drives, printer};
     SharedState state;
@@ -142,7 +143,9 @@ TEST_F(NewContact, ManyContactsInOneOperationJournalOnlyWhatTheyOverwrite) {
     EXPECT_EQ(testing::InKeyOrder(files.KeyRows()).size(), 502u);
     EXPECT_EQ(files.ListValues(), (std::vector<double>{503, 2, 3}));
     EXPECT_GT(journal.size(), 255u) << "the reused record";
-    EXPECT_LT(journal.size(), 600u)
+    // And a checksum of each piece of what is written: 500 contacts and 502 key records, at
+    // most two pieces each, and the list's two records.
+    EXPECT_LT(journal.size(), 600u + 8 * (2 * 1002 + 2))
         << "with four key records and the list's count and top, no more";
 }
 
@@ -204,8 +207,11 @@ TEST_F(NewContact, AnOperationDroppedOrFailedLeavesEveryFileAsItWas) {
 TEST_F(NewContact, AToolsFirstFilePutsBackAnInterruptedChangeAndKeepsTheFindingForIt) {
     files.WriteContacts({{.call = "W1AAA"}});
     const std::string contacts = files.Read("HCONTACT.DAT");
-    RollbackJournal(folder.Path()).Write({{"HCONTACT.DAT", contacts.size(), {}}});
-    files.Write("HCONTACT.DAT", contacts + "half a contact");
+    const std::string contact = "half a contact" + std::string(241, ' ');
+    JournaledFile appended("HCONTACT.DAT", contacts.size(), contact.size());
+    appended.Change(contacts.size(), {}, contact);
+    RollbackJournal(folder.Path(), JournaledFiles()).Write({appended});
+    files.Write("HCONTACT.DAT", contacts + contact.substr(0, 14));
     ctx.st.fileSelector = kContactFile;
     OpenDataFile(ctx);
     EXPECT_EQ(FileLength(ctx, kContactFile), contacts.size());

@@ -9,6 +9,7 @@
 #include "platform/drives.hpp"
 #include "platform/journal.hpp"
 #include "rank_harness.hpp"
+#include "shared/journaled_files.hpp"
 #include "shared/rebuild_request.hpp"
 #include "support/fault_injection.hpp"
 #include "support/power_cut.hpp"
@@ -62,7 +63,8 @@ protected:
             [&](std::uint64_t k) {
                 // The next start: the journal an interrupted change left is put back as the
                 // folder is locked, and the logbook then asks for what is still to do.
-                Drives(Drives::Config{harness.folder.Path(), {}, {}}).DataFile("HCONTACT.DAT");
+                Drives(WithJournaledFiles({harness.folder.Path(), {}, {}}))
+                    .DataFile("HCONTACT.DAT");
                 EXPECT_EQ(testing::FilesNamedWith(harness.folder.Path(), ".kestrel-new"),
                           std::vector<std::string>{})
                     << "ended at event " << k;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "shared/journaled_files.hpp"
 #include "suite/programs.hpp"
 
 namespace kestrel::testing {
@@ -28,6 +29,7 @@ fs::path SuiteHarness::LayoutDirectory() {
 SuiteHarness::SuiteHarness() {
     config_.currentDirectory = folder.Path();
     config_.layoutDirectory = LayoutDirectory();
+    config_ = WithJournaledFiles(std::move(config_));
     Rebuild();
 }
 
