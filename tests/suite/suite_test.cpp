@@ -57,7 +57,9 @@ TEST(SuiteRun, TheRunnerActsOnTheTransferAProgramReturns) {
         if (!unsynced) unsynced = FileCounters().unsyncedWrites;
         EXPECT_EQ(unsynced, 0u) << c.what;
         ASSERT_EQ(arrived.has_value(), c.nextRuns) << c.what;
-        if (arrived) EXPECT_TRUE(*arrived == (c.blockKept ? left : SharedState{})) << c.what;
+        if (arrived) {
+            EXPECT_TRUE(*arrived == (c.blockKept ? left : SharedState{})) << c.what;
+        }
     }
 }
 
