@@ -1,7 +1,7 @@
 # Installs the Debian packages that building and testing Kestrel need, when any is missing:
 # with apt-get as root, with sudo otherwise, or says exactly what to install.
 KESTREL_PACKAGES=(cmake ninja-build g++ git libncurses-dev libgtest-dev libgmock-dev
-                  libbenchmark-dev tmux clang-format clang libclang-rt-dev)
+                  libbenchmark-dev tmux clang-format clang libclang-rt-dev libhamlib-utils)
 
 ensure_packages() {
     local missing=()

@@ -2,6 +2,7 @@
 
 #include "logbook/notices.hpp"
 #include "logbook/record_display.hpp"
+#include "logbook/rig_entry.hpp"
 #include "platform/number_text.hpp"
 #include "shared/all_or_nothing.hpp"
 #include "shared/call_key.hpp"
@@ -75,6 +76,7 @@ bool EditUntilAnswered(Context& ctx, int callField, bool stationStep) {
     FieldEntry& call = ctx.layout[static_cast<std::size_t>(callField)];
     for (;;) {
         ShowQuestionHints(ctx);
+        if (adding) ShowRigReading(ctx);
         bool atStation = stationStep;
         for (;;) {
             if (atStation) {

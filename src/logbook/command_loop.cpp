@@ -12,6 +12,7 @@
 #include "logbook/notices.hpp"
 #include "logbook/qsl_labels.hpp"
 #include "logbook/record_display.hpp"
+#include "logbook/rig_entry.hpp"
 #include "shared/data_files.hpp"
 #include "shared/form.hpp"
 #include "shared/screen.hpp"
@@ -78,6 +79,7 @@ void AddSeries(Context& ctx, Logbook& logbook) {
     }
     ReadRecord(ctx, kContactFile, CurrentContact(ctx));
     BlankAt(ctx, 3, 7, 25);
+    BlankRigReading(ctx);
     BlankLastContactLines(ctx);
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "logbook/notices.hpp"
+#include "logbook/rig_entry.hpp"
 #include "platform/number_text.hpp"
 #include "shared/call_key.hpp"
 #include "shared/contact_date.hpp"
@@ -195,6 +196,7 @@ void ContactFieldRules(Context& ctx, int field) {
             ShowQslWord(ctx, FieldText(ctx.workText, 1, 1)[0]);
             break;
         default:
+            FillFromRig(ctx);
             break;
     }
 }

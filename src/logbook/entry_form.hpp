@@ -6,8 +6,9 @@
 
 // The contact form's own rules on top of the shared form machinery: the call sign builds the
 // call-district key and, while adding, finds the last contact with the same station; the times
-// fill themselves from the clock; reports go up to 599; the state must be a known state; the
-// QSL fields hold Y, N or D.
+// fill themselves from the clock, and while adding the frequency and the mode from the rig when
+// the run has one; reports go up to 599; the state must be a known state; the QSL fields hold Y,
+// N or D.
 namespace kestrel {
 
 // Puts the contact form's rules in force as the form's hooks. While a hook runs, the error trap

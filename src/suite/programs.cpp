@@ -11,6 +11,7 @@
 #include "platform/exit_status.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/printer.hpp"
+#include "platform/rig_setting.hpp"
 #include "reports/kwlist.hpp"
 #include "reports/kwtally.hpp"
 #include "setup/kwowner.hpp"
@@ -63,11 +64,12 @@ int RunOnTerminal(std::string_view first) {
         std::unique_ptr<Printer> printer = PrinterFromEnvironment(config.currentDirectory);
         Drives drives(config);
         SystemClock clock;
+        std::optional<RigSetting> rig = RigSettingFromEnvironment();
         int status = 0;
         std::string finalScreen;
         {
             NcursesTerminal terminal;
-            Suite suite(Platform{terminal, clock, drives, *printer});
+            Suite suite(Platform{terminal, clock, drives, *printer, rig ? &*rig : nullptr});
             RegisterPrograms(suite);
             status = suite.Run(first);
             finalScreen = FinalScreenText(suite.Screen());

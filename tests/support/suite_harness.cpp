@@ -36,7 +36,8 @@ SuiteHarness::SuiteHarness() {
 void SuiteHarness::Rebuild() {
     suite.reset();
     drives = std::make_unique<Drives>(config_);
-    suite = std::make_unique<Suite>(Platform{keys, clock, *drives, printer});
+    suite =
+        std::make_unique<Suite>(Platform{keys, clock, *drives, printer, rig_ ? &*rig_ : nullptr});
     RegisterPrograms(*suite);
     for (const std::string& name : probes_) {
         suite->Register(name, [this, name](Context& ctx) {
@@ -55,6 +56,11 @@ const SharedState& SuiteHarness::Probed(const std::string& name) const {
     auto it = probed_.find(name);
     if (it == probed_.end()) throw std::logic_error(name + " was never started");
     return it->second;
+}
+
+void SuiteHarness::UseRig(const NetAddress& address) {
+    rig_ = RigSetting{address};
+    Rebuild();
 }
 
 fs::path SuiteHarness::MapDrive(char letter) {

@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/clock.hpp"
 #include "platform/drives.hpp"
 #include "platform/printer.hpp"
+#include "platform/rig_setting.hpp"
 #include "platform/scripted_terminal.hpp"
 #include "suite/suite.hpp"
 
@@ -47,6 +49,10 @@ public:
     // journal an interrupted change left. Programs registered since the start are dropped.
     void NewProcess() { Rebuild(); }
 
+    // The run has a rig: the rigctld at address, as KESTREL_RIG would name it.
+    void UseRig(const NetAddress& address);
+    const RigSetting& Rig() const { return *rig_; }
+
     // Maps drive letter to a folder of its own (created under the temporary folder).
     std::filesystem::path MapDrive(char letter);
     // The layout folder the suite reads from.
@@ -70,6 +76,7 @@ private:
     void Rebuild();
 
     Drives::Config config_;
+    std::optional<RigSetting> rig_;
     std::map<std::string, SharedState> probed_;
     std::vector<std::string> probes_;
 };
