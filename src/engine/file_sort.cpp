@@ -8,7 +8,9 @@
 #include "platform/drives.hpp"
 #include "platform/io_counters.hpp"
 #include "platform/number_text.hpp"
+#include "platform/private_folder.hpp"
 #include "platform/text_writer.hpp"
+#include "platform/write_access.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/own_files.hpp"
@@ -88,9 +90,11 @@ public:
         writer.Close();
     }
 
-    // The sorted list in the current folder; a section file, its name after the data path,
-    // under the data path.
+    // In the private work folder when there is one; else the sorted list in the current
+    // folder and a section file, its name after the data path, under the data path.
     static std::filesystem::path WorkFilePath(Context& ctx, const std::string& path) {
+        if (!ctx.st.workFolder.empty())
+            return std::filesystem::path(ctx.st.workFolder) / Drives::WithoutDrive(path);
         Drives& drives = ctx.platform.drives;
         return path == kSortedListName ? drives.CurrentDirectoryFile(path) : drives.DataFile(path);
     }
@@ -172,7 +176,15 @@ SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode 
     return outcome;
 }
 
+void RemoveSortWorkFolder(Context& ctx) {
+    if (ctx.st.workFolder.empty()) return;
+    std::error_code error;
+    std::filesystem::remove_all(ctx.st.workFolder, error);
+    ctx.st.workFolder.clear();
+}
+
 void RemoveSortWorkFiles(Context& ctx) {
+    if (!ctx.st.workFolder.empty()) return RemoveSortWorkFolder(ctx);
     for (const OwnFile& file : SortWorkFiles()) {
         const std::filesystem::path path = WorkFiles::WorkFilePath(
             ctx, file.folder == OwnFile::Folder::kData ? ctx.st.dataPath + file.name : file.name);
@@ -183,6 +195,18 @@ void RemoveSortWorkFiles(Context& ctx) {
         // writes it afresh.
         std::filesystem::remove(path, error);
     }
+}
+
+void ChooseSortWorkFolder(Context& ctx) {
+    RemoveSortWorkFolder(ctx);
+    const Drives& drives = ctx.platform.drives;
+    if (WriteRefusal(drives.DataDirectory(ctx.st.dataPath)) != 0 ||
+        WriteRefusal(drives.CurrentDirectoryFile(kSortedListName).parent_path()) != 0)
+        ctx.st.workFolder = MakePrivateFolder("kestrel-sort-").string();
+}
+
+std::filesystem::path SortedListPath(Context& ctx) {
+    return WorkFiles::WorkFilePath(ctx, std::string(kSortedListName));
 }
 
 void ShowFileNotice(Context& ctx, std::string_view text) {

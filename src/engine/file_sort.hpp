@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -50,8 +51,21 @@ SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode 
                          DrawPace& pace);
 
 // Removes the work files a sort writes, whole or in part: QXALPHA.KEY in the current folder and
-// every section file under the data path. A sort that failed on the way leaves none behind.
+// every section file under the data path, or the private work folder with all in it. A sort
+// that failed on the way leaves none behind.
 void RemoveSortWorkFiles(Context& ctx);
+
+// Where the next sort writes its work files: when the folder of the logbook cannot be written
+// (read-only), a new private work folder (MakePrivateFolder), kept in the block for the program
+// that reads the list; else the usual places. An earlier work folder is removed first. A
+// FileError says why no work folder was made.
+void ChooseSortWorkFolder(Context& ctx);
+
+// Removes the private work folder, when there is one, with all in it.
+void RemoveSortWorkFolder(Context& ctx);
+
+// The sorted list QXALPHA.KEY as the last sort wrote it.
+std::filesystem::path SortedListPath(Context& ctx);
 
 // Tells the operator what became of a file: a bell, the text on line 25 (and the lines above
 // it as it needs) with ".  Press a key.", and a wait for a key.

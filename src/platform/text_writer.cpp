@@ -20,6 +20,7 @@ TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path) 
     // An old file of the name is removed rather than emptied: emptying a file written a moment
     // ago makes some file systems write its old bytes out first, a wait of milliseconds, where
     // a new file waits for nothing. A removal refused leaves the open to empty it or say why.
+    if (int refused = HookedWriteRefusal(path)) throw FileError(path, "cannot create", refused);
     NoteFileEvent(FileEvent::kWrite);
     ::unlink(path.c_str());
     ++FileCounters().opens;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/drives.hpp"
+#include "engine/file_sort.hpp"
 #include "platform/printer.hpp"
 #include "platform/text_items.hpp"
 #include "reports/logbook_pages.hpp"
@@ -23,13 +23,13 @@ namespace {
 
 constexpr int kNoticeRoom = 79 - 17;  // line 25 less the press-Enter notice
 
-// The sorted record list from the current folder. A list that is not there is looked for
+// The sorted record list where the sort wrote it. A list that is not there is looked for
 // again as often as the operator asks; given up, it counts as one that cannot be read.
 SortedListReading ReadList(Context& ctx, int recordCount) {
-    std::filesystem::path path = ctx.platform.drives.CurrentDirectoryFile(kSortedListName);
+    std::filesystem::path path = SortedListPath(ctx);
     while (!std::filesystem::exists(path)) {
         if (!AskForProperDiskette(ctx)) return ReadSortedList(std::nullopt, recordCount);
-        path = ctx.platform.drives.CurrentDirectoryFile(kSortedListName);
+        path = SortedListPath(ctx);
     }
     return ReadSortedList(ReadTextFile(path), recordCount);
 }
@@ -120,10 +120,7 @@ std::optional<Transfer> PrintReport(Context& ctx, const std::string& title) {
     return std::nullopt;
 }
 
-}  // namespace
-
-Transfer KwlistMain(Context& ctx) {
-    if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
+Transfer PrintLogbook(Context& ctx) {
     ctx.st.reportHeading = ReportHeading(ctx.st.setupCopy);
     const std::string title = ReportTitle(ctx.st.handOffText, ctx.st.secondNumber);
     if (AskOnLastLine(ctx, "Print REGULAR TYPE Logbook  ") != kAnswerYes)
@@ -132,6 +129,16 @@ Transfer KwlistMain(Context& ctx) {
     if (std::optional<Transfer> abandoned = PrintReport(ctx, title)) return *abandoned;
     DiskSwapPrompt(ctx);
     return HandOver(ctx.st, "kwhub");
+}
+
+}  // namespace
+
+Transfer KwlistMain(Context& ctx) {
+    if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
+    const Transfer next = PrintLogbook(ctx);
+    // A private work folder of the sort is read by no one after the print.
+    RemoveSortWorkFolder(ctx);
+    return next;
 }
 
 }  // namespace kestrel

@@ -82,6 +82,9 @@ struct SharedState {
     std::int16_t browseLength = 0;
     std::string reportHeading;
     std::string modeLetter;  // a mode_letter, or empty between commands
+    // The private folder of a sort's work files when the logbook folder cannot be written,
+    // where kwlist reads the sorted list; empty: they are in the logbook folder.
+    std::string workFolder;
 
     bool operator==(const SharedState&) const = default;
 };

@@ -25,7 +25,9 @@ bool AskStartDate(Context& ctx) {
     return ctx.keyIn != ctx.st.escKey;
 }
 
+// Back to the menu with nothing to print: a private work folder goes with all in it.
 Transfer BackToMenu(Context& ctx) {
+    RemoveSortWorkFolder(ctx);
     DiskSwapPrompt(ctx);
     return HandOver(ctx.st, "kwhub");
 }
@@ -55,6 +57,7 @@ Transfer Kwrank9Main(Context& ctx) {
     DrawPace pace(ctx);
     SortOutcome outcome;
     try {
+        ChooseSortWorkFolder(ctx);
         outcome =
             SortDataFile(ctx, DateSortScheme(threshold, today), FileUpkeepMode::LeaveAlone, pace);
     } catch (const FileError& error) {

@@ -36,8 +36,8 @@ SuiteHarness::SuiteHarness() {
 void SuiteHarness::Rebuild() {
     suite.reset();
     drives = std::make_unique<Drives>(config_);
-    suite =
-        std::make_unique<Suite>(Platform{keys, clock, *drives, printer, rig_ ? &*rig_ : nullptr});
+    Printer& used = chosenPrinter_ ? *chosenPrinter_ : printer;
+    suite = std::make_unique<Suite>(Platform{keys, clock, *drives, used, rig_ ? &*rig_ : nullptr});
     RegisterPrograms(*suite);
     for (const std::string& name : probes_) {
         suite->Register(name, [this, name](Context& ctx) {
@@ -45,6 +45,11 @@ void SuiteHarness::Rebuild() {
             return EndRun(0);
         });
     }
+}
+
+void SuiteHarness::UsePrinter(std::unique_ptr<Printer> chosen) {
+    chosenPrinter_ = std::move(chosen);
+    Rebuild();
 }
 
 void SuiteHarness::Probe(const std::string& name) {

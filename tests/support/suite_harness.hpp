@@ -53,6 +53,9 @@ public:
     void UseRig(const NetAddress& address);
     const RigSetting& Rig() const { return *rig_; }
 
+    // The run prints on printer (as PrinterFromEnvironment makes one) in place of the fake one.
+    void UsePrinter(std::unique_ptr<Printer> chosen);
+
     // Maps drive letter to a folder of its own (created under the temporary folder).
     std::filesystem::path MapDrive(char letter);
     // The layout folder the suite reads from.
@@ -77,6 +80,7 @@ private:
 
     Drives::Config config_;
     std::optional<RigSetting> rig_;
+    std::unique_ptr<Printer> chosenPrinter_;
     std::map<std::string, SharedState> probed_;
     std::vector<std::string> probes_;
 };
