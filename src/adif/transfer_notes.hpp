@@ -19,6 +19,13 @@ struct FieldChange {
     std::string reason;  // what was done to its value, and why
 };
 
+// A value of the file that the record holds otherwise (it took the sound value), as the file
+// gave it, so that a keeper of the file's values can keep it.
+struct FileValue {
+    std::string field;  // the ADIF field name
+    std::string value;  // the data as read
+};
+
 struct RecordNotes {
     // The line an imported record began on; for an exported one the caller puts its entry here.
     std::size_t place = 0;
@@ -27,6 +34,7 @@ struct RecordNotes {
     std::vector<std::string> leftOut{};  // fields with a value that the logbook has no place for
     CharacterCounts characters{};        // outside ASCII
     bool frequencyFromBand = false;      // the frequency is that of a BAND given without FREQ
+    std::vector<FileValue> corrected{};  // values the record does not show as the file gave them
     // An exported contact without a usable QSO_DATE or TIME_ON, which other programs refuse:
     // what it has instead.
     std::string undated{};
