@@ -51,10 +51,10 @@
 //
 // A value set right by another field (FREQ by BAND, CNTY by STATE) is given back as the file had
 // it in the notes' corrected values. A field of blanks only counts as missing; of fields named
-// twice the first counts. Text longer than its field is cut and reported with what was left out. Every other field with a value is
-// left out and counted (GRIDSQUARE, QSO_DATE_OFF, DXCC, ...). Characters outside ASCII become
-// PC characters where the set has them, else their nearest ASCII letters (reported); line ends
-// inside a one-line value join its lines with "; ".
+// twice the first counts. Text longer than its field is cut and reported with what was left out.
+// Every other field with a value is left out and counted (GRIDSQUARE, QSO_DATE_OFF, DXCC, ...).
+// Characters outside ASCII become PC characters where the set has them, else their nearest ASCII
+// letters (reported); line ends inside a one-line value join its lines with "; ".
 namespace kestrel {
 
 struct ImportSettings {
