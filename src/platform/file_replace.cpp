@@ -66,6 +66,8 @@ Replaced ReplaceFile(const fs::path& named, std::string_view bytes) {
     struct stat info {};
     const bool existed = ::stat(path.c_str(), &info) == 0;
 
+    if (int refused = HookedWriteRefusal(replacement))
+        throw FileError(path, "cannot save", refused);
     ++FileCounters().opens;
     int fd =
         ::open(replacement.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);

@@ -5,6 +5,7 @@ namespace kestrel {
 namespace {
 
 FileEventHook eventHook = nullptr;
+WriteRefusalHook refusalHook = nullptr;
 
 }  // namespace
 
@@ -21,6 +22,14 @@ void NoteFileEvent(FileEvent event, FileEventTarget target) {
 
 void SetFileEventHook(FileEventHook hook) {
     eventHook = hook;
+}
+
+void SetWriteRefusalHook(WriteRefusalHook hook) {
+    refusalHook = hook;
+}
+
+int HookedWriteRefusal(const std::filesystem::path& path) {
+    return refusalHook != nullptr ? refusalHook(path) : 0;
 }
 
 }  // namespace kestrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 namespace kestrel {
 
@@ -37,5 +38,14 @@ void NoteFileEvent(FileEvent event, FileEventTarget target = {});
 // each sync forces out it can tell what a power cut would leave. Null removes it.
 using FileEventHook = void (*)(FileEvent event, FileEventTarget target);
 void SetFileEventHook(FileEventHook hook);
+
+// For the tests of read-only logbooks: a routine asked before a file is opened for writing or
+// made, and before a folder is asked whether entries can be made in it; an errno it gives
+// (EACCES, EROFS) refuses that as a read-only file, folder or file system would, 0 lets it be.
+// Null removes it.
+using WriteRefusalHook = int (*)(const std::filesystem::path& path);
+void SetWriteRefusalHook(WriteRefusalHook hook);
+// What the hook says of path: an errno, or 0 (also without a hook).
+int HookedWriteRefusal(const std::filesystem::path& path);
 
 }  // namespace kestrel

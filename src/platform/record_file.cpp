@@ -11,11 +11,14 @@
 #include "platform/file_error.hpp"
 #include "platform/file_io.hpp"
 #include "platform/io_counters.hpp"
+#include "platform/write_access.hpp"
 
 namespace kestrel {
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      absent_(std::exchange(other.absent_, false)),
+      refusal_(other.refusal_),
       unsynced_(std::exchange(other.unsynced_, 0)),
       recordLength_(other.recordLength_),
       length_(other.length_),
@@ -25,6 +28,8 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     if (this != &other) {
         CloseQuietly();
         fd_ = std::exchange(other.fd_, -1);
+        absent_ = std::exchange(other.absent_, false);
+        refusal_ = other.refusal_;
         unsynced_ = std::exchange(other.unsynced_, 0);
         recordLength_ = other.recordLength_;
         length_ = other.length_;
@@ -40,7 +45,22 @@ RecordFile::~RecordFile() {
 RecordFile RecordFile::Open(const std::filesystem::path& path, std::size_t recordLength) {
     RecordFile file;
     ++FileCounters().opens;
-    file.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    file.refusal_ = HookedWriteRefusal(path);
+    if (file.refusal_ == 0) {
+        file.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (file.fd_ < 0 && IsReadOnlyError(errno)) file.refusal_ = errno;
+    }
+    // A file the system will not let this process write is read all the same; one it will not
+    // let it make reads as empty.
+    if (file.refusal_ != 0) {
+        file.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file.fd_ < 0 && errno == ENOENT) {
+            file.absent_ = true;
+            file.recordLength_ = recordLength;
+            file.path_ = path;
+            return file;
+        }
+    }
     if (file.fd_ < 0) throw FileError(path, "cannot open", errno);
     struct stat info {};
     if (::fstat(file.fd_, &info) != 0) throw FileError(path, "cannot read the length of", errno);
@@ -72,6 +92,7 @@ void RecordFile::Write(std::uint64_t record, std::string_view buffer) {
 }
 
 void RecordFile::WriteRecords(std::uint64_t first, std::string_view bytes) {
+    if (refusal_ != 0) throw FileError(path_, "cannot write", refusal_);
     if (fd_ < 0) throw FileError(path_, "cannot write to the closed file", 0);
     if (first < 1) throw FileError(path_, "cannot write record 0 of", 0);
     if (recordLength_ == 0 || bytes.size() % recordLength_ != 0) {
@@ -93,6 +114,7 @@ void RecordFile::Sync() {
 }
 
 void RecordFile::Close() {
+    absent_ = false;
     if (fd_ < 0) return;
     std::optional<FileError> failed;
     try {

@@ -22,10 +22,15 @@ public:
     // that must know closes the file itself.
     ~RecordFile();
 
-    // Opens for reading and writing, creating an empty file when none exists.
+    // Opens for reading and writing, creating an empty file when none exists. A file the system
+    // will not let this process write (a read-only file, folder or file system) is opened for
+    // reading only, and one it will not let it make is open as an empty file: their writes raise
+    // FileError with the refusal.
     static RecordFile Open(const std::filesystem::path& path, std::size_t recordLength);
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ >= 0 || absent_; }
+    // The errno with which the system refuses writing the file, or 0 when it may be written.
+    int WriteRefused() const { return refusal_; }
     std::size_t RecordLength() const { return recordLength_; }
     std::uint64_t Length() const { return length_; }
     const std::filesystem::path& Path() const { return path_; }
@@ -50,6 +55,8 @@ private:
     void CloseQuietly() noexcept;
 
     int fd_ = -1;
+    bool absent_ = false;  // open as an empty file the system will not let this process make
+    int refusal_ = 0;
     std::uint64_t unsynced_ = 0;  // writes since the last sync
     std::size_t recordLength_ = 0;
     std::uint64_t length_ = 0;

@@ -14,6 +14,7 @@
 #include "platform/signal_hold.hpp"
 #include "shared/data_files.hpp"
 #include "shared/key_index.hpp"
+#include "shared/read_only.hpp"
 
 namespace kestrel {
 
@@ -160,6 +161,9 @@ void AllOrNothing::Commit() {
             journaled.push_back(std::move(*kept));
         }
         if (changes.empty()) return;
+        // A logbook read-only in any of its files, or its folder, where no journal can be made,
+        // is changed in none.
+        if (std::optional<FileError> refused = ReadOnlyRefusal(ctx_)) throw *refused;
         RollbackJournal& journal =
             ctx_.platform.drives.JournalOf(changes.front().path.parent_path());
         journal.Write(journaled);

@@ -10,6 +10,7 @@
 #include "platform/number_text.hpp"
 #include "shared/context.hpp"
 #include "shared/data_files.hpp"
+#include "shared/read_only.hpp"
 
 namespace kestrel {
 
@@ -101,6 +102,7 @@ SetupSaving ReplaceSetupRecord(Context& ctx, std::string_view record) {
     try {
         // The open file would keep the old record: it is closed, and opened again on the new.
         CloseFile(ctx, kSetupFile);
+        if (std::optional<FileError> refused = ReadOnlyRefusal(ctx)) throw *refused;
         std::string name = ctx.st.dataPath + std::string(DataFileOf(kSetupFile)->name);
         std::filesystem::path path = ctx.platform.drives.DataFile(name);
         saving.notice = ReplaceFile(path, whole + BytesAfterRecord(path)).Notice();

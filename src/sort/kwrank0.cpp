@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/file_error.hpp"
 #include "shared/data_files.hpp"
+#include "shared/read_only.hpp"
 #include "shared/screen.hpp"
 
 namespace kestrel {
@@ -44,12 +47,27 @@ void Ask(Context& ctx, const QuestionTexts& texts) {
                   " " + std::string(texts.subject) + " by " + std::string(texts.order) + "  ");
 }
 
+// A read-only logbook cannot have an index rebuilt: the operator is told why, and a key leads
+// back to the menu.
+Transfer RefuseReadOnly(Context& ctx, const FileError& refused) {
+    const std::string why = refused.what();
+    Bell(ctx);
+    PrintLinesUpTo(ctx, 25,
+                   FoldUpperText(why.substr(0, 1)) + why.substr(1) +
+                       ": no index is rebuilt.  Press a key for the menu.");
+    WaitKey(ctx);
+    ctx.st.actionCode = action_code::kNothing;
+    return HandOver(ctx.st, "kwhub");
+}
+
 }  // namespace
 
 Transfer Kwrank0Main(Context& ctx) {
     SharedState& st = ctx.st;
     int file = 1;
     if (st.actionCode == action_code::kSortFileEntry) {
+        if (std::optional<FileError> refused = ReadOnlyRefusal(ctx))
+            return RefuseReadOnly(ctx, *refused);
         st.actionCode = action_code::kSortPass;
     } else {
         file = std::max(st.keyFileSelector + 1, 0);

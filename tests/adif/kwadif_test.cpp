@@ -119,6 +119,16 @@ TEST_F(Kwadif, ExportWritesAFileWholeWithTheOptionO) {
     EXPECT_NE(refused.err.find("; nothing was changed."), std::string::npos) << refused.err;
 }
 
+// A logbook of only its default record exports a file of its header alone.
+TEST_F(Kwadif, ExportOfALogbookWithoutContactsGivesTheHeaderAlone) {
+    WriteLogbook({});
+    const testing::KwadifRun run = Run({"export"});
+    EXPECT_EQ(run.status, kwadif_status::kDone);
+    EXPECT_EQ(run.out.substr(run.out.size() - 7), "<EOH>\r\n") << run.out;
+    EXPECT_EQ(run.out.find("<CALL:"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "kwadif: 0 contacts exported to standard output\n");
+}
+
 TEST_F(Kwadif, ExportTellsOfCharactersWrittenAsAscii) {
     WriteLogbook({ContactWith({{cr::kName, "Jos\x82"}})});
     const testing::KwadifRun run = Run({"export"});

@@ -87,5 +87,37 @@ TEST_F(DeskFindBrowse, BrowseIsStillOnAfterAVisitToTheTotalsAndBack) {
     EXPECT_EQ(Handed().savedRecord, 2) << "N stepped to the next match, NEW YORK";
 }
 
+// A logbook that holds only its default record: whatever looks for a contact stays on the
+// default record, nothing but its date is written, and leaving goes on to the rebuild a new
+// logbook asks for.
+TEST_F(DeskTest, ALogbookOfOnlyItsDefaultRecordStaysOnItForEveryCommandThatLooks) {
+    const std::string browse = "B{Down}{Down}{Down}{Down}{Down}new{Enter}";
+    const std::string cases[] = {
+        "FW8XYZ{Enter}{Esc}",
+        "F8XYZ{Enter}{Esc}",
+        "{Down}{Esc}",
+        "{Up}{Esc}",
+        "N{Esc}",
+        "P{Esc}",
+        "G2{Enter}{Esc}",
+        "G{Enter}{Esc}",
+        browse + "{Esc}{Esc}",
+        browse + "NP{Esc}{Esc}",
+    };
+    WriteLogbook({});
+    Run("{Esc}");
+    const std::vector<std::string> left = Snapshot();
+    for (const std::string& keys : cases) {
+        SCOPED_TRACE(keys);
+        WriteLogbook({});
+        block = testing::SharedStateWithStartValues();
+        Run(keys);
+        EXPECT_EQ(HandedTo(), "kwrank5");
+        EXPECT_EQ(Handed().savedRecord, 1);
+        EXPECT_EQ(RowAtEnd(0, 1).substr(35, 7), "DEFAULT");
+        EXPECT_EQ(Snapshot(), left);
+    }
+}
+
 }  // namespace
 }  // namespace kestrel

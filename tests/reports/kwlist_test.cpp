@@ -261,6 +261,23 @@ TEST_F(Kwlist, AnEmptyContactFilePrintsNothing) {
     EXPECT_EQ(harness.printer.jobs, 0);
 }
 
+// A logbook of only its default record prints one page of headings; a contact file of one
+// byte, with a list that names a contact it cannot hold, prints nothing.
+TEST_F(Kwlist, ALogbookWithoutContactsPrintsNoContact) {
+    WriteLogbook({});
+    WriteList({});
+    Run("YN", "ALL", kRegularLogbookPrint);
+    EXPECT_EQ(HandedTo(), "kwhub");
+    ExpectGolden(harness.printer.bytes, "end_mark_only.txt");
+
+    harness.printer.bytes.clear();
+    files.Write("HCONTACT.DAT", "x");
+    WriteList({2});
+    Run("YN");
+    EXPECT_EQ(HandedTo(), "kwhub");
+    EXPECT_EQ(harness.printer.bytes, "");
+}
+
 TEST_F(Kwlist, NoOrEscAtTheFirstQuestionHandsOverToKwlistx) {
     WriteLogbook(Contacts(1));
     WriteList({1, 2});

@@ -313,16 +313,31 @@ TEST_F(Kwtally, WithoutALayoutThatServesItItGoesBackToTheMenu) {
     }
 }
 
+// An empty contact file, or one of a single byte, shorter than the default record, holds
+// nothing to count: kwtally hands back at once.
 TEST_F(Kwtally, AnEmptyContactFileHandsBackAtOnce) {
-    harness.keys.Press("");
     harness.suite->Register("caller", [](Context& ctx) {
         SetStartValues(ctx.st);
         ctx.st.actionCode = action_code::kFromMenu;
         return HandOver(ctx.st, "kwtally");
     });
-    harness.Run("caller");
-    EXPECT_TRUE(harness.WasProbed("kwhub"));
-    EXPECT_EQ(harness.Text(25, 31, 14), std::string(14, ' '));
+    for (const char* bytes : {"", "x"}) {
+        files.Write("HCONTACT.DAT", bytes);
+        harness.keys.Press("");
+        harness.Run("caller");
+        EXPECT_TRUE(harness.WasProbed("kwhub")) << bytes;
+        EXPECT_EQ(Waits(), 0u) << bytes;
+        EXPECT_EQ(harness.Text(25, 31, 14), std::string(14, ' ')) << bytes;
+    }
+}
+
+// A logbook of only its default record has no contact to count: one page of noughts.
+TEST_F(Kwtally, ALogbookOfOnlyItsDefaultRecordCountsNone) {
+    Run({}, "{Enter}");
+    ASSERT_EQ(Waits(), 1u);
+    EXPECT_EQ(RowAt(0, 3).substr(0, 27), "    0    0    0  Alabama   ");
+    EXPECT_EQ(RowAt(0, 25).substr(0, 60),
+              "Total =     0   Total Sent =     0   Total Received =     0 ");
 }
 
 TEST_F(Kwtally, StartedOnItsOwnItStartsKwstart) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/file_replace.hpp"
 #include "setup_harness.hpp"
 #include "shared/setup_record.hpp"
 #include "support/fault_injection.hpp"
+#include "support/write_refusal.hpp"
 
 namespace kestrel {
 namespace {
@@ -193,6 +195,31 @@ TEST(Kwowner, AFailedWriteIsReportedAndTheOldRecordStays) {
     EXPECT_EQ(run.SetupFile(), before);
     EXPECT_EQ(run.Handed().setupCopy, before);
     EXPECT_EQ(run.Bells(), 1);
+}
+
+// A read-only set-up file or folder: the set-up is shown and typed, and the save refused with a
+// word that the logbook is read-only; the record stays as it was.
+TEST(Kwowner, AReadOnlyLogbookRefusesTheSaveAndSaysWhy) {
+    const std::string before = OwnerRecord(" 0 7 7 0 0", "XQ0Z");
+    for (bool folder : {false, true}) {
+        SetupRun run;
+        run.files.Write("KWOWNER.DAT", before);
+        {
+            testing::WriteRefused refused(
+                folder ? run.harness.folder.Path() : run.files.Path("KWOWNER.DAT"),
+                folder ? EROFS : EACCES);
+            run.Run("kwowner", "yN0CALL{Esc}y{Enter}{Esc}");
+        }
+        std::string shown;
+        for (int row = 22; row <= 25; ++row)
+            shown += run.RowAtEnd(1, row);
+        EXPECT_NE(shown.find("Not saved: the logbook is read-only: cannot write "),
+                  std::string::npos)
+            << shown;
+        EXPECT_EQ(run.SetupFile(), before) << folder;
+        EXPECT_EQ(testing::FilesNamedWith(run.harness.folder.Path(), ".kestrel-"),
+                  std::vector<std::string>{});
+    }
 }
 
 // A record saved in a folder that cannot be forced out is saved, and the operator told that a

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/exit_status.hpp"
 #include "rank_harness.hpp"
+#include "support/write_refusal.hpp"
 
 namespace kestrel {
 namespace {
@@ -40,6 +43,25 @@ TEST_F(Kwrank0, AsksForTheContactFileAndHandsItToTheIndexSort) {
     EXPECT_TRUE(harness.InColours(25, 1, 4, 0, 7));
     EXPECT_TRUE(harness.InColours(25, 5, 31, 7, 0));
     EXPECT_TRUE(harness.InColours(25, 36, 3, 0, 7));
+}
+
+// A read-only logbook has no index rebuilt: the operator learns why, and a key leads back to
+// the menu with no file changed.
+TEST_F(Kwrank0, AReadOnlyLogbookIsToldAndTheMenuComesBack) {
+    WriteLogbook({{.call = "W1AAA"}, {.call = "W5BBB"}});
+    const auto before = Snapshot();
+    {
+        testing::WriteRefused refused(harness.folder.Path(), EROFS);
+        Run("kwrank0", "{Enter}");
+    }
+    EXPECT_EQ(HandedTo(), "kwhub");
+    EXPECT_EQ(Handed().actionCode, 0);
+    std::string told;
+    for (int row = 22; row <= 25; ++row)
+        told += RowOf(WaitScreens().at(0), row);
+    EXPECT_NE(told.find("The logbook is read-only: cannot write "), std::string::npos) << told;
+    EXPECT_NE(told.find(": no index is rebuilt."), std::string::npos) << told;
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(Kwrank0, GoesOnAfterTheFileJustDoneAndBackToTheMenuAfterTheLast) {

@@ -130,6 +130,22 @@ TEST_F(Kwrank9, AnEmptyContactFileGoesBackToTheMenu) {
     EXPECT_FALSE(fs::exists(files.Path("QXALPHA.KEY")));
 }
 
+// A logbook of only its default record selects no contact: the list holds its end mark alone,
+// for a page of headings. A contact file of one byte is as an empty one: back to the menu.
+TEST_F(Kwrank9, ALogbookWithoutContactsSelectsNone) {
+    WriteLogbook({});
+    Run("kwrank9", "y");
+    ASSERT_EQ(HandedTo(), "kwlist");
+    EXPECT_EQ(List(), " 1 \r\n 0 \r\n");
+
+    fs::remove(files.Path("QXALPHA.KEY"));
+    files.Write("HCONTACT.DAT", "x");
+    auto before = Snapshot();
+    Run("kwrank9", "y");
+    EXPECT_EQ(HandedTo(), "kwhub");
+    EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(Kwrank9, SortsALargeLogbookInSectionsUnderTheDataPath) {
     block.dataPath = "B:";
     testing::LogbookFixture data(harness.MapDrive('B'));
