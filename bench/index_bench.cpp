@@ -103,10 +103,10 @@ void BM_Search(benchmark::State& state) {
     for (auto _ : state) {
         const std::string& key = book.key.at(RandomContact(random));
         meter.Start();
-        IndexSearch(book.ctx, key, kContactFile);
+        const IndexFound search = IndexSearch(book.ctx, key, kContactFile);
         meter.Stop();
-        if (book.ctx.keys.found != 1) state.SkipWithError("a key was not found");
-        levels += book.Depth(book.ctx.keys.resultNode) + 1;
+        if (!search.Found()) state.SkipWithError("a key was not found");
+        levels += book.Depth(static_cast<int>(search.node)) + 1;
     }
     meter.Report(state);
     state.counters["reads_per_level"] = meter.recordsRead / levels;
@@ -116,20 +116,20 @@ BENCHMARK(BM_Search);
 void BM_Next(benchmark::State& state) {
     Logbook& book = TheLogbook();
     Meter meter(book.ctx);
-    int p = 1;
+    RecordNumber p = 1;
     for (auto _ : state) {
         meter.Start();
-        IndexNext(book.ctx, p);
+        const IndexFound next = IndexNext(book.ctx, p);
         meter.Stop();
-        p = book.ctx.keys.resultNode == 0 ? 1 : book.ctx.keys.resultNode;
+        p = next.node == 0 ? 1 : next.node;
     }
     meter.Report(state);
 }
 BENCHMARK(BM_Next);
 
 // Insert and delete each unlink or relink a random contact, and put it back untimed.
-void Relink(Logbook& book, int r, bool link) {
-    link ? IndexInsert(book.ctx, book.key.at(r), r) : IndexDelete(book.ctx, r);
+IndexStatus Relink(Logbook& book, int r, bool link) {
+    return link ? IndexInsert(book.ctx, book.key.at(r), r) : IndexDelete(book.ctx, r);
 }
 
 void BM_Insert(benchmark::State& state) {
@@ -142,9 +142,9 @@ void BM_Insert(benchmark::State& state) {
         Relink(book, r, false);
         state.ResumeTiming();
         meter.Start();
-        Relink(book, r, true);
+        const IndexStatus status = Relink(book, r, true);
         meter.Stop();
-        if (book.ctx.keys.status != IndexStatus::Ok) state.SkipWithError("insert refused");
+        if (status != IndexStatus::Ok) state.SkipWithError("insert refused");
     }
     meter.Report(state);
 }
@@ -157,9 +157,9 @@ void BM_Delete(benchmark::State& state) {
     for (auto _ : state) {
         int r = RandomContact(random);
         meter.Start();
-        Relink(book, r, false);
+        const IndexStatus status = Relink(book, r, false);
         meter.Stop();
-        if (book.ctx.keys.status != IndexStatus::Ok) state.SkipWithError("delete refused");
+        if (status != IndexStatus::Ok) state.SkipWithError("delete refused");
         state.PauseTiming();
         Relink(book, r, true);
         state.ResumeTiming();

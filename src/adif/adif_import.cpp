@@ -116,7 +116,7 @@ private:
         keys_.insert(FieldText(imported.contact, cr::kCallKey));
         summary.Add(imported.notes);
         ++newCount_;
-        if (contacts_.size() < kKeyFileFormat.HighestLink()) {
+        if (static_cast<RecordNumber>(contacts_.size()) < kKeyFileFormat.HighestLink()) {
             contacts_.push_back(std::move(imported.contact));
         }
     }
@@ -189,7 +189,7 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     }
     AllOrNothing operation(ctx);
     MatchListToFile(ctx, records);
-    const std::vector<double> numbers =
+    const std::vector<RecordNumber> numbers =
         TakeRecordNumbers(ctx, wanted, kKeyFileFormat.HighestLink());
     if (numbers.size() < wanted) {
         report.Line(DoesNotFit(CountContacts(stored), numbers.size(), wanted));

@@ -42,7 +42,7 @@ void RebuildIndexInOperation(Context& ctx) {
     const auto changed = std::min(static_cast<std::size_t>(count), build.keyFile.size() / length);
     for (std::size_t record = 1; record <= changed; ++record) {
         RecordBuffer(ctx, kKeyFile).assign(build.keyFile, (record - 1) * length, length);
-        WriteRecord(ctx, kKeyFile, static_cast<double>(record));
+        WriteRecord(ctx, kKeyFile, static_cast<RecordNumber>(record));
     }
 }
 

@@ -73,7 +73,7 @@ public:
 private:
     Context& ctx_;
     int file_;
-    std::vector<double> deleted_;
+    std::vector<RecordNumber> deleted_;
 };
 
 // The section files under the data path (their names come with it), the sorted list in the

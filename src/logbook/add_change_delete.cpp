@@ -18,12 +18,12 @@ namespace kestrel {
 
 namespace {
 
-void ReadIntoWork(Context& ctx, double record) {
+void ReadIntoWork(Context& ctx, RecordNumber record) {
     ReadRecord(ctx, kContactFile, record);
     ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
 }
 
-void WriteFromWork(Context& ctx, double record) {
+void WriteFromWork(Context& ctx, RecordNumber record) {
     RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
     WriteRecord(ctx, kContactFile, record);
 }
@@ -109,27 +109,28 @@ bool EditUntilAnswered(Context& ctx, int callField, bool stationStep) {
 // The changed contact of the record work string over the current record; its index entry
 // moves when its key is no longer the key of the record as it was before.
 std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before) {
-    const double record = CurrentContact(ctx);
+    const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
     return RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
         WriteFromWork(ctx, record);
         const std::string key = CallKeyOf(ctx.st.recordWork);
         if (record == 1 || ctx.st.keyFileSelector == 0 || key == CallKeyOf(before)) {
             return std::nullopt;
         }
-        IndexDelete(ctx, record);
-        if (std::optional<Undone> refused = IndexRefusal(ctx)) return refused;
-        IndexInsert(ctx, key, record);
-        return IndexRefusal(ctx);
+        if (std::optional<Undone> refused = IndexRefusal(ctx, IndexDelete(ctx, record))) {
+            return refused;
+        }
+        return IndexRefusal(ctx, IndexInsert(ctx, key, record));
     });
 }
 
 // The current contact out of the index, onto the deleted-entry list, and overwritten by a
 // copy of the default record.
 std::optional<Undone> EraseContact(Context& ctx) {
-    const double record = CurrentContact(ctx);
+    const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
     return RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
-        IndexDelete(ctx, record);
-        if (std::optional<Undone> refused = IndexRefusal(ctx)) return refused;
+        if (std::optional<Undone> refused = IndexRefusal(ctx, IndexDelete(ctx, record))) {
+            return refused;
+        }
         PushRecordNumber(ctx);
         ReadRecord(ctx, kContactFile, 1);
         WriteRecord(ctx, kContactFile, record);
@@ -158,7 +159,7 @@ bool AddContact(Context& ctx, Logbook& logbook) {
 
 void ChangeContact(Context& ctx, Logbook& logbook) {
     ctx.st.modeLetter = mode_letter::kChange;
-    const double record = CurrentContact(ctx);
+    const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
     ReadIntoWork(ctx, record);
     const std::string before = ctx.st.recordWork;
     if (record != 1 && IsEmptyRecord(kContactFile, before)) {
@@ -176,7 +177,7 @@ void ChangeContact(Context& ctx, Logbook& logbook) {
 }
 
 void DeleteContact(Context& ctx) {
-    const double record = CurrentContact(ctx);
+    const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
     if (record < 2) return;
     ReadRecord(ctx, kContactFile, record);
     if (IsEmptyRecord(kContactFile, RecordBuffer(ctx, kContactFile))) return;

@@ -72,12 +72,12 @@ void ShowCommandBars(Context& ctx) {
 void AddSeries(Context& ctx, Logbook& logbook) {
     BlankAt(ctx, 1, 35, 17);
     while (AddContact(ctx, logbook)) {
-        ReadRecord(ctx, kContactFile, CurrentContact(ctx));
+        ReadRecord(ctx, kContactFile, RecordNumberOf(CurrentContact(ctx)));
         logbook.lastCall = FieldText(RecordBuffer(ctx, kContactFile), contact_record::kStation);
         PrintAt(ctx, 3, 7, "Last QSO : " + logbook.lastCall);
         ShowEntryNumber(ctx);
     }
-    ReadRecord(ctx, kContactFile, CurrentContact(ctx));
+    ReadRecord(ctx, kContactFile, RecordNumberOf(CurrentContact(ctx)));
     BlankAt(ctx, 3, 7, 25);
     BlankRigReading(ctx);
     BlankLastContactLines(ctx);

@@ -97,51 +97,61 @@ void TimeRule(Context& ctx) {
     }
 }
 
+// The last contact with a station, and how the walk of the index to it ended.
+struct LastContact {
+    RecordNumber record = 1;
+    IndexStatus status = IndexStatus::Ok;
+};
+
 // The greatest date value among the contacts that share the index key, stepping from one of
 // them to the first and then through all; the later one in key order on equal dates. 1 (the
-// default record) when the key is not in the index. A damaged index ends the walk, and the index
-// routines' status then says so, also when the walk went round in a circle.
-double LastContactWith(Context& ctx, std::string_view key) {
-    IndexSearch(ctx, key, kContactFile);
-    if (ctx.keys.found != kFound) return 1;
+// default record) when the key is not in the index. A damaged index ends the walk, and the
+// status then says so, also when the walk went round in a circle.
+LastContact LastContactWith(Context& ctx, std::string_view key) {
+    const IndexFound search = IndexSearch(ctx, key, kContactFile);
+    if (!search.Found()) return {1, search.status};
     // Both walks of a sound index together test no more entries than twice the file holds; more
     // means links that go round in a circle.
     double budget = 2 * (ContactCount(ctx) + 1);
-    auto sameKey = [&](double record) {
-        if (record < 2 || ctx.keys.status != IndexStatus::Ok) return false;
+    IndexStatus status = IndexStatus::Ok;
+    auto sameKey = [&](const IndexFound& step) {
+        status = step.status;
+        if (step.node < 2 || status != IndexStatus::Ok) return false;
         if (--budget < 0) {
-            ctx.keys.status = IndexStatus::Damaged;
+            status = IndexStatus::Damaged;
             return false;
         }
-        ReadRecord(ctx, kContactFile, record);
+        ReadRecord(ctx, kContactFile, step.node);
         return CallKeyOf(RecordBuffer(ctx, kContactFile)) == key;
     };
-    double first = ctx.keys.resultNode;
+    RecordNumber first = search.node;
     for (;;) {
-        IndexPrevious(ctx, first);
-        if (!sameKey(ctx.keys.resultNode)) break;
-        first = ctx.keys.resultNode;
+        const IndexFound previous = IndexPrevious(ctx, first);
+        if (!sameKey(previous)) break;
+        first = previous.node;
     }
+    if (status != IndexStatus::Ok) return {1, status};
     const CivilDate today = ctx.platform.clock.Today();
-    double last = 1;
+    RecordNumber last = 1;
     double newest = -std::numeric_limits<double>::infinity();
-    for (double record = first; sameKey(record); record = ctx.keys.resultNode) {
+    for (IndexFound at{.node = first}; sameKey(at); at = IndexNext(ctx, at.node)) {
         double value = ContactDateValue(
             FieldText(RecordBuffer(ctx, kContactFile), contact_record::kDate), today);
         if (value >= newest) {
             newest = value;
-            last = record;
+            last = at.node;
         }
-        IndexNext(ctx, record);
     }
-    return last;
+    return {last, status};
 }
 
 void TakeOverLastContact(Context& ctx) {
     std::string& work = ctx.st.recordWork;
-    double last = LastContactWith(ctx, CallKeyOf(work));
+    const LastContact lastContact = LastContactWith(ctx, CallKeyOf(work));
+    const RecordNumber last = lastContact.record;
     // The notice takes line 25 from the hints of the form, which come back after it.
-    if (TellIfIndexDamaged(ctx, "Earlier contacts of this station may be missed")) {
+    if (TellIfIndexDamaged(ctx, lastContact.status,
+                           "Earlier contacts of this station may be missed")) {
         ShowQuestionHints(ctx);
     }
     ReadRecord(ctx, kContactFile, last);
@@ -232,7 +242,7 @@ void DupeCheck(Context& ctx) {
             BlankLastContactLines(ctx);
         }
     }
-    ReadRecord(ctx, kContactFile, CurrentContact(ctx));
+    ReadRecord(ctx, kContactFile, RecordNumberOf(CurrentContact(ctx)));
 }
 
 }  // namespace kestrel

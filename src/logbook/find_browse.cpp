@@ -21,25 +21,20 @@ constexpr int kCallField = 1;
 // What a damaged index means for the commands that go by it.
 constexpr std::string_view kWalkOutcome = "Until then a find or a step by call may miss contacts";
 
-// The entry of the key index after (before) record, or 0.
-int Step(Context& ctx, double record, bool forward) {
-    if (forward) {
-        IndexNext(ctx, record);
-    } else {
-        IndexPrevious(ctx, record);
-    }
-    return ctx.keys.resultNode;
+// The entry of the key index after (before) record.
+IndexFound Step(Context& ctx, RecordNumber record, bool forward) {
+    return forward ? IndexNext(ctx, record) : IndexPrevious(ctx, record);
 }
 
 // The key of contact record r.
-std::string KeyOf(Context& ctx, int record) {
+std::string KeyOf(Context& ctx, RecordNumber record) {
     ReadRecord(ctx, kContactFile, record);
     return CallKeyOf(RecordBuffer(ctx, kContactFile));
 }
 
 // Whether contact record r holds the search value somewhere inside the selected field,
 // regardless of case.
-bool Matches(Context& ctx, int record) {
+bool Matches(Context& ctx, RecordNumber record) {
     const FieldEntry& field = ctx.layout[static_cast<std::size_t>(ctx.st.browseField)];
     int slack = field.length - ctx.st.browseLength;
     if (slack < 0) return false;
@@ -66,20 +61,22 @@ bool BrowseIsOn(const Context& ctx) {
 // The next (previous) contact in key order from the current record; on a damaged index the
 // current record, after the notice.
 double StepByKey(Context& ctx, bool forward) {
-    int next = Step(ctx, CurrentContact(ctx), forward);
-    return TellIfIndexDamaged(ctx, kWalkOutcome) ? CurrentContact(ctx) : next;
+    IndexFound next = Step(ctx, RecordNumberOf(CurrentContact(ctx)), forward);
+    return TellIfIndexDamaged(ctx, next.status, kWalkOutcome) ? CurrentContact(ctx)
+                                                              : BlockNumber(next.node);
 }
 
 double Browse(Context& ctx, bool forward) {
     if (!BrowseIsOn(ctx)) return CurrentContact(ctx);
     double result = CurrentContact(ctx);
-    int record = static_cast<int>(result);
+    RecordNumber record = RecordNumberOf(result);
     // A sound index visits each record once; more steps than records mean its links go round
     // in a circle.
     double steps = std::max(ContactCount(ctx), 1.0) + 1;
     for (;;) {
-        record = Step(ctx, record, forward);
-        if (TellIfIndexDamaged(ctx, kWalkOutcome)) break;
+        IndexFound step = Step(ctx, record, forward);
+        if (TellIfIndexDamaged(ctx, step.status, kWalkOutcome)) break;
+        record = step.node;
         if (record != 0 && --steps < 0) {
             TellIndexDamaged(ctx, kWalkOutcome);
             break;
@@ -90,7 +87,7 @@ double Browse(Context& ctx, bool forward) {
         }
         if (PollKey(ctx) && ctx.keyIn == ctx.st.escKey) break;
         if (Matches(ctx, record)) {
-            result = record;
+            result = BlockNumber(record);
             break;
         }
     }
@@ -155,18 +152,18 @@ double FindByCall(Context& ctx) {
     if (ctx.keyIn == ctx.st.escKey) return shown;
     std::string key = CallKeyOf(ctx.st.recordWork);
     if (IsBlankText(key)) return shown;
-    IndexSearch(ctx, key, kContactFile);
-    if (TellIfIndexDamaged(ctx, kWalkOutcome)) return shown;
-    if (ctx.keys.found == kFound) return ctx.keys.resultNode;
-    int visited = ctx.keys.lastVisited;
+    const IndexFound search = IndexSearch(ctx, key, kContactFile);
+    if (TellIfIndexDamaged(ctx, search.status, kWalkOutcome)) return shown;
+    if (search.Found()) return BlockNumber(search.node);
+    const RecordNumber visited = search.lastVisited;
     if (visited == 0) return shown;
     std::string wanted = TrimKey(key);
     if (KeyOf(ctx, visited).substr(0, wanted.size()) < wanted) {
-        int next = Step(ctx, visited, true);
-        if (TellIfIndexDamaged(ctx, kWalkOutcome)) return shown;
-        if (next != 0) return next;
+        const IndexFound next = Step(ctx, visited, true);
+        if (TellIfIndexDamaged(ctx, next.status, kWalkOutcome)) return shown;
+        if (next.Found()) return BlockNumber(next.node);
     }
-    return visited;
+    return BlockNumber(visited);
 }
 
 double GetByEntry(Context& ctx) {

@@ -40,7 +40,7 @@ bool IndexHeaderIsDamaged(Context& ctx) {
         if (*record != 0 && (*record < 2 || *record > last)) return true;
     }
     if (*ReadLink(header, KeyLink::Right) != 0) return false;
-    for (double record = 2; record <= ContactCount(ctx); ++record) {
+    for (RecordNumber record = 2; record <= RecordNumberOf(ContactCount(ctx)); ++record) {
         ReadRecord(ctx, kContactFile, record);
         if (!IsEmptyRecord(kContactFile, RecordBuffer(ctx, kContactFile))) return true;
     }

@@ -33,8 +33,8 @@ void TellIndexDamaged(Context& ctx, std::string_view outcome) {
                  "The index is rebuilt when you leave the logbook.", [&] { Print(ctx, outcome); });
 }
 
-bool TellIfIndexDamaged(Context& ctx, std::string_view outcome) {
-    if (ctx.keys.status != IndexStatus::Damaged) return false;
+bool TellIfIndexDamaged(Context& ctx, IndexStatus status, std::string_view outcome) {
+    if (status != IndexStatus::Damaged) return false;
     TellIndexDamaged(ctx, outcome);
     return true;
 }

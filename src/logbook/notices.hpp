@@ -24,9 +24,9 @@ void AskForRebuild(Context& ctx);
 // the command on line 25.
 void TellIndexDamaged(Context& ctx, std::string_view outcome);
 
-// After an index walk or search: when the index routines found the index damaged,
-// TellIndexDamaged with outcome; true when they did.
-bool TellIfIndexDamaged(Context& ctx, std::string_view outcome);
+// After an index walk or search that ended with status: when it found the index damaged,
+// TellIndexDamaged with outcome; true when it did.
+bool TellIfIndexDamaged(Context& ctx, IndexStatus status, std::string_view outcome);
 
 // Tells that a command was not done and why, waiting for a key; an index that refused it as
 // damaged is rebuilt when kwdesk ends (AskForRebuild). Line 25 says subject, " NOT " and

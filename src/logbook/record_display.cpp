@@ -14,7 +14,7 @@ void ShowRecord(Context& ctx, double record) {
     const double count = ContactCount(ctx);
     current = record == 0 ? 1 : record;
     if (!WholeNumber(current, 1, static_cast<std::uint64_t>(count))) current = count;
-    ReadRecord(ctx, kContactFile, current);
+    ReadRecord(ctx, kContactFile, RecordNumberOf(current));
     ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
     ctx.form.first = 1;
     ctx.form.last = ctx.st.fieldCount;

@@ -195,8 +195,8 @@ std::optional<Undone> RunAllOrNothing(Context& ctx,
     return std::nullopt;
 }
 
-std::optional<Undone> IndexRefusal(const Context& ctx) {
-    switch (ctx.keys.status) {
+std::optional<Undone> IndexRefusal(const Context& ctx, IndexStatus status) {
+    switch (status) {
         case IndexStatus::OutOfRange:
             return Undone{"This contact lies beyond what the index can hold: entries 1 to " +
                               std::to_string(ctx.keys.format.HighestLink() - 1) + ".",

@@ -62,8 +62,8 @@ private:
 std::optional<Undone> RunAllOrNothing(Context& ctx,
                                       const std::function<std::optional<Undone>()>& change);
 
-// What the index routines' last status refuses: a record the links cannot hold, or a damaged
-// index, which wants a rebuild; nothing when the operation went through.
-std::optional<Undone> IndexRefusal(const Context& ctx);
+// What an index operation's status refuses: a record the links cannot hold, or a damaged index,
+// which wants a rebuild; nothing when the operation went through.
+std::optional<Undone> IndexRefusal(const Context& ctx, IndexStatus status);
 
 }  // namespace kestrel

@@ -27,6 +27,12 @@ const OpenFile* FindSlot(const Context& ctx, int fileNumber) {
     return &ctx.files.slot[static_cast<std::size_t>(fileNumber)];
 }
 
+// record as a position in the file when it is one the file's format can address.
+std::optional<std::uint64_t> Addressable(const OpenFile& open, RecordNumber record) {
+    if (record < 1 || static_cast<std::uint64_t>(record) > open.highestRecord) return std::nullopt;
+    return static_cast<std::uint64_t>(record);
+}
+
 // The records an operation holds for the file open in a slot, if any.
 const HeldRecords* HeldFor(const Context& ctx, const OpenFile& open) {
     if (!ctx.files.held || !open.file.IsOpen()) return nullptr;
@@ -76,23 +82,25 @@ void OpenDataFile(Context& ctx) {
     OpenDataFile(ctx, ctx.st.fileSelector);
 }
 
-void CountRecords(Context& ctx, int fileNumber) {
+RecordNumber CountRecords(Context& ctx, int fileNumber) {
     const OpenFile* open = FindSlot(ctx, fileNumber);
-    if (open == nullptr) return;
-    double& count = ctx.st.recordCount[static_cast<std::size_t>(fileNumber)];
-    if (WholeNumber(count, 1, kMaxFileBytes)) return;
-    std::size_t length = open->file.RecordLength();
-    count = length == 0 ? 0.0 : static_cast<double>(FileLength(ctx, fileNumber) / length);
+    if (open == nullptr) return 0;
+    double& slot = ctx.st.recordCount[static_cast<std::size_t>(fileNumber)];
+    if (!WholeNumber(slot, 1, kMaxFileBytes)) {
+        std::size_t length = open->file.RecordLength();
+        slot = length == 0 ? 0.0 : static_cast<double>(FileLength(ctx, fileNumber) / length);
+    }
+    return RecordNumberOf(slot);
 }
 
-void CountRecords(Context& ctx) {
-    CountRecords(ctx, ctx.st.fileSelector);
+RecordNumber CountRecords(Context& ctx) {
+    return CountRecords(ctx, ctx.st.fileSelector);
 }
 
-void ReadRecord(Context& ctx, int fileNumber, double record) {
+void ReadRecord(Context& ctx, int fileNumber, RecordNumber record) {
     OpenFile& open = Slot(ctx, fileNumber);
     ++ctx.files.recordsRead;
-    auto number = WholeNumber(record, 1, open.highestRecord);
+    auto number = Addressable(open, record);
     if (!number) {
         open.buffer.assign(open.file.RecordLength(), '\0');
         return;
@@ -126,11 +134,12 @@ void ReadRecords(Context& ctx, int fileNumber, std::uint64_t first, std::size_t 
     }
 }
 
-void WriteRecord(Context& ctx, int fileNumber, double record) {
+void WriteRecord(Context& ctx, int fileNumber, RecordNumber record) {
     OpenFile& open = Slot(ctx, fileNumber);
-    auto number = WholeNumber(record, 1, open.highestRecord);
+    auto number = Addressable(open, record);
     if (!number) {
-        throw FileError(open.file.Path(), "cannot write record " + NumberText(record) + " of", 0);
+        throw FileError(open.file.Path(),
+                        "cannot write record " + NumberText(BlockNumber(record)) + " of", 0);
     }
     ++ctx.files.recordsWritten;
     if (ctx.files.held && open.file.IsOpen()) {

@@ -10,6 +10,7 @@
 
 #include "platform/record_file.hpp"
 #include "shared/record_layout.hpp"
+#include "shared/record_number.hpp"
 #include "shared/shared_state.hpp"
 
 // The data files of the suite, opened by file number, read and written one record at a time
@@ -75,22 +76,23 @@ void OpenDataFile(Context& ctx);
 void OpenRecordFile(Context& ctx, int fileNumber, std::string_view name, std::size_t recordLength,
                     std::uint64_t highestRecord = 0);
 // Record-count slot of fileNumber := whole records by the file length, unless the slot already
-// holds a count of 1 or more. Without a file number: the file selector's.
-void CountRecords(Context& ctx, int fileNumber);
-void CountRecords(Context& ctx);
+// holds a count of 1 or more. Gives the count the slot holds then. Without a file number: the
+// file selector's.
+RecordNumber CountRecords(Context& ctx, int fileNumber);
+RecordNumber CountRecords(Context& ctx);
 
-// Record r into the record buffer. A record past the end of the file, or a number that is not
-// a whole number from 1 to the file's highest, gives a buffer of NUL bytes.
-void ReadRecord(Context& ctx, int fileNumber, double record);
+// Record r into the record buffer. A record past the end of the file, or a number outside 1 to
+// the file's highest, gives a buffer of NUL bytes.
+void ReadRecord(Context& ctx, int fileNumber, RecordNumber record);
 // Records first to first + count - 1 into bytes (count records long) in as few reads as the
 // system allows, for walks over a whole file; the record buffer is left as it was. Records past
 // the end of the file or past the file's highest are NUL bytes.
 void ReadRecords(Context& ctx, int fileNumber, std::uint64_t first, std::size_t count,
                  std::string& bytes);
-// The record buffer as record r; past the end the file grows. A number that is not a whole
-// number from 1 to the file's highest raises FileError, and nothing is written. Inside an
+// The record buffer as record r; past the end the file grows. A number outside 1 to the file's
+// highest raises FileError, and nothing is written. Inside an
 // operation the record is held until the operation commits.
-void WriteRecord(Context& ctx, int fileNumber, double record);
+void WriteRecord(Context& ctx, int fileNumber, RecordNumber record);
 std::string& RecordBuffer(Context& ctx, int fileNumber);
 std::uint64_t FileLength(const Context& ctx, int fileNumber);
 bool IsFileOpen(const Context& ctx, int fileNumber);

@@ -27,33 +27,40 @@ void FitRecord(std::string& keyRecord, KeyFileFormat format) {
 
 // One key record as read, its links decoded.
 struct Node {
-    int number = 0;
+    RecordNumber number = 0;
     std::string bytes;
-    int left = 0;
-    int right = 0;
-    int parent = 0;
+    RecordNumber left = 0;
+    RecordNumber right = 0;
+    RecordNumber parent = 0;
     char side = '\0';
 
-    int Child(char onSide) const { return onSide == 'L' ? left : onSide == 'R' ? right : 0; }
+    RecordNumber Child(char onSide) const {
+        return onSide == 'L' ? left : onSide == 'R' ? right : 0;
+    }
 };
 
 // The tree of the open key file, read one key record at a time. A walk may read no more key
 // records than a walk of a sound tree of this size can, so links in a circle end it; a link to
 // a record outside the file or one that is not a number ends it too. Either marks the index
-// damaged in the key routines' status.
+// damaged in the tree's status.
 class KeyTree {
 public:
     explicit KeyTree(Context& ctx)
         : ctx_(ctx),
           format_(ctx.keys.format),
-          records_(static_cast<int>(std::min<std::uint64_t>(
-              FileLength(ctx, kKeyFile) / format_.RecordLength(), format_.HighestLink()))),
-          budget_(2L * records_ + 4) {}
+          records_(std::min(
+              static_cast<RecordNumber>(FileLength(ctx, kKeyFile) / format_.RecordLength()),
+              format_.HighestLink())),
+          budget_(2 * records_ + 4) {}
+
+    // Ok, or Damaged once a walk found a link it cannot follow.
+    IndexStatus Status() const { return status_; }
+    void MarkDamaged() { status_ = IndexStatus::Damaged; }
 
     // Record 1 always (a new key file has no header yet, and reads as an empty tree).
-    bool Holds(int n) const { return n == 1 || (n > 1 && n <= records_); }
+    bool Holds(RecordNumber n) const { return n == 1 || (n > 1 && n <= records_); }
 
-    std::optional<Node> Read(int n) {
+    std::optional<Node> Read(RecordNumber n) {
         if (--budget_ < 0 || !Holds(n)) return Fail();
         auto node = Peek(n);
         if (!node) return Fail();
@@ -68,7 +75,7 @@ public:
     }
 
     // Whether record n is a node of the tree: its parent holds it on its side.
-    bool IsLinked(int n) {
+    bool IsLinked(RecordNumber n) {
         if (!Holds(n)) return false;
         auto node = Peek(n);
         if (!node || node->parent == 0 || !Holds(node->parent)) return false;
@@ -81,20 +88,19 @@ public:
         WriteRecord(ctx_, kKeyFile, node.number);
     }
 
-    void SetChild(Node& node, char side, int child) {
-        SetLink(node.bytes, side == 'L' ? KeyLink::Left : KeyLink::Right,
-                static_cast<std::uint32_t>(child), format_);
+    void SetChild(Node& node, char side, RecordNumber child) {
+        SetLink(node.bytes, side == 'L' ? KeyLink::Left : KeyLink::Right, child, format_);
         (side == 'L' ? node.left : node.right) = child;
     }
 
-    void Hang(Node& node, int parent, char side) {
-        SetLink(node.bytes, KeyLink::Parent, static_cast<std::uint32_t>(parent), format_);
+    void Hang(Node& node, RecordNumber parent, char side) {
+        SetLink(node.bytes, KeyLink::Parent, parent, format_);
         SetSide(node.bytes, side, format_);
         node.parent = parent;
         node.side = side;
     }
 
-    Node Fresh(int n, int parent, char side) {
+    Node Fresh(RecordNumber n, RecordNumber parent, char side) {
         Node node;
         node.number = n;
         node.bytes.assign(format_.RecordLength(), '\0');
@@ -103,7 +109,7 @@ public:
     }
 
 private:
-    std::optional<Node> Peek(int n) {
+    std::optional<Node> Peek(RecordNumber n) {
         ReadRecord(ctx_, kKeyFile, n);
         Node node;
         node.number = n;
@@ -112,37 +118,35 @@ private:
         auto right = ReadLink(node.bytes, KeyLink::Right, format_);
         auto parent = ReadLink(node.bytes, KeyLink::Parent, format_);
         if (!left || !right || !parent) return std::nullopt;
-        node.left = static_cast<int>(*left);
-        node.right = static_cast<int>(*right);
-        node.parent = static_cast<int>(*parent);
+        node.left = *left;
+        node.right = *right;
+        node.parent = *parent;
         node.side = ReadSide(node.bytes, format_);
-        ctx_.keys.lastVisited = n;
         return node;
     }
 
     std::nullopt_t Fail() {
-        ctx_.keys.status = IndexStatus::Damaged;
+        MarkDamaged();
         return std::nullopt;
     }
 
     Context& ctx_;
     KeyFileFormat format_;
-    int records_;
-    long budget_;
+    RecordNumber records_;
+    RecordNumber budget_;
+    IndexStatus status_ = IndexStatus::Ok;
 };
 
-// The key file of the key-file selector, opened when no key file is open.
+// The key file of the key-file selector, opened when no key file is open; false when the
+// selector names none.
 bool UseKeyFile(Context& ctx) {
     if (ctx.keys.selector == 0 || !IsFileOpen(ctx, kKeyFile)) OpenKeyFile(ctx);
-    ctx.keys.status = ctx.keys.selector == 0 ? IndexStatus::NoKeyFile : IndexStatus::Ok;
     return ctx.keys.selector != 0;
 }
 
-// Record as a node number that links can hold.
-std::optional<int> NodeOf(Context& ctx, double record) {
-    auto n = WholeNumber(record, 2, ctx.keys.format.HighestLink());
-    if (!n) ctx.keys.status = IndexStatus::OutOfRange;
-    return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
+// Whether record is a node number that links can hold.
+bool Linkable(const Context& ctx, RecordNumber record) {
+    return record >= 2 && record <= ctx.keys.format.HighestLink();
 }
 
 // Unlinks target, which has one child or none: that child, or none, takes its place under
@@ -194,38 +198,34 @@ bool ReplaceBySuccessor(KeyTree& tree, Node& target, Node& parent, Node& left, N
 }
 
 // Next (forward 'R') or previous (forward 'L') node in key order.
-void Step(Context& ctx, double record, char forward) {
-    KeyWork& work = ctx.keys;
-    work.resultNode = 0;
-    if (!UseKeyFile(ctx)) return;
-    auto start = WholeNumber(record, 1, work.format.HighestLink());
-    if (!start) {
-        work.status = IndexStatus::OutOfRange;
-        return;
+IndexFound Step(Context& ctx, RecordNumber record, char forward) {
+    if (!UseKeyFile(ctx)) return {.status = IndexStatus::NoKeyFile};
+    if (record < 1 || record > ctx.keys.format.HighestLink()) {
+        return {.status = IndexStatus::OutOfRange};
     }
     KeyTree tree(ctx);
-    if (!tree.Holds(static_cast<int>(*start))) return;  // not a node: nothing follows it
-    auto node = tree.Read(static_cast<int>(*start));
-    if (!node) return;
+    if (!tree.Holds(record)) return {};  // not a node: nothing follows it
+    auto node = tree.Read(record);
+    if (!node) return {.status = tree.Status()};
     char back = forward == 'R' ? 'L' : 'R';
     bool up = node->Child(forward) == 0;
     char cameFrom = node->side;
-    int p = up ? node->parent : node->Child(forward);
+    RecordNumber p = up ? node->parent : node->Child(forward);
     while (p != 0) {
         node = tree.Read(p);
-        if (!node) return;
+        if (!node) return {.status = tree.Status()};
         if (up && cameFrom == back) break;
         if (!up && node->Child(back) == 0) break;
         cameFrom = node->side;
         p = up ? node->parent : node->Child(back);
     }
-    work.resultNode = p;
+    return {.node = p};
 }
 
 }  // namespace
 
-std::uint32_t KeyFileFormat::HighestLink() const {
-    std::uint32_t highest = 1;
+RecordNumber KeyFileFormat::HighestLink() const {
+    RecordNumber highest = 1;
     for (int i = 0; i < linkWidth; ++i)
         highest *= 10;
     return highest - 1;
@@ -243,16 +243,16 @@ std::optional<KeyFileKind> KeyFileOf(int selector) {
     }
 }
 
-std::optional<std::uint32_t> ReadLink(std::string_view keyRecord, KeyLink link,
-                                      KeyFileFormat format) {
+std::optional<RecordNumber> ReadLink(std::string_view keyRecord, KeyLink link,
+                                     KeyFileFormat format) {
     std::string field = FieldText(keyRecord, LinkPosition(link, format), format.linkWidth);
-    std::uint32_t value = 0;
+    RecordNumber value = 0;
     enum { Before, Digits, After } at = Before;
     for (char c : field) {
         if (IsDigitChar(c)) {
             if (at == After) return std::nullopt;
             at = Digits;
-            value = value * 10 + static_cast<std::uint32_t>(c - '0');
+            value = value * 10 + (c - '0');
         } else if (c == ' ' || c == '\0') {
             if (at == Digits) at = After;
         } else {
@@ -262,7 +262,7 @@ std::optional<std::uint32_t> ReadLink(std::string_view keyRecord, KeyLink link,
     return value;
 }
 
-void SetLink(std::string& keyRecord, KeyLink link, std::uint32_t value, KeyFileFormat format) {
+void SetLink(std::string& keyRecord, KeyLink link, RecordNumber value, KeyFileFormat format) {
     FitRecord(keyRecord, format);
     PutField(keyRecord, LinkPosition(link, format), format.linkWidth,
              DecimalText(value, format.linkWidth));
@@ -302,92 +302,91 @@ void OpenKeyFile(Context& ctx) {
     work.fileName = fileName;
 }
 
-void IndexSearch(Context& ctx, std::string_view key, int dataFile) {
-    KeyWork& work = ctx.keys;
-    work.found = kNotFound;
-    work.resultNode = 0;
-    if (key.empty() || !UseKeyFile(ctx)) return;
+IndexFound IndexSearch(Context& ctx, std::string_view key, int dataFile) {
+    if (key.empty()) return {};
+    if (!UseKeyFile(ctx)) return {.status = IndexStatus::NoKeyFile};
     KeyTree tree(ctx);
     auto header = tree.Read(1);
-    if (!header) return;
-    int p = header->right;
-    work.lastVisited = p;
+    if (!header) return {.status = tree.Status()};
+    IndexFound result;
+    RecordNumber p = header->right;
+    result.lastVisited = p;
     while (p != 0) {
         auto node = tree.Read(p);
-        if (!node) return;
+        if (!node) {
+            result.status = tree.Status();
+            return result;
+        }
+        result.lastVisited = p;
         ReadRecord(ctx, dataFile, p);
-        std::string stored = FieldText(RecordBuffer(ctx, dataFile), work.key);
+        std::string stored = FieldText(RecordBuffer(ctx, dataFile), ctx.keys.key);
         int order = std::string_view(stored).substr(0, key.size()).compare(key);
         if (order == 0) {
-            work.found = kFound;
-            work.resultNode = p;
-            return;
+            result.node = p;
+            return result;
         }
         p = order > 0 ? node->left : node->right;
     }
+    return result;
 }
 
-void IndexNext(Context& ctx, double record) {
-    Step(ctx, record, 'R');
+IndexFound IndexNext(Context& ctx, RecordNumber record) {
+    return Step(ctx, record, 'R');
 }
 
-void IndexPrevious(Context& ctx, double record) {
-    Step(ctx, record, 'L');
+IndexFound IndexPrevious(Context& ctx, RecordNumber record) {
+    return Step(ctx, record, 'L');
 }
 
-void IndexInsert(Context& ctx, std::string_view key, double record) {
-    if (!UseKeyFile(ctx)) return;
-    auto n = NodeOf(ctx, record);
-    if (!n) return;
+IndexStatus IndexInsert(Context& ctx, std::string_view key, RecordNumber record) {
+    if (!UseKeyFile(ctx)) return IndexStatus::NoKeyFile;
+    if (!Linkable(ctx, record)) return IndexStatus::OutOfRange;
+    const RecordNumber n = record;
     const int dataFile = ctx.keys.dataFile;
     std::string padded = PadKey(key, ctx.keys.key.length);
     KeyTree tree(ctx);
-    if (tree.IsLinked(*n)) {
-        ctx.keys.status = IndexStatus::Damaged;
-        return;
-    }
+    if (tree.IsLinked(n)) return IndexStatus::Damaged;
     auto header = tree.Read(1);
-    if (!header) return;
+    if (!header) return tree.Status();
     std::optional<Node> p = header->right == 0 ? header : tree.Child(*header, 'R');
     char side = 'R';
     for (;;) {
-        if (!p) return;
+        if (!p) return tree.Status();
         ReadRecord(ctx, dataFile, p->number);
         side = IndexCompare(ctx, padded, RecordBuffer(ctx, dataFile)) >= 0 ? 'R' : 'L';
         if (p->Child(side) == 0) break;
         p = tree.Child(*p, side);
     }
     // The new node first, so that an interrupted insert leaves it unreachable, not half-linked.
-    tree.Write(tree.Fresh(*n, p->number, side));
-    tree.SetChild(*p, side, *n);
+    tree.Write(tree.Fresh(n, p->number, side));
+    tree.SetChild(*p, side, n);
     tree.Write(*p);
     SyncFile(ctx, kKeyFile);
+    return IndexStatus::Ok;
 }
 
-void IndexDelete(Context& ctx, double record) {
-    if (!UseKeyFile(ctx)) return;
-    auto n = NodeOf(ctx, record);
-    if (!n) return;
+IndexStatus IndexDelete(Context& ctx, RecordNumber record) {
+    if (!UseKeyFile(ctx)) return IndexStatus::NoKeyFile;
+    if (!Linkable(ctx, record)) return IndexStatus::OutOfRange;
+    const RecordNumber n = record;
     KeyTree tree(ctx);
     // Every link the unlinking touches is read and checked before anything is written.
-    auto target = tree.Read(*n);
-    if (!target) return;
+    auto target = tree.Read(n);
+    if (!target) return tree.Status();
     auto parent = tree.Read(target->parent);
-    if (!parent) return;
-    if (parent->Child(target->side) != *n) {
-        ctx.keys.status = IndexStatus::Damaged;
-        return;
-    }
+    if (!parent) return tree.Status();
+    if (parent->Child(target->side) != n) return IndexStatus::Damaged;
     std::optional<Node> left;
     std::optional<Node> right;
-    if (target->left != 0 && !(left = tree.Child(*target, 'L'))) return;
-    if (target->right != 0 && !(right = tree.Child(*target, 'R'))) return;
+    if (target->left != 0 && !(left = tree.Child(*target, 'L'))) return tree.Status();
+    if (target->right != 0 && !(right = tree.Child(*target, 'R'))) return tree.Status();
     if (left && right) {
-        if (!ReplaceBySuccessor(tree, *target, *parent, *left, *right)) return;
+        if (!ReplaceBySuccessor(tree, *target, *parent, *left, *right)) return tree.Status();
     } else {
         SpliceOut(tree, *target, *parent, left ? left : right);
     }
     SyncFile(ctx, kKeyFile);
+    return IndexStatus::Ok;
 }
 
 int IndexCompare(const Context& ctx, std::string_view key, std::string_view record) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "shared/record_layout.hpp"
+#include "shared/record_number.hpp"
 
 // The key index of a data file: a binary search tree kept in a key file with one record per
 // data record. Key record r belongs to data record r and holds the record numbers of its left
@@ -22,17 +23,13 @@ struct KeyFileFormat {
     int linkWidth = 4;
     std::size_t RecordLength() const { return 3 * static_cast<std::size_t>(linkWidth) + 1; }
     // The highest record number a link can hold: 9999 for links of 4.
-    std::uint32_t HighestLink() const;
+    RecordNumber HighestLink() const;
 };
 inline constexpr KeyFileFormat kKeyFileFormat{4};
 
 // How keys compare: as 2-byte integers, as single or double values of Microsoft Binary Format,
 // or as text, byte by byte by character code (4 and above).
 enum class CompareType { Integer = 1, Single = 2, Double = 3, Text = 4 };
-
-// The found flag of a search.
-inline constexpr int kFound = 1;
-inline constexpr int kNotFound = 2;
 
 // A key file and the key of its data file, by key-file selector (1 contacts, 4 counties).
 struct KeyFileKind {
@@ -46,15 +43,15 @@ std::optional<KeyFileKind> KeyFileOf(int selector);
 enum class KeyLink { Left = 0, Right = 1, Parent = 2 };
 // The record number a link field holds, or nothing when the field is not a link (anything but
 // blanks and NULs around a run of digits).
-std::optional<std::uint32_t> ReadLink(std::string_view keyRecord, KeyLink link,
-                                      KeyFileFormat format = kKeyFileFormat);
+std::optional<RecordNumber> ReadLink(std::string_view keyRecord, KeyLink link,
+                                     KeyFileFormat format = kKeyFileFormat);
 // Writes value into a link field of keyRecord (" " + digits, right-aligned: "  12", "   0").
-void SetLink(std::string& keyRecord, KeyLink link, std::uint32_t value,
+void SetLink(std::string& keyRecord, KeyLink link, RecordNumber value,
              KeyFileFormat format = kKeyFileFormat);
 char ReadSide(std::string_view keyRecord, KeyFileFormat format = kKeyFileFormat);
 void SetSide(std::string& keyRecord, char side, KeyFileFormat format = kKeyFileFormat);
 
-// How the last index operation ended.
+// How an index operation ended.
 enum class IndexStatus {
     Ok,
     Damaged,     // links point outside the file, in a circle, or disagree: nothing was changed,
@@ -63,8 +60,15 @@ enum class IndexStatus {
     NoKeyFile,   // the key-file selector names no key file
 };
 
-// The key routines' working values: the key of the open key file and the results of the last
-// operation.
+// What a search or a step through the index found.
+struct IndexFound {
+    RecordNumber node = 0;         // the node found; 0 for none
+    RecordNumber lastVisited = 0;  // of a search: the last node it read on its way; 0 for none
+    IndexStatus status = IndexStatus::Ok;
+    bool Found() const { return node != 0; }
+};
+
+// The key routines' working values: the key of the open key file.
 struct KeyWork {
     int selector = 0;  // key file open as file 11; 0 for none
     std::string fileName;
@@ -72,11 +76,6 @@ struct KeyWork {
     FieldSpan key{0, 0};
     CompareType compareType = CompareType::Text;
     KeyFileFormat format = kKeyFileFormat;
-
-    int resultNode = 0;
-    int lastVisited = 0;  // the last key record read
-    int found = kNotFound;
-    IndexStatus status = IndexStatus::Ok;
 };
 
 // Sets the key of the key-file selector and opens its key file as file 11 under the data path,
@@ -84,19 +83,18 @@ struct KeyWork {
 // to stable storage and the handle is kept.
 void OpenKeyFile(Context& ctx);
 
-// A node whose key begins with key (kFound), or 0 (kNotFound); reads the data records of
-// dataFile.
-void IndexSearch(Context& ctx, std::string_view key, int dataFile);
-// The node after (before) record in key order, or 0.
-void IndexNext(Context& ctx, double record);
-void IndexPrevious(Context& ctx, double record);
+// A node whose key begins with key, or none; reads the data records of dataFile.
+IndexFound IndexSearch(Context& ctx, std::string_view key, int dataFile);
+// The node after (before) record in key order, or none.
+IndexFound IndexNext(Context& ctx, RecordNumber record);
+IndexFound IndexPrevious(Context& ctx, RecordNumber record);
 // Links data record `record` into the tree under key; refuses a record number the links cannot
 // hold (OutOfRange) and a tree whose links disagree (Damaged), writing nothing. Reads data
 // records into the record buffer of the key file's data file.
-void IndexInsert(Context& ctx, std::string_view key, double record);
+IndexStatus IndexInsert(Context& ctx, std::string_view key, RecordNumber record);
 // Unlinks data record `record`; its successor takes its place when it has two children.
 // Refuses (Damaged) a record that is not in the tree or links that disagree.
-void IndexDelete(Context& ctx, double record);
+IndexStatus IndexDelete(Context& ctx, RecordNumber record);
 
 // 1 when key sorts above the key of the data record, 0 equal, -1 below, by the compare type.
 int IndexCompare(const Context& ctx, std::string_view key, std::string_view record);

@@ -11,12 +11,12 @@ SaveOutcome AddNewContact(Context& ctx) {
     // The index links records up to its highest: a record above it is refused before anything
     // is written.
     if (!TakeRecordNumber(ctx, kKeyFileFormat.HighestLink())) return SaveOutcome::LogbookFull;
-    const double record = ctx.st.currentRecord[kContactFile];
+    const RecordNumber record = RecordNumberOf(ctx.st.currentRecord[kContactFile]);
     RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
     WriteRecord(ctx, kContactFile, record);
-    IndexInsert(ctx, CallKeyOf(ctx.st.recordWork), record);
+    const IndexStatus linked = IndexInsert(ctx, CallKeyOf(ctx.st.recordWork), record);
     // A damaged index must not cost the operator the contact: the rebuild takes it in.
-    return ctx.keys.status == IndexStatus::Damaged ? SaveOutcome::Unindexed : SaveOutcome::Saved;
+    return linked == IndexStatus::Damaged ? SaveOutcome::Unindexed : SaveOutcome::Saved;
 }
 
 }  // namespace kestrel

@@ -98,8 +98,16 @@ TEST_F(DataFiles, RecordNumbersThatNameNoRecordReadNothingAndWriteNothing) {
     files.WriteContacts({{.call = "W8XYZ"}});
     Open(kContactFile);
     std::string before = files.Read("HCONTACT.DAT");
-    const double bad[] = {0, -1, 2.5, NAN, INFINITY, 1e300, 9e6};
-    for (double r : bad) {
+    // Numbers the block holds that are not whole record numbers come to the files as none.
+    const RecordNumber bad[] = {0,
+                                -1,
+                                RecordNumberOf(2.5),
+                                RecordNumberOf(NAN),
+                                RecordNumberOf(INFINITY),
+                                RecordNumberOf(1e300),
+                                9'000'000,
+                                std::numeric_limits<RecordNumber>::max()};
+    for (RecordNumber r : bad) {
         RecordBuffer(ctx, kContactFile).assign(255, 'j');
         ReadRecord(ctx, kContactFile, r);
         EXPECT_EQ(RecordBuffer(ctx, kContactFile), std::string(255, '\0')) << r;

@@ -29,9 +29,9 @@ protected:
     }
 
     // The number a new contact takes; the contact is written there, as a save does.
-    double Take(double highest = 9999) {
+    RecordNumber Take(RecordNumber highest = 9999) {
         EXPECT_TRUE(TakeRecordNumber(ctx, highest));
-        double number = ctx.st.currentRecord[kContactFile];
+        const RecordNumber number = RecordNumberOf(ctx.st.currentRecord[kContactFile]);
         RecordBuffer(ctx, kContactFile) = testing::ContactRecord({.call = "W0NEW"});
         WriteRecord(ctx, kContactFile, number);
         return number;
@@ -131,11 +131,11 @@ TEST_F(DeletedList, ManyNumbersAreTakenAsOneTakeAfterTheOtherWouldTakeThem) {
     const std::string list = testing::DeletedList(8, {3, 4, 6, 3});
     Logbook(8, {3, 6});
     files.Write("QXDELF01.DAT", list);
-    std::vector<double> oneByOne;
+    std::vector<RecordNumber> oneByOne;
     for (int i = 0; i < 4; ++i)
         oneByOne.push_back(Take());
     const std::string listAfter = files.Read("QXDELF01.DAT");
-    EXPECT_EQ(oneByOne, (std::vector<double>{3, 6, 9, 10}));
+    EXPECT_EQ(oneByOne, (std::vector<RecordNumber>{3, 6, 9, 10}));
 
     Logbook(8, {3, 6});
     files.Write("QXDELF01.DAT", list);
@@ -147,7 +147,8 @@ TEST_F(DeletedList, ManyNumbersAreTakenAsOneTakeAfterTheOtherWouldTakeThem) {
 
     Logbook(8, {3, 6});
     files.Write("QXDELF01.DAT", list);
-    EXPECT_EQ(TakeRecordNumbers(ctx, 5, 9), (std::vector<double>{3, 6, 9})) << "up to the highest";
+    EXPECT_EQ(TakeRecordNumbers(ctx, 5, 9), (std::vector<RecordNumber>{3, 6, 9}))
+        << "up to the highest";
     EXPECT_EQ(files.ListValues(), (std::vector<double>{9, 2, 3, 4, 6, 3}));
 }
 
@@ -166,16 +167,16 @@ TEST_F(DeletedList, ManyNumbersArePushedWithTheListForcedOutOnce) {
     Logbook(9, {2, 4, 7, 8});
     files.WriteDeletedList(9, {4});
     std::uint64_t syncs = FileCounters().syncs;
-    const double numbers[] = {2, 1, 7, 2.5, 8};
+    const RecordNumber numbers[] = {2, 1, 7, RecordNumberOf(2.5), 8};
     EXPECT_EQ(PushRecordNumbers(ctx, numbers), 3u);
     EXPECT_EQ(FileCounters().syncs - syncs, 1u);
     EXPECT_EQ(files.ListValues(), (std::vector<double>{9, 6, 4, 2, 7, 8}));
     EXPECT_FALSE(IsFileOpen(ctx, kDeletedList));
-    for (double expected : {8, 7, 2, 4})
+    for (RecordNumber expected : {8, 7, 2, 4})
         EXPECT_EQ(Take(), expected);
 
     std::string before = files.Read("QXDELF01.DAT");
-    EXPECT_EQ(PushRecordNumbers(ctx, std::span<const double>()), 0u);
+    EXPECT_EQ(PushRecordNumbers(ctx, std::span<const RecordNumber>()), 0u);
     EXPECT_EQ(files.Read("QXDELF01.DAT"), before);
 }
 

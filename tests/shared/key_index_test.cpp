@@ -37,15 +37,15 @@ protected:
 
     // Writes the contact as the next record and links it under its key.
     int Add(const Contact& contact) {
-        double r = ++ctx.st.recordCount[kContactFile];
+        const RecordNumber r = RecordNumberOf(++ctx.st.recordCount[kContactFile]);
         RecordBuffer(ctx, kContactFile) = testing::ContactRecord(contact);
         WriteRecord(ctx, kContactFile, r);
-        IndexInsert(ctx, CallKeyOf(RecordBuffer(ctx, kContactFile)), r);
-        EXPECT_EQ(ctx.keys.status, IndexStatus::Ok) << contact.call;
+        EXPECT_EQ(IndexInsert(ctx, CallKeyOf(RecordBuffer(ctx, kContactFile)), r), IndexStatus::Ok)
+            << contact.call;
         return static_cast<int>(r);
     }
 
-    void Delete(int r) { IndexDelete(ctx, r); }
+    IndexStatus Delete(int r) { return IndexDelete(ctx, r); }
 
     // The nodes in key order by IndexNext from the header (or backwards by IndexPrevious from
     // the last), at most limit of them.
@@ -58,8 +58,7 @@ protected:
             if (p != 0) nodes.push_back(p);
         }
         while (static_cast<int>(nodes.size()) < limit) {
-            forward ? IndexNext(ctx, p) : IndexPrevious(ctx, p);
-            p = ctx.keys.resultNode;
+            p = static_cast<int>((forward ? IndexNext(ctx, p) : IndexPrevious(ctx, p)).node);
             if (p == 0 || p == 1) break;
             nodes.push_back(p);
         }
@@ -133,9 +132,9 @@ TEST_F(KeyIndex, OpenKeyFileSetsTheKeyOfTheSelector) {
     ctx.st.keyFileSelector = 2;
     OpenKeyFile(ctx);
     EXPECT_FALSE(IsFileOpen(ctx, kKeyFile));
-    IndexSearch(ctx, "  8", kContactFile);
-    EXPECT_EQ(ctx.keys.status, IndexStatus::NoKeyFile);
-    EXPECT_EQ(ctx.keys.found, 2);
+    const IndexFound search = IndexSearch(ctx, "  8", kContactFile);
+    EXPECT_EQ(search.status, IndexStatus::NoKeyFile);
+    EXPECT_FALSE(search.Found());
 }
 
 TEST_F(KeyIndex, TheFirstNodeHangsRightOfTheHeader) {
@@ -146,10 +145,8 @@ TEST_F(KeyIndex, TheFirstNodeHangsRightOfTheHeader) {
     EXPECT_EQ(files.Read("HCONTACT.KEY"), std::string(4, '\0') + "   2" + std::string(5, '\0') +
                                               std::string(8, '\0') + "   1R");
     EXPECT_EQ(Walk(), std::vector<int>{2});
-    IndexPrevious(ctx, 2);
-    EXPECT_EQ(ctx.keys.resultNode, 1) << "before the first contact: the default record";
-    IndexNext(ctx, 2);
-    EXPECT_EQ(ctx.keys.resultNode, 0);
+    EXPECT_EQ(IndexPrevious(ctx, 2).node, 1) << "before the first contact: the default record";
+    EXPECT_EQ(IndexNext(ctx, 2).node, 0);
 }
 
 TEST_F(KeyIndex, WalksGiveKeyOrderAndEqualKeysInTheOrderAdded) {
@@ -175,21 +172,21 @@ TEST_F(KeyIndex, SearchFindsANodeWhoseKeyBeginsWithTheSearchKey) {
     files.WriteContacts({{.call = "W1AW"}, {.call = "W8XYZ"}, {.call = "G3ABC"}, {.call = "K9Q"}});
     files.WriteBalancedIndex();
     Open();
-    IndexSearch(ctx, "  8XYZ W", kContactFile);
-    EXPECT_EQ(ctx.keys.found, 1);
-    EXPECT_EQ(ctx.keys.resultNode, 3);
+    IndexFound search = IndexSearch(ctx, "  8XYZ W", kContactFile);
+    EXPECT_TRUE(search.Found());
+    EXPECT_EQ(search.node, 3);
 
-    IndexSearch(ctx, "F", kContactFile);
-    EXPECT_EQ(ctx.keys.found, 1);
-    EXPECT_EQ(ctx.keys.resultNode, 4);
+    search = IndexSearch(ctx, "F", kContactFile);
+    EXPECT_TRUE(search.Found());
+    EXPECT_EQ(search.node, 4);
 
-    IndexSearch(ctx, "  5", kContactFile);
-    EXPECT_EQ(ctx.keys.found, 2);
-    EXPECT_EQ(ctx.keys.resultNode, 0);
-    EXPECT_NE(ctx.keys.lastVisited, 0) << "the last node the search read";
+    search = IndexSearch(ctx, "  5", kContactFile);
+    EXPECT_FALSE(search.Found());
+    EXPECT_EQ(search.node, 0);
+    EXPECT_NE(search.lastVisited, 0) << "the last node the search read";
+    EXPECT_EQ(search.status, IndexStatus::Ok);
 
-    IndexSearch(ctx, "", kContactFile);
-    EXPECT_EQ(ctx.keys.found, 2);
+    EXPECT_FALSE(IndexSearch(ctx, "", kContactFile).Found());
 }
 
 TEST_F(KeyIndex, DeletingANodeWithTwoChildrenPutsItsSuccessorInItsPlace) {
@@ -202,8 +199,7 @@ TEST_F(KeyIndex, DeletingANodeWithTwoChildrenPutsItsSuccessorInItsPlace) {
     std::vector<KeyRow> before = files.KeyRows();
     ASSERT_EQ(before[3], (KeyRow{4, 2, 5, 1, 'R'}));
 
-    Delete(4);
-    EXPECT_EQ(ctx.keys.status, IndexStatus::Ok);
+    EXPECT_EQ(Delete(4), IndexStatus::Ok);
     std::vector<KeyRow> after = files.KeyRows();
     EXPECT_EQ(after[4], (KeyRow{5, 2, 6, 1, 'R'})) << "the successor holds the node's links";
     EXPECT_EQ(after[0].right, 5);
@@ -221,8 +217,7 @@ TEST_F(KeyIndex, RandomAddsAndDeletesKeepEveryNodeInKeyOrder) {
     for (int round = 0; round < 300; ++round) {
         if (live.size() > 3 && random() % 3 == 0) {
             std::size_t victim = random() % live.size();
-            Delete(live[victim].second);
-            ASSERT_EQ(ctx.keys.status, IndexStatus::Ok);
+            ASSERT_EQ(Delete(live[victim].second), IndexStatus::Ok);
             live.erase(live.begin() + static_cast<long>(victim));
         } else {
             std::string call = "W" + std::to_string(random() % 10) + "A" +
@@ -245,11 +240,11 @@ TEST_F(KeyIndex, RecordNumbersLinksCannotHoldAreRefusedAndNothingIsWritten) {
     files.WriteBalancedIndex();
     Open();
     std::string before = files.Read("HCONTACT.KEY");
-    for (double r : {10000.0, 1.0, 0.0, -3.0, 2.5, double(NAN)}) {
-        IndexInsert(ctx, "  1AW  W", r);
-        EXPECT_EQ(ctx.keys.status, IndexStatus::OutOfRange) << r;
-        IndexDelete(ctx, r);
-        EXPECT_EQ(ctx.keys.status, IndexStatus::OutOfRange) << r;
+    // Numbers the block holds that are not whole numbers come to the index as none.
+    for (RecordNumber r : {RecordNumber{10000}, RecordNumber{1}, RecordNumber{0}, RecordNumber{-3},
+                           RecordNumberOf(2.5), RecordNumberOf(double(NAN))}) {
+        EXPECT_EQ(IndexInsert(ctx, "  1AW  W", r), IndexStatus::OutOfRange) << r;
+        EXPECT_EQ(IndexDelete(ctx, r), IndexStatus::OutOfRange) << r;
     }
     EXPECT_EQ(files.Read("HCONTACT.KEY"), before);
     EXPECT_THROW(WriteRecord(ctx, kKeyFile, 10000), FileError) << "the key file holds 9999";
@@ -331,13 +326,10 @@ TEST_F(KeyIndex, DamagedKeyFilesEndEveryOperationCleanly) {
         }
         Walk(true);
         Walk(false);
-        IndexSearch(ctx, below, kContactFile);
-        EXPECT_EQ(ctx.keys.found, 2);
+        EXPECT_FALSE(IndexSearch(ctx, below, kContactFile).Found());
 
-        IndexInsert(ctx, c.insertKey, 5);
-        EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged) << "insert";
-        Delete(c.deleteRecord);
-        EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged) << "delete";
+        EXPECT_EQ(IndexInsert(ctx, c.insertKey, 5), IndexStatus::Damaged) << "insert";
+        EXPECT_EQ(Delete(c.deleteRecord), IndexStatus::Damaged) << "delete";
         EXPECT_EQ(files.Read("HCONTACT.KEY"), before);
     }
 }
@@ -346,13 +338,13 @@ TEST_F(KeyIndex, AWalkRoundACircleEndsAndReportsTheDamage) {
     files.WriteContacts({{.call = "W2A"}, {.call = "W1A"}});
     files.WriteKeyFile({{1, 0, 2, 0}, {2, 3, 0, 1, 'R'}, {3, 2, 0, 2, 'L'}});
     Open();
-    IndexNext(ctx, 1);
-    EXPECT_EQ(ctx.keys.resultNode, 0);
-    EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged);
+    IndexFound next = IndexNext(ctx, 1);
+    EXPECT_EQ(next.node, 0);
+    EXPECT_EQ(next.status, IndexStatus::Damaged);
     files.WriteKeyFile({{1, 0, 2, 0}, {2, 0, 0, 3, 'R'}, {3, 0, 0, 2, 'R'}});
-    IndexNext(ctx, 2);
-    EXPECT_EQ(ctx.keys.resultNode, 0);
-    EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged);
+    next = IndexNext(ctx, 2);
+    EXPECT_EQ(next.node, 0);
+    EXPECT_EQ(next.status, IndexStatus::Damaged);
 }
 
 TEST_F(KeyIndex, ARecordTwiceInOrNeverInTheTreeIsRefused) {
@@ -360,15 +352,11 @@ TEST_F(KeyIndex, ARecordTwiceInOrNeverInTheTreeIsRefused) {
     files.WriteBalancedIndex();
     Open();
     std::string before = files.Read("HCONTACT.KEY");
-    IndexInsert(ctx, "  2A  W ", 2);
-    EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged) << "already linked";
-    Delete(3);
-    ASSERT_EQ(ctx.keys.status, IndexStatus::Ok);
+    EXPECT_EQ(IndexInsert(ctx, "  2A  W ", 2), IndexStatus::Damaged) << "already linked";
+    ASSERT_EQ(Delete(3), IndexStatus::Ok);
     std::string afterDelete = files.Read("HCONTACT.KEY");
-    Delete(3);
-    EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged) << "already unlinked";
-    Delete(7);
-    EXPECT_EQ(ctx.keys.status, IndexStatus::Damaged) << "beyond the key file";
+    EXPECT_EQ(Delete(3), IndexStatus::Damaged) << "already unlinked";
+    EXPECT_EQ(Delete(7), IndexStatus::Damaged) << "beyond the key file";
     EXPECT_EQ(files.Read("HCONTACT.KEY"), afterDelete);
     EXPECT_NE(afterDelete, before);
 }

@@ -159,7 +159,7 @@ TEST_F(NewContact, ACommitReadsAndWritesRunsOfRecordsInLargeBlocks) {
         ctx.st.recordWork = testing::ContactRecord(contact);
         ASSERT_EQ(AddNewContact(ctx), SaveOutcome::Saved);
     }
-    for (double record = 1; record <= 603; ++record) {
+    for (RecordNumber record = 1; record <= 603; ++record) {
         RecordBuffer(ctx, kKeyFile) = "   0   0   0R";
         WriteRecord(ctx, kKeyFile, record);
     }
