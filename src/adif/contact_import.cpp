@@ -67,6 +67,12 @@ public:
 
     ImportedContact Run() {
         for (const AdifField& field : record_.fields) {
+            if (field.fit == AdifField::Fit::kCharacters) ++notes_.characterLengths;
+            if (field.fit == AdifField::Fit::kTextAfter) {
+                notes_.Change(field.name,
+                              "text is left between its value and the next tag (a length that "
+                              "counts characters, not bytes?); the value may be cut short");
+            }
             if (Trimmed(field.value).empty()) continue;  // no value: as if missing
             if (auto name = FindAdifName(field.name)) {
                 const AdifField*& slot = slots_[static_cast<std::size_t>(*name)];

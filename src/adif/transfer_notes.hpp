@@ -35,6 +35,7 @@ struct RecordNotes {
     CharacterCounts characters{};        // outside ASCII
     bool frequencyFromBand = false;      // the frequency is that of a BAND given without FREQ
     std::vector<FileValue> corrected{};  // values the record does not show as the file gave them
+    int characterLengths = 0;  // fields whose lengths counted UTF-8 characters, read by them
     // An exported contact without a usable QSO_DATE or TIME_ON, which other programs refuse:
     // what it has instead.
     std::string undated{};
@@ -70,6 +71,7 @@ public:
     int Changed() const { return changed_; }  // taken with a value cut or changed
     int FrequenciesFromBand() const { return frequenciesFromBand_; }
     int Undated() const { return undated_; }  // exported without a usable date or time on
+    int CharacterLengths() const { return characterLengths_; }
     const std::map<std::string, int>& LeftOut() const { return leftOut_; }
     const CharacterCounts& Characters() const { return characters_; }
     // Nothing refused, broken or changed (a contact without a usable date or time went out as
@@ -92,6 +94,7 @@ private:
     int changed_ = 0;
     int frequenciesFromBand_ = 0;
     int undated_ = 0;
+    int characterLengths_ = 0;
     std::map<std::string, int> leftOut_;
     CharacterCounts characters_;
 };

@@ -216,6 +216,30 @@ TEST_F(Kwadif, ImportTellsEachFindingWithItsLineAndEndsWithStatusOne) {
     EXPECT_EQ(Contacts().size(), 2u);
 }
 
+// Lengths that count UTF-8 characters are read by characters and told, the QSO taken whole;
+// where reading by characters does not end the text left over, the field is reported (status 1).
+TEST_F(Kwadif, ImportTellsOfLengthsThatCountCharacters) {
+    WriteLogbook({});
+    const struct {
+        std::string name;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"<NAME:6>J\xC3\xBCrgen", kwadif_status::kDone,
+         "lengths that count UTF-8 characters instead of bytes, read by characters: 1"},
+        {"<NAME:3>J\xC3\xBCrgen", kwadif_status::kChanged,
+         ":2: NAME: text is left between its value and the next tag"},
+    };
+    for (const auto& c : cases) {
+        const std::string file =
+            WriteFile("in.adi", "<EOH>\n<CALL:5>DL1AB<QSO_DATE:8>20240105" +
+                                    std::string("<TIME_ON:4>1200") + c.name + "<EOR>\n");
+        const testing::KwadifRun run = Run({"import", "--dry-run", file});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(Kwadif, ADryRunChecksAllAndWritesNothing) {
     WriteLogbook({ContactWith({}), ""});
     const std::vector<std::string> before = Snapshot();
