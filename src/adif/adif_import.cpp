@@ -1,5 +1,6 @@
 #include "adif/adif_import.hpp"
 
+#include <algorithm>
 #include <istream>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "adif/adif_reader.hpp"
 #include "adif/contact_import.hpp"
+#include "adif/file_kind.hpp"
 #include "adif/kwadif_status.hpp"
 #include "adif/logbook_index.hpp"
 #include "adif/qso_identity.hpp"
@@ -73,6 +75,8 @@ public:
         TransferSummary summary(name + ":",
                                 [this](const std::string& line) { report_.Line(line); });
         std::istream& stream = input.file->Stream();
+        const std::string start = FileStart(input);
+        if (std::optional<std::string> why = NotAdiByItsStart(start)) return NotAdi(name, *why);
         AdifReader reader(stream);
         AdifRecord record;
         std::string reason;
@@ -87,6 +91,7 @@ public:
             report_.Progress(name, reader.BytesRead(), input.file->Size());
         }
         if (stream.bad()) Unreadable(input.path, "the system failed to read it");
+        if (!reader.SawAdif()) return NotAdi(name, NotAdiWithoutTags(start));
         report_.Line("kwadif: " + name + ": " + CountOf(summary.Records(), "QSO", "QSOs") +
                      " read: " + std::to_string(summary.Taken()) + " new, " +
                      CountOf(summary.Skipped(), "duplicate", "duplicates") +
@@ -103,6 +108,24 @@ public:
     std::size_t NewCount() const { return newCount_; }
 
 private:
+    // The first bytes of the file, the stream put back to its start.
+    static std::string FileStart(InputFile& input) {
+        std::istream& stream = input.file->Stream();
+        std::string start(kFileStartBytes, '\0');
+        stream.read(start.data(), static_cast<std::streamsize>(start.size()));
+        start.resize(static_cast<std::size_t>(std::max<std::streamsize>(stream.gcount(), 0)));
+        if (stream.bad()) Unreadable(input.path, "the system failed to read it");
+        stream.clear();
+        stream.seekg(0);
+        return start;
+    }
+
+    bool NotAdi(const std::string& name, const std::string& why) {
+        report_.Line("kwadif: " + name + ": refused, not an ADI file: " + why +
+                     "; nothing of it was imported.");
+        return false;
+    }
+
     void Take(const AdifRecord& record, TransferSummary& summary) {
         ImportedContact imported = ImportContact(record, settings_);
         if (imported.notes.Refused()) {

@@ -276,6 +276,10 @@ ReadStatus AdifReader::Next(AdifRecord& record, std::string& reason) {
         }
         tagLine = line_;
         Tag tag = ReadTag();
+        if (tag.kind == Tag::kEndOfHeader || tag.kind == Tag::kEndOfRecord ||
+            tag.kind == Tag::kField) {
+            sawAdif_ = true;
+        }
         switch (tag.kind) {
             case Tag::kText:
                 break;

@@ -36,6 +36,8 @@ public:
 
     // The fields before <EOH>, once it has been read past.
     const AdifRecord& Header() const { return header_; }
+    // Whether a field, <EOH> or <EOR> has been met: the file is ADI.
+    bool SawAdif() const { return sawAdif_; }
     std::uint64_t BytesRead() const { return consumed_; }
     std::uint64_t Reads() const { return reads_; }  // reads from the stream
 
@@ -64,6 +66,7 @@ private:
     bool started_ = false;
     // Before the first field of a file that begins with text: what is not a field is text.
     bool headerText_ = false;
+    bool sawAdif_ = false;
     std::string name_;              // of the last field's tag
     std::vector<AdifField> spare_;  // fields to fill again
     AdifRecord header_;

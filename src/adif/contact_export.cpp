@@ -10,6 +10,7 @@
 #include "adif/field_names.hpp"
 #include "adif/modes.hpp"
 #include "adif/plain_text.hpp"
+#include "platform/cp437.hpp"
 #include "shared/amateur_bands.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/state_table.hpp"
@@ -22,6 +23,12 @@ namespace cr = contact_record;
 
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// What a field holds, for a message: "blank", or its text with its PC characters as UTF-8.
+std::string Shown(std::string_view what, std::string_view text) {
+    text = RightTrimmed(text);
+    return std::string(what) + (text.empty() ? " blank" : " \"" + Cp437ToUtf8(text) + "\"");
 }
 
 bool IsStateCode(std::string_view code) {
@@ -41,8 +48,13 @@ public:
 
     RecordNotes Run() {
         Emit(AdifName::kCall, Trimmed(Text(cr::kStation)));
-        ExportDate();
-        ExportTime(cr::kTimeOn, AdifName::kTimeOn, AdifName::kAppTimeOn);
+        const bool dated = ExportDate();
+        const bool timed = ExportTime(cr::kTimeOn, AdifName::kTimeOn, AdifName::kAppTimeOn);
+        if (!dated || !timed) {
+            notes_.undated = (dated ? std::string() : Shown("date", Text(cr::kDate))) +
+                             (dated || timed ? "" : ", ") +
+                             (timed ? std::string() : Shown("time on", Text(cr::kTimeOn)));
+        }
         ExportTime(cr::kTimeOff, AdifName::kTimeOff, AdifName::kAppTimeOff);
         ExportFrequency();
         ExportMode();
@@ -99,22 +111,26 @@ private:
         if (!text.empty()) own_.emplace_back(name, std::string(text));
     }
 
-    void ExportDate() {
+    // Whether the date is one ADIF takes.
+    bool ExportDate() {
         std::string_view date = Text(cr::kDate);
         if (std::optional<std::string> adif = AdifDate(date, settings_.today)) {
             Emit(AdifName::kQsoDate, *adif);
-        } else {
-            Own(AdifName::kAppDate, date);
+            return true;
         }
+        Own(AdifName::kAppDate, date);
+        return false;
     }
 
-    void ExportTime(FieldSpan span, AdifName name, AdifName own) {
+    // Whether the time is one ADIF takes.
+    bool ExportTime(FieldSpan span, AdifName name, AdifName own) {
         std::string_view time = Text(span);
         if (IsAdifTime(time)) {
             Emit(name, time);
-        } else {
-            Own(own, time);
+            return true;
         }
+        Own(own, time);
+        return false;
     }
 
     void ExportFrequency() {

@@ -20,6 +20,11 @@ void TransferSummary::Add(const RecordNotes& notes) {
         ++leftOut_[name];
     characters_ += notes.characters;
     if (notes.frequencyFromBand) ++frequenciesFromBand_;
+    if (!notes.undated.empty()) {
+        ++undated_;
+        Tell(notes.place, "no usable QSO_DATE or TIME_ON (" + notes.undated +
+                              "): other programs refuse such a record");
+    }
 }
 
 void TransferSummary::AddBroken(std::size_t line, std::string_view reason) {
@@ -37,6 +42,11 @@ void TransferSummary::WriteDetails(std::ostream& out, std::string_view prefix) c
     if (frequenciesFromBand_ > 0) {
         out << prefix
             << "frequency taken from BAND where there was no FREQ: " << frequenciesFromBand_
+            << '\n';
+    }
+    if (undated_ > 0) {
+        out << prefix
+            << "without a usable date or time on, which other programs refuse: " << undated_
             << '\n';
     }
     if (!leftOut_.empty()) {

@@ -27,6 +27,9 @@ struct RecordNotes {
     std::vector<std::string> leftOut{};  // fields with a value that the logbook has no place for
     CharacterCounts characters{};        // outside ASCII
     bool frequencyFromBand = false;      // the frequency is that of a BAND given without FREQ
+    // An exported contact without a usable QSO_DATE or TIME_ON, which other programs refuse:
+    // what it has instead.
+    std::string undated{};
 
     bool Refused() const { return !refusal.empty(); }
     bool Changed() const { return !changes.empty(); }
@@ -58,9 +61,11 @@ public:
     int Taken() const { return records_ - refused_ - broken_ - skipped_; }
     int Changed() const { return changed_; }  // taken with a value cut or changed
     int FrequenciesFromBand() const { return frequenciesFromBand_; }
+    int Undated() const { return undated_; }  // exported without a usable date or time on
     const std::map<std::string, int>& LeftOut() const { return leftOut_; }
     const CharacterCounts& Characters() const { return characters_; }
-    // Nothing refused, broken or changed.
+    // Nothing refused, broken or changed (a contact without a usable date or time went out as
+    // it stood).
     bool Clean() const { return refused_ == 0 && broken_ == 0 && changed_ == 0; }
 
     // A line each, after the prefix given, for the frequencies taken from BAND, the fields left
@@ -78,6 +83,7 @@ private:
     int skipped_ = 0;
     int changed_ = 0;
     int frequenciesFromBand_ = 0;
+    int undated_ = 0;
     std::map<std::string, int> leftOut_;
     CharacterCounts characters_;
 };

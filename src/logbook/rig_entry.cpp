@@ -46,6 +46,8 @@ std::optional<RigReading> ReadRig(Context& ctx) {
     RigAnswer answer = AskRig(*rig);
     ShowOnRow3(ctx, answer.reading);
     if (answer.reading) {
+        // The trouble told is over: line 25 shows the form's hints again.
+        if (rig->troubleTold) ShowQuestionHints(ctx);
         rig->troubleTold = false;
     } else if (!rig->troubleTold) {
         rig->troubleTold = true;

@@ -4,13 +4,14 @@
 #include <array>
 
 #include "shared/amateur_bands.hpp"
+#include "shared/decimal_number.hpp"
 
 namespace kestrel {
 
 namespace {
 
 constexpr std::uint64_t kHertzPerMegahertz = 1'000'000;
-constexpr int kHertzDigits = 6;
+constexpr std::size_t kHertzDigits = 6;
 
 // The modes hamlib names, and the logbook's mode of those it can take.
 struct RigMode {
@@ -50,19 +51,13 @@ std::optional<std::string_view> LogbookModeOf(std::string_view rigMode) {
 }
 
 std::string MegahertzText(std::uint64_t hertz, int decimals) {
-    decimals = std::clamp(decimals, 0, kHertzDigits);
-    std::uint64_t unit = 1;
-    for (int i = decimals; i < kHertzDigits; ++i)
-        unit *= 10;
-    const std::uint64_t units = hertz / unit + (hertz % unit >= (unit + 1) / 2 ? 1 : 0);
-    std::uint64_t perMegahertz = kHertzPerMegahertz / unit;
-    std::string text = std::to_string(units / perMegahertz);
-    if (decimals > 0) {
-        std::string fraction = std::to_string(units % perMegahertz);
-        text +=
-            "." + std::string(static_cast<std::size_t>(decimals) - fraction.size(), '0') + fraction;
-    }
-    return text;
+    std::string digits = std::to_string(hertz);
+    if (digits.size() <= kHertzDigits) digits.insert(0, kHertzDigits + 1 - digits.size(), '0');
+    const std::size_t point = digits.size() - kHertzDigits;
+    Decimal mhz{digits.substr(0, point), digits.substr(point)};
+    mhz.whole.erase(0, std::min(mhz.whole.find_first_not_of('0'), mhz.whole.size()));
+    return Rounded(mhz, static_cast<std::size_t>(std::clamp(decimals, 0, int{kHertzDigits})))
+        .Text();
 }
 
 bool InAmateurBand(std::uint64_t hertz) {

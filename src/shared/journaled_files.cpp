@@ -6,6 +6,7 @@
 
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
+#include "shared/field_store.hpp"
 #include "shared/key_index.hpp"
 
 namespace kestrel {
@@ -29,9 +30,10 @@ CoveredFile DeletedList(int fileNumber) {
 
 JournalCoverage JournaledFiles() {
     static const std::vector<CoveredFile> files = {
-        DataFile(kContactFile),   KeyFile(kContactFile), DeletedList(kContactFile),
-        DataFile(kSetupFile),     DataFile(kCountyFile), KeyFile(kCountyFile),
-        DeletedList(kCountyFile),
+        DataFile(kContactFile),    KeyFile(kContactFile),
+        DeletedList(kContactFile), DataFile(kSetupFile),
+        DataFile(kCountyFile),     KeyFile(kCountyFile),
+        DeletedList(kCountyFile),  {std::string(kFieldStoreName), kFieldStoreBlock},
     };
     return files;
 }

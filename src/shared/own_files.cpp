@@ -4,6 +4,7 @@
 #include "platform/journal.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
+#include "shared/field_store.hpp"
 #include "shared/key_index.hpp"
 #include "shared/rebuild_request.hpp"
 #include "shared/sort_limit.hpp"
@@ -28,6 +29,7 @@ std::vector<OwnFile> LogbookFiles() {
         if (const auto keys = KeyFileOf(fileNumber)) data(keys->name);
         if (fileNumber != kSetupFile) data(DeletedListName(fileNumber));
     }
+    data(kFieldStoreName);
     data(kJournalName);
     data(kRebuildMarkerName);
     for (OwnFile& work : SortWorkFiles())

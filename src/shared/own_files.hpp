@@ -25,8 +25,8 @@ struct OwnFile {
 std::vector<OwnFile> SortWorkFiles();
 
 // Every file of the logbook: the contact, key, deleted-entry and set-up files, the county file
-// with its key file and list, the rollback journal, the rebuild request and the sort's work
-// files.
+// with its key file and list, the extension store, the rollback journal, the rebuild request
+// and the sort's work files.
 std::vector<OwnFile> LogbookFiles();
 
 // Where file is for the drives and the data path, as the suite finds it; no folder is locked.

@@ -31,8 +31,7 @@ AdifRecord Record(const std::vector<NameValue>& fields) {
 AdifRecord Qso(const std::vector<NameValue>& fields = {}) {
     AdifRecord record = Record({{"CALL", "W1AW"}, {"QSO_DATE", "20240105"}, {"TIME_ON", "1230"}});
     for (const auto& [name, value] : fields) {
-        auto same = std::find_if(record.fields.begin(), record.fields.end(),
-                                 [&](const AdifField& f) { return f.name == name; });
+        auto same = std::ranges::find(record.fields, name, &AdifField::name);
         if (same != record.fields.end()) {
             *same = {name, value, value.size()};
         } else {

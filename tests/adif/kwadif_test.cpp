@@ -73,7 +73,14 @@ TEST_F(Kwadif, ARoundTripGivesTheSameContactsAndTheSameFile) {
     ASSERT_EQ(first.status, kwadif_status::kDone) << first.err;
     EXPECT_NE(first.out.find("<PROGRAMID:7>KESTREL"), std::string::npos);
     EXPECT_NE(first.out.find("<CREATED_TIMESTAMP:15>20250601 143000"), std::string::npos);
-    EXPECT_EQ(first.err, "kwadif: 5 contacts exported to standard output\n");
+    // Contacts without a usable date or time on go out as they stand, told and counted.
+    EXPECT_EQ(first.err,
+              "kwadif: entry 1: no usable QSO_DATE or TIME_ON (date \"UNKNOWN\", time on blank): "
+              "other programs refuse such a record\n"
+              "kwadif: entry 6: no usable QSO_DATE or TIME_ON (time on blank): other programs "
+              "refuse such a record\n"
+              "kwadif: 5 contacts exported to standard output\n"
+              "kwadif: without a usable date or time on, which other programs refuse: 2\n");
     // The date word first, then by date: 1988 (twice, in record order), 2000, 2024.
     std::vector<std::size_t> at;
     for (const char* call : {"K0ABC", "G3ABC", "3DA0XY", "W0XYZ", "VP2E/W1ABC"})
@@ -105,7 +112,7 @@ TEST_F(Kwadif, ARoundTripGivesTheSameContactsAndTheSameFile) {
 }
 
 TEST_F(Kwadif, ExportWritesAFileWholeWithTheOptionO) {
-    WriteLogbook({ContactWith({})});
+    WriteLogbook({ContactWith({{cr::kTimeOn, "1200"}})});
     const std::string path = files.Path("out.adi").string();
     const testing::KwadifRun run = Run({"export", "-o", path});
     EXPECT_EQ(run.status, kwadif_status::kDone);
@@ -291,6 +298,53 @@ TEST_F(KwadifRefusal, FilesThatCannotBeRead) {
     const std::string broken = WriteFile("broken.adi", "<CALL:4>W1AB<QSO_DATE:99999999999>");
     ExpectRefused({"import", broken}, kwadif_status::kChanged,
                   broken + ":1: broken record skipped: ");
+}
+
+// A file of another form is refused by what it is, with status 1, and nothing of it is taken;
+// the files beside it go in. A header without records is an ADI file of no QSOs.
+TEST_F(KwadifRefusal, FilesThatAreNotAdi) {
+    WriteLogbook({ContactWith({})});
+    const std::string good = WriteFile("good.adi", testing::ManyQsos(2));
+    const std::string utf16 = std::string("\xFF\xFE") + std::string("<\0C\0A\0L\0L\0:\0");
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"", "it is empty"},
+        {"\r\n  \n", "it is empty"},
+        {"<?xml version=\"1.0\"?>\n<ADX><HEADER></HEADER><RECORDS></RECORDS></ADX>\n",
+         "it is an ADX file"},
+        {"\xEF\xBB\xBF<ADX><RECORDS/></ADX>", "it is an ADX file"},
+        {"START-OF-LOG: 3.0\nQSO: 14000 CW 2024-01-05 1200 W1AW 599 K1AB 599\n",
+         "it is a Cabrillo contest log"},
+        {"call,qso_date,time_on\nK1AB,20240105,1200\n",
+         "it looks like a table of comma-separated values (CSV)"},
+        {"just some notes\n", "it holds no ADIF field"},
+        {std::string("\x7F"
+                     "ELF\x02\x01\x01\0\0\0<CALL:4>K1AB",
+                     20),
+         "it holds binary data (NUL bytes)"},
+        {utf16, "it is UTF-16 text"},
+        {std::string("<\0C\0A\0L\0L\0:\0"
+                     "4\0>\0K\0",
+                     18),
+         "it is UTF-16 text"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = WriteFile("other.txt", c.text);
+        const std::vector<std::string> before = Snapshot();
+        const testing::KwadifRun run = Run({"import", "--dry-run", file, good});
+        EXPECT_EQ(run.status, kwadif_status::kChanged) << c.says;
+        EXPECT_NE(run.err.find("kwadif: " + file + ": refused, not an ADI file: " + c.says),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("2 QSOs would be imported"), std::string::npos) << run.err;
+        EXPECT_EQ(Snapshot(), before);
+    }
+    const std::string headerOnly = WriteFile("empty.adi", "Exported by a logger\n<EOH>\n");
+    const testing::KwadifRun run = Run({"import", headerOnly});
+    EXPECT_EQ(run.status, kwadif_status::kDone) << run.err;
+    EXPECT_NE(run.err.find("0 QSOs read"), std::string::npos) << run.err;
 }
 
 // An export never writes over a file of the logbook, however the file is named: it is refused

@@ -138,13 +138,16 @@ TEST_F(RigEntry, TheTroubleIsToldAgainWhenTheRigFailsAfterItWasRead) {
     const FakeReply closing{"", 0ms, true};
     daemon.Reply("f", closing);
     harness.UseRig(daemon.Address());
-    // Y of the first contact is key 11, of the second key 21: the rig changes before the next
-    // contact's form opens.
-    harness.keys.WhenTaking(11, [&] { daemon.AnswerAsRig("14074000", "USB"); });
+    // The rig fails as the first form opens and is read when its frequency is left (key 9); it
+    // fails again as the third form opens (Y of the second contact is key 21).
+    harness.keys.WhenTaking(9, [&] { daemon.AnswerAsRig("14074000", "USB"); });
     harness.keys.WhenTaking(21, [&] { daemon.Reply("f", closing); });
     Run("A" + Contact("K9AAA") + Contact("W1BBB") + Contact("W2CCC") + kEndSeries);
     EXPECT_EQ(Bells(), 2) << "told, read, told once more";
-    for (auto [record, frequency] : {std::pair{3, "        "}, {4, "  14.074"}, {5, "        "}}) {
+    EXPECT_NE(RowAtWait(8, 25).find("closes the connection"), std::string::npos);
+    EXPECT_NE(RowAtWait(9, 25).find("Previous Question"), std::string::npos)
+        << "the trouble is over once the rig is read";
+    for (auto [record, frequency] : {std::pair{3, "  14.074"}, {4, "  14.074"}, {5, "        "}}) {
         EXPECT_EQ(FieldText(files.Record("HCONTACT.DAT", kLength, record), kFrequency), frequency)
             << record;
     }

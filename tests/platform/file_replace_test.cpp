@@ -71,7 +71,7 @@ TEST_F(FileReplace, AFailureLeavesTheOldFileAsItWas) {
     // The replacement cannot be created where a folder of that name stands.
     fs::create_directory(ReplacementPath(Path()));
     fs::create_directory(ReplacementPath(Path()) / "in the way");
-    EXPECT_THROW(ReplaceFile(Path(), "new"), FileError);
+    EXPECT_THROW((void)ReplaceFile(Path(), "new"), FileError);
     EXPECT_EQ(ReadTextFile(Path()), "old");
 }
 
@@ -123,18 +123,18 @@ TEST(ReplaceFile, AFolderInTheWayOrAMissingFolderLeavesEverythingAsItWas) {
 
     // The bytes cannot be written beside the file.
     fs::create_directory(ReplacementPath(path));
-    EXPECT_THROW(ReplaceFile(path, "new"), FileError);
+    EXPECT_THROW((void)ReplaceFile(path, "new"), FileError);
     EXPECT_EQ(ReadTextFile(path), "old");
     fs::remove(ReplacementPath(path));
 
     // They are written but cannot take the place of a folder: what was written goes again.
     const fs::path taken = folder.Path() / "TAKEN";
     fs::create_directories(taken / "inside");
-    EXPECT_THROW(ReplaceFile(taken, "new"), FileError);
+    EXPECT_THROW((void)ReplaceFile(taken, "new"), FileError);
     EXPECT_TRUE(fs::is_directory(taken / "inside"));
     EXPECT_FALSE(fs::exists(ReplacementPath(taken)));
 
-    EXPECT_THROW(ReplaceFile(folder.Path() / "NO" / "FILE", "new"), FileError);
+    EXPECT_THROW((void)ReplaceFile(folder.Path() / "NO" / "FILE", "new"), FileError);
 }
 
 // A folder that cannot be forced out after the rename: the new file is in place and said to

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,7 +60,7 @@ bool Accepts(const NetAddress& address) {
     return connected;
 }
 
-int Run(const std::vector<std::string>& arguments, pid_t* started = nullptr) {
+int Run(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -72,10 +73,6 @@ int Run(const std::vector<std::string>& arguments, pid_t* started = nullptr) {
     int failed = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) throw std::runtime_error("cannot start " + arguments[0]);
-    if (started != nullptr) {
-        *started = pid;
-        return 0;
-    }
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -184,7 +181,19 @@ bool DummyRigctld::Installed() {
 
 DummyRigctld::DummyRigctld() {
     address_ = UnusedLoopbackAddress();
-    Run({"rigctld", "-m", "1", "-T", address_.host, "-t", std::to_string(address_.port)}, &pid_);
+    const std::string port = std::to_string(address_.port);
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("cannot start rigctld");
+    if (pid_ == 0) {
+        // Ends with the test process, also when that one dies without its destructors.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::execlp("rigctld", "rigctld", "-m", "1", "-T", address_.host.c_str(), "-t", port.c_str(),
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
     for (int tries = 0; tries < 500 && !Accepts(address_); ++tries)
         ::usleep(10'000);
     if (!Accepts(address_)) {

@@ -1,0 +1,223 @@
+#include "shared/field_store.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/file_error.hpp"
+#include "platform/journal.hpp"
+#include "platform/record_file.hpp"
+#include "shared/data_files.hpp"
+
+namespace kestrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kStoreMagic = "KESTRELF";
+constexpr std::string_view kEntryMagic = "KXFE";
+constexpr std::uint32_t kStoreVersion = 1;
+constexpr std::size_t kHeaderBytes = 8 + 4 + 4;
+constexpr std::size_t kEntryHeadBytes = 4 + 4 + 8 + 4 + 8;
+
+void Put(std::string& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t Get(std::string_view bytes, std::size_t at, int count) {
+    std::uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+void PadToBlock(std::string& out) {
+    out.resize((out.size() + kFieldStoreBlock - 1) / kFieldStoreBlock * kFieldStoreBlock, '\0');
+}
+
+// Reads the fields of an entry's body; nothing when it does not hold exactly them.
+std::optional<std::vector<StoredField>> DecodeBody(std::string_view body) {
+    if (body.size() < 2) return std::nullopt;
+    const std::uint64_t count = Get(body, 0, 2);
+    std::size_t at = 2;
+    auto take = [&](int lengthBytes, std::string& into) {
+        if (body.size() - at < static_cast<std::size_t>(lengthBytes)) return false;
+        const std::uint64_t length = Get(body, at, lengthBytes);
+        at += static_cast<std::size_t>(lengthBytes);
+        if (body.size() - at < length) return false;
+        into.assign(body.substr(at, static_cast<std::size_t>(length)));
+        at += static_cast<std::size_t>(length);
+        return true;
+    };
+    std::vector<StoredField> fields;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        StoredField& field = fields.emplace_back();
+        if (!take(1, field.name) || !take(1, field.type) || !take(4, field.value))
+            return std::nullopt;
+    }
+    if (at != body.size()) return std::nullopt;
+    return fields;
+}
+
+bool IsPlainFile(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() == fs::file_type::regular;
+}
+
+// Renames a damaged store out of the way under a name that says so, never over another.
+std::string SetAside(const fs::path& path) {
+    std::string name = path.filename().string() + std::string(kDamagedStoreSuffix);
+    for (int n = 2; fs::exists(fs::symlink_status(path.parent_path() / name)); ++n)
+        name =
+            path.filename().string() + std::string(kDamagedStoreSuffix) + "." + std::to_string(n);
+    std::error_code error;
+    fs::rename(path, path.parent_path() / name, error);
+    if (error) throw FileError(path, "could not be set aside", error.value());
+    return name;
+}
+
+}  // namespace
+
+std::uint64_t ContactFingerprint(std::string_view record) {
+    return JournalChecksum(record);
+}
+
+std::string EncodeStoreHeader() {
+    std::string out(kStoreMagic);
+    Put(out, kStoreVersion, 4);
+    Put(out, kFieldStoreBlock, 4);
+    Put(out, JournalChecksum(out), 8);
+    PadToBlock(out);
+    return out;
+}
+
+std::string EncodeStoreEntry(const StoreEntry& entry) {
+    if (entry.fields.size() > 0xFFFF || entry.record > 0xFFFFFFFF)
+        throw std::invalid_argument("an entry too large for the field store");
+    std::string body;
+    Put(body, entry.fields.size(), 2);
+    for (const StoredField& field : entry.fields) {
+        if (field.name.size() > 0xFF || field.type.size() > 0xFF ||
+            field.value.size() > 0xFFFFFFFF) {
+            throw std::invalid_argument("a field too long for the field store: " + field.name);
+        }
+        Put(body, field.name.size(), 1);
+        body += field.name;
+        Put(body, field.type.size(), 1);
+        body += field.type;
+        Put(body, field.value.size(), 4);
+        body += field.value;
+    }
+    std::string out(kEntryMagic);
+    Put(out, entry.record, 4);
+    Put(out, entry.fingerprint, 8);
+    Put(out, body.size(), 4);
+    Put(out, JournalChecksum(body), 8);
+    out += body;
+    PadToBlock(out);
+    return out;
+}
+
+StoreContents DecodeFieldStore(std::string_view bytes) {
+    StoreContents contents;
+    auto damaged = [&contents](std::string why) {
+        contents.entries.clear();
+        contents.damage = std::move(why);
+        return contents;
+    };
+    if (bytes.size() < kFieldStoreBlock || bytes.substr(0, kStoreMagic.size()) != kStoreMagic)
+        return damaged("it does not begin as a field store");
+    if (Get(bytes, 8, 4) != kStoreVersion || Get(bytes, 12, 4) != kFieldStoreBlock)
+        return damaged("it is of another version");
+    if (Get(bytes, kHeaderBytes, 8) != JournalChecksum(bytes.substr(0, kHeaderBytes)))
+        return damaged("its first block does not check out");
+    if (bytes.size() % kFieldStoreBlock != 0) return damaged("it ends part way through a block");
+    std::size_t at = kFieldStoreBlock;
+    while (at < bytes.size()) {
+        const std::string_view rest = bytes.substr(at);
+        if (rest.substr(0, kEntryMagic.size()) != kEntryMagic)
+            return damaged("block " + std::to_string(at / kFieldStoreBlock + 1) +
+                           " is not the start of an entry");
+        const std::uint64_t length = Get(rest, 16, 4);
+        if (rest.size() - kEntryHeadBytes < length)
+            return damaged("an entry runs past the end of the file");
+        const std::string_view body =
+            rest.substr(kEntryHeadBytes, static_cast<std::size_t>(length));
+        std::optional<std::vector<StoredField>> fields;
+        if (Get(rest, 20, 8) == JournalChecksum(body)) fields = DecodeBody(body);
+        if (!fields)
+            return damaged("the entry at block " + std::to_string(at / kFieldStoreBlock + 1) +
+                           " does not check out");
+        const std::uint64_t record = Get(rest, 4, 4);
+        contents.entries[record] = {record, Get(rest, 8, 8), std::move(*fields)};
+        const std::size_t taken = kEntryHeadBytes + static_cast<std::size_t>(length);
+        at += (taken + kFieldStoreBlock - 1) / kFieldStoreBlock * kFieldStoreBlock;
+    }
+    return contents;
+}
+
+fs::path FieldStorePath(const Context& ctx) {
+    return FilePath(ctx, kContactFile).parent_path() / kFieldStoreName;
+}
+
+FieldStoreLoad LoadFieldStore(Context& ctx) {
+    FieldStoreLoad load;
+    const fs::path path = FieldStorePath(ctx);
+    // An empty file is a store whose making was undone.
+    if (!IsPlainFile(path) || fs::file_size(path) == 0) return load;
+    std::string bytes;
+    {
+        RecordFile file = RecordFile::Open(path, kFieldStoreBlock);
+        const std::uint64_t blocks = (file.Length() + kFieldStoreBlock - 1) / kFieldStoreBlock;
+        file.ReadRecords(1, static_cast<std::size_t>(blocks), bytes);
+        bytes.resize(static_cast<std::size_t>(file.Length()));
+    }
+    StoreContents contents = DecodeFieldStore(bytes);
+    if (contents.damage) {
+        load.damage = std::move(contents.damage);
+        load.setAsideAs = SetAside(path);
+        return load;
+    }
+    const std::uint64_t contacts = FileLength(ctx, kContactFile) / contact_record::kLength;
+    std::string record;
+    for (auto& [number, entry] : contents.entries) {
+        if (entry.fields.empty()) continue;
+        bool same = number >= 1 && number <= contacts;
+        if (same) {
+            ReadRecords(ctx, kContactFile, number, 1, record);
+            same = ContactFingerprint(record) == entry.fingerprint;
+        }
+        if (same)
+            load.fields[number] = std::move(entry.fields);
+        else
+            load.dropped.push_back(number);
+    }
+    return load;
+}
+
+void HoldStoreEntry(Context& ctx, std::uint64_t record, std::string_view contactRecord,
+                    const std::vector<StoredField>& fields) {
+    if (!ctx.files.held) throw std::logic_error("the field store is written inside an operation");
+    const fs::path path = FieldStorePath(ctx);
+    HeldRecords& held = (*ctx.files.held)[path];
+    held.recordLength = kFieldStoreBlock;
+    std::uint64_t length = held.Extent();
+    if (IsPlainFile(path)) length = std::max<std::uint64_t>(length, fs::file_size(path));
+    if (length == 0) {
+        if (fields.empty()) {
+            ctx.files.held->erase(path);
+            return;
+        }
+        held.records[1] = EncodeStoreHeader();
+        length = kFieldStoreBlock;
+    }
+    const std::string blocks =
+        EncodeStoreEntry({record, ContactFingerprint(contactRecord), fields});
+    std::uint64_t next = (length + kFieldStoreBlock - 1) / kFieldStoreBlock + 1;
+    for (std::size_t at = 0; at < blocks.size(); at += kFieldStoreBlock)
+        held.records[next++] = blocks.substr(at, kFieldStoreBlock);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,267 @@
+#include "shared/field_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/clock.hpp"
+#include "platform/drives.hpp"
+#include "platform/journal.hpp"
+#include "platform/null_terminal.hpp"
+#include "platform/printer.hpp"
+#include "shared/all_or_nothing.hpp"
+#include "shared/data_files.hpp"
+#include "shared/deleted_list.hpp"
+#include "shared/journaled_files.hpp"
+#include "shared/key_index.hpp"
+#include "shared/new_contact.hpp"
+#include "shared/screen.hpp"
+#include "support/fault_injection.hpp"
+#include "support/logbook_fixture.hpp"
+#include "support/power_cut.hpp"
+
+namespace kestrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Contact;
+
+const std::vector<StoredField> kDigitalFields = {
+    {"gridsquare", "", "FN42ab"},
+    {"APP_WSJTX_ROUND", "N", "3"},
+    {"NAME", "S", "José Müller-Lüdenscheidt of the long name"},
+    {"USERDEF1", "", ""},
+    {"NOTES", "M", std::string(700, 'n') + "\r\nend"},
+};
+
+std::string Bytes(const std::vector<StoreEntry>& entries) {
+    std::string bytes = EncodeStoreHeader();
+    for (const StoreEntry& entry : entries)
+        bytes += EncodeStoreEntry(entry);
+    return bytes;
+}
+
+TEST(FieldStoreFormat, EntriesComeBackByteForByteAndTheLastOfARecordCounts) {
+    const std::vector<StoreEntry> entries = {
+        {2, 0x1122334455667788, kDigitalFields},
+        {3, 7, {{"STX", "", "001"}, {"SRX", "", "059"}}},
+        {2, 9, {{"CONTEST_ID", "", "CQ-WW-SSB"}}},
+        {3, 8, {}},
+    };
+    const std::string bytes = Bytes(entries);
+    EXPECT_EQ(bytes.size() % kFieldStoreBlock, 0u);
+    EXPECT_EQ(bytes.substr(0, 8), "KESTRELF");
+    const StoreContents contents = DecodeFieldStore(bytes);
+    ASSERT_FALSE(contents.damage) << *contents.damage;
+    ASSERT_EQ(contents.entries.size(), 2u);
+    EXPECT_EQ(contents.entries.at(2), entries[2]);
+    EXPECT_EQ(contents.entries.at(3), entries[3]);
+    EXPECT_EQ(DecodeFieldStore(Bytes({entries[0]})).entries.at(2), entries[0])
+        << "a value longer than a block, line breaks and UTF-8 kept whole";
+}
+
+TEST(FieldStoreFormat, DamageOfAnyKindIsToldAndGivesNoEntries) {
+    const std::string sound = Bytes({{2, 5, kDigitalFields}, {4, 6, {{"STX", "", "1"}}}});
+    auto flipped = [&](std::size_t at) {
+        std::string bytes = sound;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+        return bytes;
+    };
+    const struct {
+        std::string name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"another file", std::string(1024, 'x')},
+        {"header changed", flipped(9)},
+        {"value changed", flipped(kFieldStoreBlock + 40)},
+        {"entry start changed", flipped(kFieldStoreBlock)},
+        {"cut short in a block", sound.substr(0, sound.size() - 100)},
+        {"cut at a block inside an entry", sound.substr(0, 2 * kFieldStoreBlock)},
+        {"a block of NULs after the entries", sound + std::string(kFieldStoreBlock, '\0')},
+    };
+    for (const auto& c : cases) {
+        const StoreContents contents = DecodeFieldStore(c.bytes);
+        EXPECT_TRUE(contents.damage) << c.name;
+        EXPECT_TRUE(contents.entries.empty()) << c.name;
+    }
+}
+
+TEST(FieldStoreFormat, FieldsTooLongForTheFormatAreRefused) {
+    EXPECT_THROW(EncodeStoreEntry({1, 0, {{std::string(256, 'A'), "", "x"}}}),
+                 std::invalid_argument);
+    EXPECT_THROW(EncodeStoreEntry({1, 0, {{"A", std::string(256, 'S'), "x"}}}),
+                 std::invalid_argument);
+}
+
+// The store beside a logbook opened as a command-line tool opens it.
+class FieldStore : public ::testing::Test {
+protected:
+    FieldStore() : files(folder.Path()), ctx(ProgramStart{state, screen, platform}) {}
+
+    void Open(const std::vector<Contact>& contacts) {
+        files.WriteContacts(contacts);
+        files.WriteBalancedIndex();
+        files.WriteDeletedList(static_cast<double>(contacts.size() + 1), {});
+        ctx.st.fileSelector = kContactFile;
+        ctx.st.keyFileSelector = kContactFile;
+        OpenDataFile(ctx);
+        OpenKeyFile(ctx);
+        LoadDeletedList(ctx);
+    }
+
+    // Adds a contact of call with its extension fields in one operation.
+    void AddWithFields(const std::string& call, const std::vector<StoredField>& fields,
+                       bool commit = true) {
+        AllOrNothing operation(ctx);
+        ctx.st.recordWork = testing::ContactRecord({.call = call});
+        ASSERT_EQ(AddNewContact(ctx), SaveOutcome::Saved);
+        const auto record = static_cast<std::uint64_t>(ctx.st.currentRecord[kContactFile]);
+        HoldStoreEntry(ctx, record, ctx.st.recordWork, fields);
+        if (commit) operation.Commit();
+    }
+
+    // The contacts, the index and the store; an empty store (a new one whose making was
+    // undone) is none.
+    std::vector<std::string> Snapshot() const {
+        std::string store =
+            fs::exists(files.Path(kFieldStoreName)) ? files.Read(kFieldStoreName) : "";
+        return {files.Read("HCONTACT.DAT"), files.Read("HCONTACT.KEY"),
+                store.empty() ? "none" : store};
+    }
+
+    testing::TempDir folder;
+    testing::LogbookFixture files;
+    NullTerminal terminal;
+    FixedClock clock{CivilDate{1989, 6, 1}, TimeOfDay{14, 30}};
+    Drives drives{WithJournaledFiles({folder.Path(), {}, {}})};
+    FakePrinter printer;
+    Platform platform{terminal, clock, drives, printer};
+    SharedState state;
+    TextScreen screen;
+    Context ctx;
+};
+
+TEST_F(FieldStore, IsWrittenWithItsContactInOneOperationAndReadBack) {
+    Open({{.call = "W1AAA"}});
+    AddWithFields("K1ABC", kDigitalFields);
+    AddWithFields("K2DEF", {{"SRX", "", "12"}});
+    const FieldStoreLoad load = LoadFieldStore(ctx);
+    EXPECT_FALSE(load.damage);
+    EXPECT_TRUE(load.dropped.empty());
+    ASSERT_EQ(load.fields.size(), 2u);
+    EXPECT_EQ(load.fields.at(3), kDigitalFields);
+    EXPECT_EQ(load.fields.at(4), (std::vector<StoredField>{{"SRX", "", "12"}}));
+    EXPECT_FALSE(fs::exists(files.Path(std::string(kJournalName) + std::string(kSetAsideSuffix))));
+}
+
+TEST_F(FieldStore, ALogbookWithoutExtensionFieldsHasNoStoreAndADroppedOperationWritesNone) {
+    Open({{.call = "W1AAA"}});
+    AddWithFields("K1ABC", {});
+    EXPECT_FALSE(fs::exists(files.Path(kFieldStoreName)));
+    const std::string contacts = files.Read("HCONTACT.DAT");
+    AddWithFields("K2DEF", kDigitalFields, false);
+    EXPECT_FALSE(fs::exists(files.Path(kFieldStoreName)));
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), contacts);
+    EXPECT_TRUE(LoadFieldStore(ctx).fields.empty());
+}
+
+TEST_F(FieldStore, AnEntryWhoseContactWasChangedOrDeletedElsewhereIsDropped) {
+    Open({{.call = "W1AAA"}});
+    AddWithFields("K1ABC", kDigitalFields);
+    AddWithFields("K2DEF", {{"STX", "", "7"}});
+    AddWithFields("K3GHI", {{"STX", "", "8"}});
+    const std::string contacts = files.Read("HCONTACT.DAT");
+    const std::size_t length = contact_record::kLength;
+    // An older program changes the call of record 3 and cuts record 5 off the file.
+    std::string changed = contacts.substr(0, 4 * length);
+    changed.replace(2 * length + 20, 5, "N9ZZZ");
+    CloseAll(ctx);
+    files.Write("HCONTACT.DAT", changed);
+    OpenDataFile(ctx);
+    const FieldStoreLoad load = LoadFieldStore(ctx);
+    EXPECT_EQ(load.dropped, (std::vector<std::uint64_t>{3, 5}));
+    ASSERT_EQ(load.fields.size(), 1u);
+    EXPECT_EQ(load.fields.at(4), (std::vector<StoredField>{{"STX", "", "7"}}));
+}
+
+TEST_F(FieldStore, ADamagedStoreIsSetAsideAndTheContactsAreUntouched) {
+    Open({{.call = "W1AAA"}});
+    AddWithFields("K1ABC", kDigitalFields);
+    std::string store = files.Read(kFieldStoreName);
+    store[kFieldStoreBlock + 60] ^= 1;
+    files.Write(kFieldStoreName, store);
+    files.Write(std::string(kFieldStoreName) + ".damaged", "an earlier one");
+    const std::string contacts = files.Read("HCONTACT.DAT");
+    const FieldStoreLoad load = LoadFieldStore(ctx);
+    ASSERT_TRUE(load.damage);
+    EXPECT_EQ(load.setAsideAs, "kestrel-fields.damaged.2");
+    EXPECT_TRUE(load.fields.empty());
+    EXPECT_EQ(files.Read("kestrel-fields.damaged.2"), store);
+    EXPECT_EQ(files.Read("kestrel-fields.damaged"), "an earlier one");
+    EXPECT_FALSE(fs::exists(files.Path(kFieldStoreName)));
+    EXPECT_EQ(files.Read("HCONTACT.DAT"), contacts);
+    AddWithFields("K2DEF", {{"STX", "", "7"}});
+    EXPECT_EQ(LoadFieldStore(ctx).fields.size(), 1u) << "a new store is begun";
+}
+
+// Killed or cut off from power at any write or sync, the next start finds the contact and its
+// fields both there or both not, whether the store is new or grows. Every operation runs in a
+// child, so that this process's journal holds nothing of them.
+TEST_F(FieldStore, AnOperationEndedAtAnyWriteLeavesContactAndStoreTogether) {
+    constexpr std::uint64_t kNever = ~std::uint64_t{0};
+    for (const bool storeThere : {false, true}) {
+        fs::remove(files.Path(kFieldStoreName));
+        fs::remove(files.Path(kJournalName));  // the emptied one of the last child's run
+        Open({{.call = "W1AAA"}});
+        if (storeThere) {
+            ASSERT_FALSE(testing::RunUntilFault(kNever, [&] {
+                AddWithFields("K1ABC", {{"STX", "", "1"}});
+            }));
+        }
+        const std::vector<std::string> before = Snapshot();
+        const std::string list = files.Read("QXDELF01.DAT");
+        const auto prepare = [&] {
+            CloseAll(ctx);
+            files.Write("HCONTACT.DAT", before[0]);
+            files.Write("HCONTACT.KEY", before[1]);
+            files.Write("QXDELF01.DAT", list);
+            if (storeThere)
+                files.Write(kFieldStoreName, before[2]);
+            else
+                fs::remove(files.Path(kFieldStoreName));
+            fs::remove(files.Path(kJournalName));
+            OpenDataFile(ctx);
+            OpenKeyFile(ctx);
+            LoadDeletedList(ctx);
+        };
+        const auto operation = [&] { AddWithFields("K2DEF", kDigitalFields); };
+        prepare();
+        ASSERT_FALSE(testing::RunUntilFault(kNever, operation));
+        const std::vector<std::string> after = Snapshot();
+        ASSERT_NE(after[0], before[0]);
+        ASSERT_NE(after[2], before[2]);
+
+        std::vector<std::unique_ptr<testing::PowerCutModel>> watches;
+        watches.push_back(nullptr);
+        for (const testing::PowerCut& cut : testing::kPowerCuts)
+            watches.push_back(std::make_unique<testing::PowerCutModel>(folder.Path(), cut));
+        for (const auto& watch : watches) {
+            int none = 0;
+            testing::FaultAtEveryEvent(
+                prepare, operation,
+                [&](std::uint64_t k) {
+                    RollbackJournal(folder.Path(), JournaledFiles()).Recover();
+                    const std::vector<std::string> now = Snapshot();
+                    EXPECT_TRUE(now == before || now == after)
+                        << "ended at event " << k << (storeThere ? " of a growing store" : "");
+                    none += now == before ? 1 : 0;
+                },
+                watch.get());
+            EXPECT_GT(none, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrel
