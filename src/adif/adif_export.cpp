@@ -7,6 +7,7 @@
 
 #include "adif/adif_writer.hpp"
 #include "adif/contact_export.hpp"
+#include "adif/dates_times.hpp"
 #include "adif/kwadif_status.hpp"
 #include "platform/file_error.hpp"
 #include "platform/file_replace.hpp"
@@ -32,12 +33,23 @@ struct ExportOrder {
     std::size_t index;
 };
 
-std::vector<ExportOrder> ContactsInOrder(const StoredContacts& contacts, const CivilDate& today) {
+// Whether the contact's date lies between the request's bounds; one without a date of the
+// calendar lies between none.
+bool InRange(std::string_view record, const ExportRequest& request, const CivilDate& today) {
+    if (!request.since && !request.until) return true;
+    const std::optional<std::string> date =
+        AdifDate(record.substr(cr::kDate.Offset(), cr::kDate.length), today);
+    return date && (!request.since || *date >= *request.since) &&
+           (!request.until || *date <= *request.until);
+}
+
+std::vector<ExportOrder> ContactsInOrder(const StoredContacts& contacts,
+                                         const ExportRequest& request, const CivilDate& today) {
     std::vector<ExportOrder> order;
     order.reserve(contacts.Size());
     for (std::size_t index = 0; index < contacts.Size(); ++index) {
         const std::string_view record = contacts.Record(index);
-        if (IsEmptyRecord(kContactFile, record)) continue;
+        if (IsEmptyRecord(kContactFile, record) || !InRange(record, request, today)) continue;
         order.push_back(
             {ContactDateValue(record.substr(cr::kDate.Offset(), cr::kDate.length), today),
              record.substr(cr::kTimeOn.Offset(), cr::kTimeOn.length), index});
@@ -49,12 +61,12 @@ std::vector<ExportOrder> ContactsInOrder(const StoredContacts& contacts, const C
 }
 
 // Writes the header and the contacts to out; gives the contacts written.
-std::size_t WriteContacts(const StoredContacts& contacts, const AdifHeader& header,
-                          std::ostream& out, TransferSummary& summary) {
+std::size_t WriteContacts(const StoredContacts& contacts, const ExportRequest& request,
+                          const AdifHeader& header, std::ostream& out, TransferSummary& summary) {
     AdifWriter writer(out);
     writer.WriteHeader(header);
     const ExportSettings settings{header.date};
-    const std::vector<ExportOrder> order = ContactsInOrder(contacts, header.date);
+    const std::vector<ExportOrder> order = ContactsInOrder(contacts, request, header.date);
     for (const ExportOrder& contact : order) {
         RecordNotes notes = ExportContact(contacts.Record(contact.index), settings, writer);
         writer.EndRecord();
@@ -94,11 +106,11 @@ int ExportLogbook(ToolSession& session, const ExportRequest& request, std::ostre
         std::string reserved;
         reserved.reserve(contacts.Size() * kUsualBytesPerContact);
         std::ostringstream file(std::move(reserved), std::ios::ate);
-        written = WriteContacts(contacts, header, file, summary);
+        written = WriteContacts(contacts, request, header, file, summary);
         const Replaced replaced = ReplaceFile(*request.output, file.view());
         if (!replaced.Durable()) report.Line("kwadif: " + replaced.Notice());
     } else {
-        written = WriteContacts(contacts, header, out, summary);
+        written = WriteContacts(contacts, request, header, out, summary);
     }
     report.Line("kwadif: " + CountOf(written, "contact", "contacts") + " exported to " +
                 (request.output ? request.output->string() : std::string("standard output")) +

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "adif/tool_logbook.hpp"
@@ -14,6 +15,9 @@ namespace kestrel {
 struct ExportRequest {
     std::optional<std::filesystem::path> output;  // none: the file goes to out
     std::string_view programVersion;
+    // When given, only contacts of a date (YYYYMMDD) on or after since, on or before until.
+    std::optional<std::string> since;
+    std::optional<std::string> until;
 };
 
 // Writes the contacts of the session's logbook (not the default record, not deleted records)

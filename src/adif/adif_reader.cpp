@@ -64,6 +64,32 @@ bool HoldsRecordEnd(const char* data, std::size_t length) {
     return false;
 }
 
+bool IsBlankRun(const char* from, const char* to) {
+    return std::all_of(from, to,
+                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
+// How the length fits data of count bytes at data, available bytes being in the buffer; a data
+// of count characters ends at end then.
+AdifField::Fit FitOf(const char* data, std::size_t count, std::size_t available, std::size_t& end) {
+    const char* limit = data + available;
+    const char* tag = static_cast<const char*>(std::memchr(data + count, '<', available - count));
+    if (tag == nullptr) tag = limit;
+    if (IsBlankRun(data + count, tag)) return AdifField::Fit::kBytes;
+    if (std::all_of(data, tag, [](char c) { return (c & 0x80) == 0; })) {
+        return AdifField::Fit::kBytes;  // text between fields, as some writers leave it
+    }
+    const char* at = data;
+    for (std::size_t characters = 0; characters < count && at < tag; ++characters) {
+        ++at;
+        while (at < tag && (static_cast<unsigned char>(*at) & 0xC0) == 0x80)
+            ++at;
+    }
+    if (!IsBlankRun(at, tag)) return AdifField::Fit::kTextAfter;
+    end = static_cast<std::size_t>(at - data);
+    return AdifField::Fit::kCharacters;
+}
+
 std::string Bytes(std::uint64_t count) {
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
@@ -220,11 +246,13 @@ AdifReader::Tag AdifReader::ReadTag() {
     return {Tag::kBad, 0, std::move(problem)};
 }
 
-AdifReader::Data AdifReader::TakeData(std::uint64_t length, std::string* kept) {
+AdifReader::Data AdifReader::TakeData(std::uint64_t length, std::string* kept,
+                                      AdifField::Fit& fit) {
+    fit = AdifField::Fit::kBytes;
     if (size_ && length > *size_ - consumed_) return Data::kPastEnd;
     if (length <= kLookahead) {
         auto count = static_cast<std::size_t>(length);
-        const std::size_t available = Available(count + 1);
+        const std::size_t available = Available(count + kMaxTag);
         if (available < count) {
             Consume(available);
             return Data::kEndedEarly;
@@ -235,6 +263,11 @@ AdifReader::Data AdifReader::TakeData(std::uint64_t length, std::string* kept) {
         bool separated = available == count ||
                          std::string_view(" \t\r\n<").find(data[count]) != std::string_view::npos;
         if (!separated && HoldsRecordEnd(data, count)) return Data::kOverRecordEnd;
+        if (kept != nullptr) {
+            std::size_t end = count;
+            fit = FitOf(data, count, available, end);
+            count = end;
+        }
         if (kept != nullptr) kept->assign(data, std::min(count, kMaxKeptBytes));
         Consume(count);
         return Data::kTaken;
@@ -319,8 +352,12 @@ ReadStatus AdifReader::Next(AdifRecord& record, std::string& reason) {
                     field.length = tag.length;
                     kept = &field.value;
                 }
-                Data data = TakeData(tag.length, kept);
-                if (data == Data::kTaken) break;
+                AdifField::Fit fit = AdifField::Fit::kBytes;
+                Data data = TakeData(tag.length, kept, fit);
+                if (data == Data::kTaken) {
+                    if (kept != nullptr) record.fields.back().fit = fit;
+                    break;
+                }
                 if (kept != nullptr) {
                     name_.swap(record.fields.back().name);
                     spare_.push_back(std::move(record.fields.back()));

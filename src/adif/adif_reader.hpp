@@ -52,7 +52,7 @@ private:
     bool FindTag();
     bool ReadPlainTag(Tag& tag);
     Tag ReadTag();
-    Data TakeData(std::uint64_t length, std::string* kept);
+    Data TakeData(std::uint64_t length, std::string* kept, AdifField::Fit& fit);
 
     std::istream& in_;
     std::vector<char> buffer_;

@@ -10,9 +10,18 @@
 namespace kestrel {
 
 struct AdifField {
+    // How the length of the specifier fits its data. Text that is not blank between the data
+    // and the next tag, with bytes outside ASCII about it, is the mark of a writer that counted
+    // UTF-8 characters instead of bytes.
+    enum class Fit {
+        kBytes,       // as the standard has it
+        kCharacters,  // the length counts UTF-8 characters: the data was read by characters
+        kTextAfter,   // text is left after the data, and reading by characters does not end it
+    };
     std::string name;          // upper case
     std::string value;         // the data, at most the first kMaxKeptBytes of it
     std::uint64_t length = 0;  // the length of the data in the file
+    Fit fit = Fit::kBytes;
     bool Cut() const { return length > value.size(); }
 };
 

@@ -67,6 +67,12 @@ public:
 
     ImportedContact Run() {
         for (const AdifField& field : record_.fields) {
+            if (field.fit == AdifField::Fit::kCharacters) ++notes_.characterLengths;
+            if (field.fit == AdifField::Fit::kTextAfter) {
+                notes_.Change(field.name,
+                              "text is left between its value and the next tag (a length that "
+                              "counts characters, not bytes?); the value may be cut short");
+            }
             if (Trimmed(field.value).empty()) continue;  // no value: as if missing
             if (auto name = FindAdifName(field.name)) {
                 const AdifField*& slot = slots_[static_cast<std::size_t>(*name)];
@@ -230,7 +236,8 @@ private:
             } else {
                 PutField(contact_, cr::kFrequency,
                          FrequencyFieldText(*ReadDecimal(named->inside))->text);
-                notes_.frequencyFromBand = true;
+                // A FREQ outside the band is told as a change of its own.
+                notes_.frequencyFromBand = notes_.corrected.empty();
             }
         }
         if (freq == nullptr && band == nullptr) TakeText(cr::kFrequency, AdifName::kAppFrequency);
@@ -248,20 +255,28 @@ private:
                           mhz->Text() + " MHz does not fit the frequency field; left out");
             return false;
         }
+        const Band* exact = BandOf(mhz->Value());
+        if (band != nullptr && named != nullptr && named != exact) {
+            // A FREQ outside the band BAND names: the band is taken, FREQ being the likelier
+            // slip (most often a frequency written in kHz).
+            const bool inKhz = BandOf(mhz->Value() / 1000) == named;
+            const std::string start(Trimmed(FrequencyFieldText(*ReadDecimal(named->inside))->text));
+            notes_.Change(freq.name, mhz->Text() + " MHz lies outside " + band->value +
+                                         (inKhz ? " (it looks like a frequency in kHz)" : "") +
+                                         "; the band's " + start + " is kept");
+            notes_.corrected.push_back({freq.name, freq.value});
+            return false;
+        }
         PutField(contact_, cr::kFrequency, field->text);
         const std::string kept(Trimmed(field->text));
-        const Band* exact = BandOf(mhz->Value());
         if (field->lost) {
             notes_.Change(freq.name, mhz->Text() + " MHz kept as " + kept);
         } else if (BandOf(ReadDecimal(kept)->Value()) != exact) {
             notes_.Change(freq.name,
                           mhz->Text() + " MHz rounded to " + kept + ", which lies in another band");
         }
-        if (band != nullptr && named != exact) {
-            notes_.Change(band->name, Quoted(band->value) +
-                                          (named ? " does not hold FREQ " + mhz->Text()
-                                                 : std::string(" is not a band")) +
-                                          "; FREQ is kept");
+        if (band != nullptr && named == nullptr) {
+            notes_.Change(band->name, Quoted(band->value) + " is not a band; FREQ is kept");
         }
         return true;
     }
@@ -333,7 +348,15 @@ private:
         std::string county(Converted(*field));
         std::string state = UpperCase(std::string_view(county).substr(0, 2));
         if (county.size() > 2 && county[2] == ',' && IsStateCode(state)) {
-            if (IsBlankText(FieldText(contact_, cr::kState))) PutField(contact_, cr::kState, state);
+            const std::string given = FieldText(contact_, cr::kState);
+            if (IsBlankText(given)) {
+                PutField(contact_, cr::kState, state);
+            } else if (given != state) {
+                notes_.Change(field->name, Quoted(field->value) + " names the state " + state +
+                                               ", STATE is " + given +
+                                               "; the county is kept without it");
+                notes_.corrected.push_back({field->name, field->value});
+            }
             county = std::string(Trimmed(std::string_view(county).substr(3)));
         }
         Put(cr::kFurtherText, county, field->name);

@@ -23,8 +23,9 @@
 //                  ("  14.074"); from 10 GHz as many decimals as fit ("10368.10"), digits lost
 //                  reported; 100 THz and more, or what is no number, is reported and left
 //                  out (BAND then serves).
-//   BAND           checked against FREQ (a mismatch is reported; FREQ is kept). Without FREQ:
-//                  the frequency is the band's first whole kHz (20m gives 14.000), counted.
+//   BAND           checked against FREQ: a FREQ outside the band named (often one in kHz,
+//                  14074) is reported and the band's first whole kHz taken. Without FREQ: the
+//                  frequency is the band's first whole kHz (20m gives 14.000), counted.
 //   MODE, SUBMODE  mode 15-17 by the table of adif/modes.hpp; what it cannot keep is reported.
 //   TX_PWR         power 18-21 as text; a number too long is written without trailing zeros.
 //   RST_SENT/RCVD  reports 9-11 and 12-14: a whole number right-aligned (" 59", "-10"), other
@@ -35,7 +36,7 @@
 //   QTH            city line 194-223.
 //   STATE          state 192-193 when it is a state of the logbook's table; else reported.
 //   CNTY           county 239-253, without its "ST," (which gives the state when STATE is
-//                  missing).
+//                  missing; one that disagrees with STATE is reported, STATE kept).
 //   COUNTRY        country 224-238.
 //   QSL_SENT/RCVD  marks 254 and 255: Y, N; V (received) is Y; R, Q and I are N, reported.
 //                  Missing: what the logbook's add gives, "D" for a station worked before,
@@ -48,11 +49,12 @@
 //   _QSL_RCVD, _TEN_TEN: the logbook's own text of that field, taken only when the standard
 //   field (for the frequency: FREQ and BAND) is missing.
 //
-// A field of blanks only counts as missing; of fields named twice the first counts. Text longer
-// than its field is cut and reported with what was left out. Every other field with a value is
-// left out and counted (GRIDSQUARE, QSO_DATE_OFF, DXCC, ...). Characters outside ASCII become
-// PC characters where the set has them, else their nearest ASCII letters (reported); line ends
-// inside a one-line value join its lines with "; ".
+// A value set right by another field (FREQ by BAND, CNTY by STATE) is given back as the file had
+// it in the notes' corrected values. A field of blanks only counts as missing; of fields named
+// twice the first counts. Text longer than its field is cut and reported with what was left out.
+// Every other field with a value is left out and counted (GRIDSQUARE, QSO_DATE_OFF, DXCC, ...).
+// Characters outside ASCII become PC characters where the set has them, else their nearest ASCII
+// letters (reported); line ends inside a one-line value join its lines with "; ".
 namespace kestrel {
 
 struct ImportSettings {

@@ -2,11 +2,14 @@
 
 #include "adif/adif_export.hpp"
 #include "adif/adif_import.hpp"
+#include "adif/dates_times.hpp"
 #include "adif/kwadif_status.hpp"
 #include "adif/tool_logbook.hpp"
 #include "adif/tool_report.hpp"
 #include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
+
+#include <tuple>
 
 namespace kestrel {
 
@@ -16,6 +19,16 @@ namespace fs = std::filesystem;
 
 UsageError Usage(const std::string& what) {
     return {"kwadif: " + what + " (kwadif --help tells how to use it)"};
+}
+
+// A date of --since or --until as YYYYMMDD: given so, or as the logbook's MM-DD-YY (its year
+// by FullYear); nullopt when it is no day of the calendar.
+std::optional<std::string> BoundDate(const std::string& text, const CivilDate& today) {
+    if (std::optional<std::string> logbook = AdifDate(text, today)) return logbook;
+    if (text.size() != 8) return std::nullopt;
+    std::optional<CivilDate> date = ReadAdifDate(text);
+    if (!date) return std::nullopt;
+    return text;
 }
 
 }  // namespace
@@ -45,6 +58,11 @@ std::variant<KwadifCommand, UsageError> ParseKwadifArguments(const std::vector<s
             std::optional<fs::path>& slot = arg == "-o" ? command.output : command.logbook;
             if (slot) return Usage(arg + " given twice");
             slot = args[++i];
+        } else if (!optionsEnded && exporting && (arg == "--since" || arg == "--until")) {
+            if (i + 1 == args.size()) return Usage(arg + " needs a date after it");
+            std::optional<std::string>& slot = arg == "--since" ? command.since : command.until;
+            if (slot) return Usage(arg + " given twice");
+            slot = args[++i];
         } else if (!optionsEnded && !exporting && arg == "--dry-run") {
             command.dryRun = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -63,7 +81,7 @@ std::string KwadifHelp() {
     return R"(kwadif: ADIF files in and out of a Kestrel logbook
 
 Usage:
-  kwadif export [--logbook DIR] [-o FILE]
+  kwadif export [--logbook DIR] [-o FILE] [--since DATE] [--until DATE]
   kwadif import FILE... [--logbook DIR] [--dry-run]
   kwadif --help
 
@@ -74,6 +92,8 @@ folder without a logbook makes one there first, as the first start of Kestrel do
 export  writes every contact (not the default record, not deleted ones) as an ADI
         file (ADIF 3.1.4) in the order of date and time on, to standard output or,
         with -o, to FILE, which is replaced whole once all of it is written.
+        --since and --until keep the contacts of that date or later, or earlier;
+        DATE is YYYYMMDD or MM-DD-YY (a contact without a date is left out then).
 import  reads the QSOs of the ADI files and adds those the logbook does not hold yet
         (the same call, date, time on and band) as new contacts, reusing deleted
         records first, and rebuilds the index: all of them or, on any failure or a
@@ -125,10 +145,24 @@ int RunKwadif(const std::vector<std::string>& args, Drives::Config base, Clock& 
         report.Line("kwadif: " + message);
         return status;
     };
+    ExportRequest exportRequest{command.output, kKwadifVersion, {}, {}};
+    for (auto [given, bound, option] :
+         {std::tuple{&command.since, &exportRequest.since, "--since"},
+          std::tuple{&command.until, &exportRequest.until, "--until"}}) {
+        if (!*given) continue;
+        *bound = BoundDate(**given, clock.Today());
+        if (!*bound) {
+            err << Usage(std::string(option) + " \"" + **given +
+                         "\" is not a date: YYYYMMDD or MM-DD-YY")
+                       .message
+                << '\n';
+            return kwadif_status::kUsage;
+        }
+    }
     try {
         ToolSession session(std::move(base), clock);
         if (command.kind == KwadifCommand::Kind::kExport) {
-            return ExportLogbook(session, {command.output, kKwadifVersion}, out, report);
+            return ExportLogbook(session, exportRequest, out, report);
         }
         return ImportFiles(session, {command.files, command.dryRun}, report);
     } catch (const RunStopped& stopped) {

@@ -23,6 +23,9 @@ struct KwadifCommand {
     std::optional<std::filesystem::path> output;   // export's -o
     std::vector<std::filesystem::path> files;      // import's files
     bool dryRun = false;
+    // export's --since and --until, as given: YYYYMMDD or the logbook's MM-DD-YY
+    std::optional<std::string> since;
+    std::optional<std::string> until;
 };
 
 // What is wrong with a command line, for the operator.

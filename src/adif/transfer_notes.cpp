@@ -20,6 +20,7 @@ void TransferSummary::Add(const RecordNotes& notes) {
         ++leftOut_[name];
     characters_ += notes.characters;
     if (notes.frequencyFromBand) ++frequenciesFromBand_;
+    characterLengths_ += notes.characterLengths;
     if (!notes.undated.empty()) {
         ++undated_;
         Tell(notes.place, "no usable QSO_DATE or TIME_ON (" + notes.undated +
@@ -43,6 +44,11 @@ void TransferSummary::WriteDetails(std::ostream& out, std::string_view prefix) c
         out << prefix
             << "frequency taken from BAND where there was no FREQ: " << frequenciesFromBand_
             << '\n';
+    }
+    if (characterLengths_ > 0) {
+        out << prefix
+            << "lengths that count UTF-8 characters instead of bytes, read by characters: "
+            << characterLengths_ << '\n';
     }
     if (undated_ > 0) {
         out << prefix

@@ -19,6 +19,13 @@ struct FieldChange {
     std::string reason;  // what was done to its value, and why
 };
 
+// A value of the file that the record holds otherwise (it took the sound value), as the file
+// gave it, so that a keeper of the file's values can keep it.
+struct FileValue {
+    std::string field;  // the ADIF field name
+    std::string value;  // the data as read
+};
+
 struct RecordNotes {
     // The line an imported record began on; for an exported one the caller puts its entry here.
     std::size_t place = 0;
@@ -27,6 +34,8 @@ struct RecordNotes {
     std::vector<std::string> leftOut{};  // fields with a value that the logbook has no place for
     CharacterCounts characters{};        // outside ASCII
     bool frequencyFromBand = false;      // the frequency is that of a BAND given without FREQ
+    std::vector<FileValue> corrected{};  // values the record does not show as the file gave them
+    int characterLengths = 0;  // fields whose lengths counted UTF-8 characters, read by them
     // An exported contact without a usable QSO_DATE or TIME_ON, which other programs refuse:
     // what it has instead.
     std::string undated{};
@@ -62,6 +71,7 @@ public:
     int Changed() const { return changed_; }  // taken with a value cut or changed
     int FrequenciesFromBand() const { return frequenciesFromBand_; }
     int Undated() const { return undated_; }  // exported without a usable date or time on
+    int CharacterLengths() const { return characterLengths_; }
     const std::map<std::string, int>& LeftOut() const { return leftOut_; }
     const CharacterCounts& Characters() const { return characters_; }
     // Nothing refused, broken or changed (a contact without a usable date or time went out as
@@ -84,6 +94,7 @@ private:
     int changed_ = 0;
     int frequenciesFromBand_ = 0;
     int undated_ = 0;
+    int characterLengths_ = 0;
     std::map<std::string, int> leftOut_;
     CharacterCounts characters_;
 };

@@ -278,5 +278,32 @@ TEST(AdifReader, ReadsInLargeChunks) {
     EXPECT_LE(reader.Reads(), text.size() / 65536 + 2);
 }
 
+// Text left between a value and the next tag, with bytes outside ASCII about it, marks lengths
+// that count UTF-8 characters: read by characters when that ends the text, else told.
+TEST(AdifReader, NoticesLengthsThatCountCharacters) {
+    const struct {
+        std::string text;
+        std::string value;
+        AdifField::Fit fit;
+    } cases[] = {
+        {"<NAME:5>Jos\xC3\xA9 <EOR>", "Jos\xC3\xA9", AdifField::Fit::kBytes},
+        {"<NAME:4>Jos\xC3\xA9 <EOR>", "Jos\xC3\xA9", AdifField::Fit::kCharacters},
+        {"<NAME:10>M\xC3\xBCller H\xC3\xA9l\n<CALL:4>DL1A<EOR>", "M\xC3\xBCller H\xC3\xA9l",
+         AdifField::Fit::kCharacters},
+        {"<NAME:6>Zo\xC3\xAB\xC3\xAB a<EOR>", "Zo\xC3\xAB\xC3\xAB a", AdifField::Fit::kCharacters},
+        {"<NAME:3>Jos\xC3\xA9 and more<EOR>", "Jos", AdifField::Fit::kTextAfter},
+        {"<NAME:3>Bob and text between fields<EOR>", "Bob", AdifField::Fit::kBytes},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        AdifReader reader(in);
+        AdifRecord record;
+        std::string reason;
+        ASSERT_EQ(reader.Next(record, reason), ReadStatus::kRecord) << c.text << reason;
+        EXPECT_EQ(record.fields[0].value, c.value) << c.text;
+        EXPECT_EQ(record.fields[0].fit, c.fit) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace kestrel

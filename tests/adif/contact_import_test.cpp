@@ -107,7 +107,8 @@ TEST(ContactImport, MapsEachFieldToItsPlace) {
         // frequencies and bands
         {{{"FREQ", "7.0745"}}, cr::kFrequency, "   7.075", ""},
         {{{"FREQ", "144.3"}, {"BAND", "2M"}}, cr::kFrequency, " 144.300", ""},
-        {{{"FREQ", "14.074"}, {"BAND", "40m"}}, cr::kFrequency, "  14.074", "BAND"},
+        {{{"FREQ", "14.074"}, {"BAND", "40m"}}, cr::kFrequency, "   7.000", "FREQ"},
+        {{{"FREQ", "14074"}, {"BAND", "20m"}}, cr::kFrequency, "  14.000", "FREQ"},
         {{{"FREQ", "14.074"}, {"BAND", "11m"}}, cr::kFrequency, "  14.074", "BAND"},
         {{{"FREQ", "10368.1234"}}, cr::kFrequency, "10368.12", "FREQ"},
         {{{"FREQ", "0.13779"}}, cr::kFrequency, "   0.138", "FREQ"},  // rounded out of 2190m
@@ -158,7 +159,8 @@ TEST(ContactImport, MapsEachFieldToItsPlace) {
         {{{"APP_KESTREL_STATE", "??"}}, cr::kState, "??", ""},
         {{{"STATE", "MA"}, {"CNTY", "MA,Middlesex"}}, cr::kFurtherText, "Middlesex", ""},
         {{{"CNTY", "MA,Middlesex"}}, cr::kState, "MA", ""},
-        {{{"STATE", "NH"}, {"CNTY", "MA,Middlesex"}}, cr::kState, "NH", ""},
+        {{{"STATE", "NH"}, {"CNTY", "MA,Middlesex"}}, cr::kState, "NH", "CNTY"},
+        {{{"STATE", "NH"}, {"CNTY", "MA,Middlesex"}}, cr::kFurtherText, "Middlesex", "CNTY"},
         {{{"CNTY", "Hokkaido"}}, cr::kFurtherText, "Hokkaido", ""},
         {{{"APP_KESTREL_COUNTY", "QSL via EA5XX"}}, cr::kFurtherText, "QSL via EA5XX", ""},
         // QSL marks
@@ -179,6 +181,37 @@ TEST(ContactImport, MapsEachFieldToItsPlace) {
         expected.resize(static_cast<std::size_t>(c.span.length), ' ');
         EXPECT_EQ(FieldText(imported.contact, c.span), expected) << description;
         EXPECT_EQ(NotedFields(imported.notes), c.noted) << description;
+    }
+}
+
+// A value that disagrees with another field is told, and given back as the file had it for
+// whatever keeps the file's values; the record holds the sound one.
+TEST(ContactImport, GivesBackTheValuesItSetsRight) {
+    const struct {
+        std::vector<NameValue> fields;
+        const char* reason;
+        FileValue given;
+    } cases[] = {
+        {{{"FREQ", "14074"}, {"BAND", "20M"}},
+         "FREQ: 14074 MHz lies outside 20M (it looks like a frequency in kHz); the band's 14.000 "
+         "is kept",
+         {"FREQ", "14074"}},
+        {{{"FREQ", "7.074"}, {"BAND", "20m"}},
+         "FREQ: 7.074 MHz lies outside 20m; the band's 14.000 is kept",
+         {"FREQ", "7.074"}},
+        {{{"STATE", "CT"}, {"CNTY", "MA,Middlesex"}},
+         "CNTY: \"MA,Middlesex\" names the state MA, STATE is CT; the county is kept without it",
+         {"CNTY", "MA,Middlesex"}},
+    };
+    for (const auto& c : cases) {
+        const ImportedContact imported = Import(Qso(c.fields));
+        ASSERT_EQ(imported.notes.changes.size(), 1u) << c.reason;
+        EXPECT_EQ(imported.notes.changes[0].field + ": " + imported.notes.changes[0].reason,
+                  c.reason);
+        ASSERT_EQ(imported.notes.corrected.size(), 1u) << c.reason;
+        EXPECT_EQ(imported.notes.corrected[0].field, c.given.field);
+        EXPECT_EQ(imported.notes.corrected[0].value, c.given.value);
+        EXPECT_FALSE(imported.notes.frequencyFromBand) << c.reason;
     }
 }
 

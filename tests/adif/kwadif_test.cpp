@@ -136,6 +136,45 @@ TEST_F(Kwadif, ExportOfALogbookWithoutContactsGivesTheHeaderAlone) {
     EXPECT_EQ(run.err, "kwadif: 0 contacts exported to standard output\n");
 }
 
+// --since and --until keep the contacts of dates between them, both ends included; a contact
+// without a date lies between none. Two-digit years follow the year rule (26 is 1926 in 2025).
+TEST_F(Kwadif, ExportKeepsTheContactsOfTheDatesAsked) {
+    WriteLogbook({ContactWith({{cr::kStation, "K1OLD"}, {cr::kDate, "01-05-26"}}),
+                  ContactWith({{cr::kStation, "K1DEC"}, {cr::kDate, "12-31-23"}}),
+                  ContactWith({{cr::kStation, "K1JAN"}, {cr::kDate, "01-05-24"}}),
+                  ContactWith({{cr::kStation, "K1NOW"}, {cr::kDate, "06-01-25"}}),
+                  ContactWith({{cr::kStation, "K1UNK"}, {cr::kDate, "UNKNOWN "}})});
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {{}, {"K1UNK", "K1OLD", "K1DEC", "K1JAN", "K1NOW"}},
+        {{"--since", "20240105"}, {"K1JAN", "K1NOW"}},
+        {{"--since", "01-06-24"}, {"K1NOW"}},
+        {{"--until", "12-31-23"}, {"K1OLD", "K1DEC"}},
+        {{"--until", "19991231"}, {"K1OLD"}},
+        {{"--since", "20231231", "--until", "01-05-24"}, {"K1DEC", "K1JAN"}},
+        {{"--since", "20250602"}, {}},
+    };
+    const std::string calls[] = {"K1OLD", "K1DEC", "K1JAN", "K1NOW", "K1UNK"};
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"export"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const testing::KwadifRun run = Run(args);
+        EXPECT_EQ(run.status, kwadif_status::kDone) << run.err;
+        std::vector<std::pair<std::size_t, std::string>> found;
+        for (const std::string& call : calls) {
+            const std::size_t at = run.out.find(call);
+            if (at != std::string::npos) found.emplace_back(at, call);
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> written;
+        for (const auto& [at, call] : found)
+            written.push_back(call);
+        EXPECT_EQ(written, c.calls) << args.back();
+    }
+}
+
 TEST_F(Kwadif, ExportTellsOfCharactersWrittenAsAscii) {
     WriteLogbook({ContactWith({{cr::kName, "Jos\x82"}})});
     const testing::KwadifRun run = Run({"export"});
@@ -214,6 +253,30 @@ TEST_F(Kwadif, ImportTellsEachFindingWithItsLineAndEndsWithStatusOne) {
         EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
     }
     EXPECT_EQ(Contacts().size(), 2u);
+}
+
+// Lengths that count UTF-8 characters are read by characters and told, the QSO taken whole;
+// where reading by characters does not end the text left over, the field is reported (status 1).
+TEST_F(Kwadif, ImportTellsOfLengthsThatCountCharacters) {
+    WriteLogbook({});
+    const struct {
+        std::string name;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"<NAME:6>J\xC3\xBCrgen", kwadif_status::kDone,
+         "lengths that count UTF-8 characters instead of bytes, read by characters: 1"},
+        {"<NAME:3>J\xC3\xBCrgen", kwadif_status::kChanged,
+         ":2: NAME: text is left between its value and the next tag"},
+    };
+    for (const auto& c : cases) {
+        const std::string file =
+            WriteFile("in.adi", "<EOH>\n<CALL:5>DL1AB<QSO_DATE:8>20240105" +
+                                    std::string("<TIME_ON:4>1200") + c.name + "<EOR>\n");
+        const testing::KwadifRun run = Run({"import", "--dry-run", file});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(Kwadif, ADryRunChecksAllAndWritesNothing) {
@@ -399,6 +462,12 @@ TEST_F(KwadifRefusal, UsageErrors) {
         {{"export", "--dry-run"}, "unknown option --dry-run for export"},
         {{"export", "a.adi"}, "export takes no file names"},
         {{"export", "-o", "a", "-o", "b"}, "-o given twice"},
+        {{"export", "--since"}, "--since needs a date"},
+        {{"export", "--since", "2024-01-05"}, "--since \"2024-01-05\" is not a date"},
+        {{"export", "--until", "02-30-24"}, "--until \"02-30-24\" is not a date"},
+        {{"export", "--until", "yesterday"}, "is not a date: YYYYMMDD or MM-DD-YY"},
+        {{"export", "--since", "20240101", "--since", "20240102"}, "--since given twice"},
+        {{"import", "a.adi", "--since", "20240101"}, "unknown option --since for import"},
     };
     for (const auto& c : cases) {
         const testing::KwadifRun run = Run(c.args);
