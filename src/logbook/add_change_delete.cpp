@@ -101,8 +101,8 @@ bool EditUntilAnswered(Context& ctx, int callField, bool stationStep) {
         ClearLine(ctx, 23);
         ClearLine(ctx, 24);
         AskIsEntryCorrect(ctx);
-        AskYesNoEsc(ctx);
-        if (ctx.answerCode != kAnswerNo) return ctx.answerCode == kAnswerYes;
+        const Answer answer = AskYesNoEsc(ctx);
+        if (answer != Answer::No) return answer == Answer::Yes;
     }
 }
 
@@ -184,8 +184,7 @@ void DeleteContact(Context& ctx) {
     ClearLine(ctx, 25);
     Print(ctx, "Delete ABOVE Record, Are You Sure  ");
     ShowYesNoEsc(ctx);
-    AskYesNoEsc(ctx);
-    if (ctx.answerCode != kAnswerYes) return;
+    if (AskYesNoEsc(ctx) != Answer::Yes) return;
     if (auto undone = EraseContact(ctx)) TellNotDone(ctx, *undone, "The contact is ", "deleted");
     ShowRecord(ctx, record);
 }

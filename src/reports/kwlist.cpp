@@ -70,7 +70,7 @@ Transfer Abandoned(Context& ctx) {
 
 // Prints the report; a hand-over when the operator abandons it at the printer check.
 std::optional<Transfer> PrintReport(Context& ctx, const std::string& title) {
-    const bool withNote = AskOnLastLine(ctx, "Print 10-10# & NOTE line    ") == kAnswerYes;
+    const bool withNote = AskOnLastLine(ctx, "Print 10-10# & NOTE line    ") == Answer::Yes;
     ClearScreen(ctx);
     Print(ctx, "Beginning Report Print .... to ABORT, press ESC ...");
     ctx.screen.NewLine();
@@ -126,7 +126,7 @@ Transfer KwlistMain(Context& ctx) {
     if (IsColdStart(ctx.st)) return StartAfresh("kwstart");
     ctx.st.reportHeading = ReportHeading(ctx.st.setupCopy);
     const std::string title = ReportTitle(ctx.st.handOffText, ctx.st.secondNumber);
-    if (AskOnLastLine(ctx, "Print REGULAR TYPE Logbook  ") != kAnswerYes)
+    if (AskOnLastLine(ctx, "Print REGULAR TYPE Logbook  ") != Answer::Yes)
         return HandOver(ctx.st, "kwlistx");
     DiskSwapPrompt(ctx);
     if (std::optional<Transfer> abandoned = PrintReport(ctx, title)) return *abandoned;

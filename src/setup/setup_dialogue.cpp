@@ -54,19 +54,20 @@ void UseWholeLayout(Context& ctx, FieldHook fieldRules, FieldHook afterFieldShow
 }
 
 bool AskToExamine(Context& ctx, std::string_view question) {
-    return AskOnLastLine(ctx, question) == kAnswerYes;
+    return AskOnLastLine(ctx, question) == Answer::Yes;
 }
 
 void WalkAndSave(Context& ctx) {
     for (;;) {
         ShowQuestionHints(ctx);
         WalkFields(ctx, ctx.form.first);
+        Answer answer;
         do {
             AskIsEntryCorrect(ctx);
-            AskYesNoEsc(ctx);
-            if (ctx.answerCode == kAnswerYes && SaveWorkString(ctx)) return;
-        } while (ctx.answerCode == kAnswerYes);
-        if (ctx.answerCode == kAnswerEsc) return;
+            answer = AskYesNoEsc(ctx);
+            if (answer == Answer::Yes && SaveWorkString(ctx)) return;
+        } while (answer == Answer::Yes);
+        if (answer == Answer::Esc) return;
     }
 }
 

@@ -15,11 +15,8 @@
 
 namespace kestrel {
 
-// AnswerCode: the operator's answer to a Yes / No / Esc question.
-inline constexpr std::int16_t kAnswerEsc = 0;
-inline constexpr std::int16_t kAnswerYes = 1;
-inline constexpr std::int16_t kAnswerNo = 2;
-inline constexpr std::int16_t kNoAnswer = 3;  // none yet
+// The operator's answer to a Yes / No / Esc question.
+enum class Answer { Esc, Yes, No };
 
 // CheckResult: how a check judged a key or a text.
 inline constexpr std::int16_t kAccepted = 1;
@@ -56,9 +53,8 @@ struct Context {
     Platform& platform;
     const ProgramCatalog* programs;
 
-    std::string keyIn;     // the last key string read
-    std::string workText;  // the text being edited, checked or converted
-    std::int16_t answerCode = kNoAnswer;
+    std::string keyIn;             // the last key string read
+    std::string workText;          // the text being edited, checked or converted
     std::int16_t checkResult = 0;  // kAccepted or kRejected once a check has run
 
     FieldTable layout;  // the screen layout of this program's form

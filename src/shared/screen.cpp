@@ -181,19 +181,17 @@ void IsDigitKey(Context& ctx) {
     ctx.checkResult = digit ? kAccepted : kRejected;
 }
 
-void ClassifyYesNo(Context& ctx) {
+std::optional<Answer> ClassifyYesNo(Context& ctx) {
     if (ctx.keyIn == "Y" || ctx.keyIn == "y") {
         ctx.keyIn = "Y";
-        ctx.answerCode = kAnswerYes;
-        ctx.checkResult = kAccepted;
-    } else if (ctx.keyIn == "N" || ctx.keyIn == "n") {
-        ctx.keyIn = "N";
-        ctx.answerCode = kAnswerNo;
-        ctx.checkResult = kAccepted;
-    } else {
-        ctx.checkResult = kRejected;
-        if (ctx.keyIn == ctx.st.escKey) ctx.answerCode = kAnswerEsc;
+        return Answer::Yes;
     }
+    if (ctx.keyIn == "N" || ctx.keyIn == "n") {
+        ctx.keyIn = "N";
+        return Answer::No;
+    }
+    if (ctx.keyIn == ctx.st.escKey) return Answer::Esc;
+    return std::nullopt;
 }
 
 void ReplaceChar(Context& ctx, char from, char to) {
@@ -228,28 +226,26 @@ void AskIsEntryCorrect(Context& ctx) {
     ShowYesNoEsc(ctx);
 }
 
-void AskYesNoEsc(Context& ctx) {
-    ctx.answerCode = kNoAnswer;
-    while (ctx.answerCode == kNoAnswer) {
+Answer AskYesNoEsc(Context& ctx) {
+    std::optional<Answer> answer;
+    while (!answer) {
         WaitKey(ctx);
-        ClassifyYesNo(ctx);
+        answer = ClassifyYesNo(ctx);
     }
-    static constexpr std::string_view kEcho[] = {" EXIT", " YES", " NO"};  // by answer code
-    Print(ctx, kEcho[ctx.answerCode]);
+    Print(ctx, *answer == Answer::Yes ? " YES" : *answer == Answer::No ? " NO" : " EXIT");
+    return *answer;
 }
 
-std::int16_t AskOnLastLine(Context& ctx, std::string_view question) {
+Answer AskOnLastLine(Context& ctx, std::string_view question) {
     return AskOnLastLine(ctx, {}, question);
 }
 
-std::int16_t AskOnLastLine(Context& ctx, std::string_view highlightedLead,
-                           std::string_view question) {
+Answer AskOnLastLine(Context& ctx, std::string_view highlightedLead, std::string_view question) {
     ClearLine(ctx, 25);
     if (!highlightedLead.empty()) PrintHighlighted(ctx, highlightedLead);
     Print(ctx, question);
     ShowYesNoEsc(ctx);
-    AskYesNoEsc(ctx);
-    return ctx.answerCode;
+    return AskYesNoEsc(ctx);
 }
 
 void ShowQuestionHints(Context& ctx) {

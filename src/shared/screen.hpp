@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,19 +67,21 @@ void FoldUpper(Context& ctx);
 // The text with "a".."z" folded to upper case and every other byte kept.
 std::string FoldUpperText(std::string_view text);
 void IsDigitKey(Context& ctx);
-void ClassifyYesNo(Context& ctx);
+// The answer KeyIn gives to a Yes / No / Esc question, "y" and "n" folded to upper case in
+// KeyIn; none for another key.
+std::optional<Answer> ClassifyYesNo(Context& ctx);
 void ReplaceChar(Context& ctx, char from, char to);
 void TrimRight(Context& ctx);
 
 void ShowYesNoEsc(Context& ctx);
 void ShowPressEnter(Context& ctx);
 void AskIsEntryCorrect(Context& ctx);
-void AskYesNoEsc(Context& ctx);
+// Waits for Y, N or Esc, other keys ignored, and echoes the answer (" YES", " NO", " EXIT").
+Answer AskYesNoEsc(Context& ctx);
 // Asks on a cleared line 25: the question (after a highlighted lead, when one is given), the
-// Y / N / Esc hint, then waits for the answer. Returns the AnswerCode, which ctx also holds.
-std::int16_t AskOnLastLine(Context& ctx, std::string_view question);
-std::int16_t AskOnLastLine(Context& ctx, std::string_view highlightedLead,
-                           std::string_view question);
+// Y / N / Esc hint, then waits for the answer.
+Answer AskOnLastLine(Context& ctx, std::string_view question);
+Answer AskOnLastLine(Context& ctx, std::string_view highlightedLead, std::string_view question);
 void ShowQuestionHints(Context& ctx);
 void ShowOk(Context& ctx);
 

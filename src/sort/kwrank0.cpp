@@ -41,10 +41,11 @@ bool HoldsRecordsToSort(const SharedState& st, int file) {
     return file >= 0 && file < kFileSlots && st.recordCount[static_cast<std::size_t>(file)] >= 2;
 }
 
-void Ask(Context& ctx, const QuestionTexts& texts) {
+Answer Ask(Context& ctx, const QuestionTexts& texts) {
     std::string_view label = ctx.st.sortMode == kSortModeSortFile ? "SF" : "SK";
-    AskOnLastLine(ctx, " " + std::string(label) + " ",
-                  " " + std::string(texts.subject) + " by " + std::string(texts.order) + "  ");
+    return AskOnLastLine(
+        ctx, " " + std::string(label) + " ",
+        " " + std::string(texts.subject) + " by " + std::string(texts.order) + "  ");
 }
 
 // A read-only logbook cannot have an index rebuilt: the operator is told why, and a key leads
@@ -80,9 +81,9 @@ Transfer Kwrank0Main(Context& ctx) {
         if (!texts || !HoldsRecordsToSort(st, file)) continue;
         // A rebuild given up on sets action code 0: no further question.
         if (st.actionCode == action_code::kNothing) break;
-        Ask(ctx, *texts);
-        if (ctx.answerCode == kAnswerEsc) break;
-        if (ctx.answerCode == kAnswerYes) {
+        const Answer answer = Ask(ctx, *texts);
+        if (answer == Answer::Esc) break;
+        if (answer == Answer::Yes) {
             return HandOver(st, st.sortMode == kSortModeSortFile ? "kwrank5" : "kwrank4");
         }
     }

@@ -40,10 +40,10 @@ Transfer Kwrank9Main(Context& ctx) {
     PrintHighlighted(ctx, " ALL ");
     Print(ctx, " contacts  ");
     ShowYesNoEsc(ctx);
-    AskYesNoEsc(ctx);
-    if (ctx.answerCode == kAnswerEsc) return BackToMenu(ctx);
+    const Answer all = AskYesNoEsc(ctx);
+    if (all == Answer::Esc) return BackToMenu(ctx);
     double threshold = 0;
-    if (ctx.answerCode == kAnswerYes) {
+    if (all == Answer::Yes) {
         ctx.st.handOffText = kAll;
     } else {
         if (!AskStartDate(ctx)) return BackToMenu(ctx);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "engine/start_values.hpp"
 #include "platform/keys.hpp"
@@ -42,44 +43,40 @@ TEST_F(ScreenRoutines, FoldUpperChangesOnlyTheLettersAToZ) {
     }
 }
 
-TEST_F(ScreenRoutines, ClassifyYesNoSetsTheAnswer) {
+TEST_F(ScreenRoutines, ClassifyYesNoGivesTheAnswer) {
     struct Case {
         std::string key, keyAfter;
-        int answer, check;
+        std::optional<Answer> answer;
     } cases[] = {
-        {"y", "Y", 1, 1},
-        {"Y", "Y", 1, 1},
-        {"n", "N", 2, 1},
-        {"N", "N", 2, 1},
-        {keys::kEsc, keys::kEsc, 0, 2},
-        {"x", "x", 3, 2},
-        {keys::kEnter, keys::kEnter, 3, 2},
+        {"y", "Y", Answer::Yes},
+        {"Y", "Y", Answer::Yes},
+        {"n", "N", Answer::No},
+        {"N", "N", Answer::No},
+        {keys::kEsc, keys::kEsc, Answer::Esc},
+        {"x", "x", std::nullopt},
+        {keys::kEnter, keys::kEnter, std::nullopt},
     };
     for (const Case& c : cases) {
         ctx.keyIn = c.key;
-        ctx.answerCode = 3;
-        ClassifyYesNo(ctx);
+        EXPECT_EQ(ClassifyYesNo(ctx), c.answer) << c.key;
         EXPECT_EQ(ctx.keyIn, c.keyAfter);
-        EXPECT_EQ(ctx.answerCode, c.answer) << c.key;
-        EXPECT_EQ(ctx.checkResult, c.check) << c.key;
     }
 }
 
 TEST_F(ScreenRoutines, AskYesNoEscIgnoresOtherKeysAndEchoesTheAnswer) {
     struct Case {
         const char* script;
-        int answer;
+        Answer answer;
         const char* echo;
     } cases[] = {
-        {"{Enter} {Up}{Down}{Left}{Right}qy", 1, " YES"},
-        {"{Enter}n", 2, " NO"},
-        {" {Esc}", 0, " EXIT"},
+        {"{Enter} {Up}{Down}{Left}{Right}qy", Answer::Yes, " YES"},
+        {"{Enter}n", Answer::No, " NO"},
+        {" {Esc}", Answer::Esc, " EXIT"},
     };
     for (const Case& c : cases) {
         harness.keys.Press(c.script);
         ClearLine(ctx, 25);
-        AskYesNoEsc(ctx);
-        EXPECT_EQ(ctx.answerCode, c.answer);
+        EXPECT_EQ(AskYesNoEsc(ctx), c.answer);
         EXPECT_EQ(harness.Text(25, 1, 5),
                   std::string(c.echo) + std::string(5 - std::strlen(c.echo), ' '));
         EXPECT_TRUE(harness.keys.Empty());
