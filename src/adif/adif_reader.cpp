@@ -267,6 +267,7 @@ AdifReader::Data AdifReader::TakeData(std::uint64_t length, std::string* kept,
             std::size_t end = count;
             fit = FitOf(data, count, available, end);
             count = end;
+            taken_ = count;
         }
         if (kept != nullptr) kept->assign(data, std::min(count, kMaxKeptBytes));
         Consume(count);
@@ -356,6 +357,8 @@ ReadStatus AdifReader::Next(AdifRecord& record, std::string& reason) {
                 Data data = TakeData(tag.length, kept, fit);
                 if (data == Data::kTaken) {
                     if (kept != nullptr) record.fields.back().fit = fit;
+                    // Read by characters, the length is that of the bytes taken.
+                    if (fit == AdifField::Fit::kCharacters) record.fields.back().length = taken_;
                     break;
                 }
                 if (kept != nullptr) {

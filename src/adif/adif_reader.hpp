@@ -67,6 +67,7 @@ private:
     // Before the first field of a file that begins with text: what is not a field is text.
     bool headerText_ = false;
     bool sawAdif_ = false;
+    std::uint64_t taken_ = 0;       // the bytes of the last data read by characters
     std::string name_;              // of the last field's tag
     std::vector<AdifField> spare_;  // fields to fill again
     AdifRecord header_;

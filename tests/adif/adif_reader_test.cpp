@@ -302,6 +302,7 @@ TEST(AdifReader, NoticesLengthsThatCountCharacters) {
         ASSERT_EQ(reader.Next(record, reason), ReadStatus::kRecord) << c.text << reason;
         EXPECT_EQ(record.fields[0].value, c.value) << c.text;
         EXPECT_EQ(record.fields[0].fit, c.fit) << c.text;
+        EXPECT_FALSE(record.fields[0].Cut()) << c.text;
     }
 }
 
