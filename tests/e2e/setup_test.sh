@@ -29,7 +29,7 @@ e2e_start 90 30
 e2e_write_one_contact_logbook
 e2e_open_logbook "KESTREL_PRINTER='$E2E_DIR/labels.txt' "
 e2e_type Escape
-e2e_wait_for "Main Menu"
+e2e_wait_for "KESTREL   Main Menu"
 
 e2e_type S U
 e2e_wait_for "Examine/Change Owner/Label Defaults"
@@ -38,7 +38,7 @@ e2e_wait_for "Call Sign"
 e2e_type N0CALL Enter Enter Enter Enter Enter Enter 12 Escape
 e2e_wait_for "Is Entry Correct"
 e2e_type y
-e2e_wait_for "Main Menu"
+e2e_wait_for "KESTREL   Main Menu"
 [ "$(stat -c %s "$E2E_DIR/KWOWNER.DAT")" -eq 255 ] || e2e_fail "the set-up file is not one record"
 [ "$(setup_bytes 27 6)" = "N0CALL" ] || e2e_fail "the owner call was not saved"
 [ "$(setup_bytes 112 10)" = "12 33 1  5" ] || e2e_fail "the label settings: $(setup_bytes 112 10)"
@@ -56,7 +56,7 @@ e2e_wait_for "Browse Selection"
 [ "$(head -n 1 "$E2E_DIR/labels.txt")" = $'    W8XYZ\r' ] || e2e_fail "no mailing label printed"
 [ "$(wc -l <"$E2E_DIR/labels.txt")" -eq 12 ] || e2e_fail "the label is not 12 lines high"
 e2e_type Escape
-e2e_wait_for "Main Menu"
+e2e_wait_for "KESTREL   Main Menu"
 
 e2e_type S S
 e2e_wait_for "Examine/Change Screen Color Defaults"
@@ -73,7 +73,7 @@ expect_colours 3 10 "a label once the border is chosen" "fg=4 bg=7"
 expect_colours 1 3 "the heading" "fg=7 bg=4"
 expect_colours 28 3 "the border area" "fg=0 bg=7"
 e2e_type y
-e2e_wait_for "Main Menu"
+e2e_wait_for "KESTREL   Main Menu"
 [ "$(setup_bytes 9 10)" = " 7 1 1 7 7" ] || e2e_fail "the colours saved: $(setup_bytes 9 10)"
 expect_colours 1 20 "the menu" "fg=4 bg=7"
 expect_colours 25 25 "the Esc key label" "fg=7 bg=4"
@@ -86,7 +86,7 @@ e2e_wait_for "Station Worked"
 expect_colours 4 3 "the logbook" "fg=4 bg=7"
 expect_colours 1 3 "the owner call" "fg=7 bg=4"
 e2e_type Escape
-e2e_wait_for "Main Menu"
+e2e_wait_for "KESTREL   Main Menu"
 e2e_type Q U
 e2e_wait_for "exit=0"
 e2e_expect_terminal_restored
@@ -104,7 +104,7 @@ for terminal in xterm tmux-256color; do
         expect_colours 1 3 "yellow" "fg=11 bg=4 bold=0"
     fi
     e2e_type Escape
-    e2e_wait_for "Main Menu"
+    e2e_wait_for "KESTREL   Main Menu"
     e2e_type Q U
     e2e_wait_for "exit=0"
 done
@@ -116,7 +116,7 @@ open_set_up_logbook
 expect_colours 4 3 "normal text without colour" "fg=d bg=d bold=0 reverse=1"
 expect_colours 1 3 "highlighted text without colour" "fg=d bg=d bold=0 reverse=0"
 e2e_type Escape
-e2e_wait_for "Main Menu"
+e2e_wait_for "KESTREL   Main Menu"
 e2e_type Q U
 e2e_wait_for "exit=0"
 e2e_expect_terminal_restored
