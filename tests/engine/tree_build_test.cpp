@@ -147,10 +147,10 @@ TEST(TreeBuild, RefusesWhatItCannotBuild) {
         std::string message;
     };
     const Case cases[] = {
-        {10000, List({1, 2}), TreeBuildResult::TooManyRecords,
-         "Cannot sort 10000 records: an index holds 9999 at most"},
-        {12000, List({1, 2}), TreeBuildResult::TooManyRecords,
-         "Cannot sort 12000 records: an index holds 9999 at most"},
+        {1000001, List({1, 2}), TreeBuildResult::TooManyRecords,
+         "Cannot index 1000001 records: an index holds 1000000 at most"},
+        {1200000, List({1, 2}), TreeBuildResult::TooManyRecords,
+         "Cannot index 1200000 records: an index holds 1000000 at most"},
         {9, std::nullopt, TreeBuildResult::ListUnusable,
          "QXALPHA.KEY is missing or cannot be read"},
         {9, " 1 \r\n 2 \r\n", TreeBuildResult::ListUnusable,
