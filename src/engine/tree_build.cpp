@@ -129,7 +129,7 @@ private:
 
 }  // namespace
 
-KeyTreeBuild BuildKeyTree(double recordCount, std::optional<std::string_view> list,
+KeyTreeBuild BuildKeyTree(RecordNumber recordCount, std::optional<std::string_view> list,
                           std::string keyFile, const LevelObserver& observe) {
     auto count = SortableCount(recordCount);
     if (!count) return {TreeBuildResult::TooManyRecords, TooManyRecordsMessage(recordCount), {}, 0};
