@@ -1,6 +1,6 @@
 #include "engine/tree_build.hpp"
 
-#include "platform/number_text.hpp"
+#include "shared/sort_limit.hpp"
 #include "shared/sorted_list.hpp"
 
 namespace kestrel {
@@ -8,11 +8,9 @@ namespace kestrel {
 KeyTreeBuild BuildKeyTree(RecordNumber recordCount, std::optional<std::string_view> list,
                           std::string keyFile, const LevelObserver& observe) {
     KeyTreeBuild build;
-    if (recordCount < 0 || recordCount > MostIndexedRecords()) {
+    if (!SortableCount(recordCount, MostIndexedRecords())) {
         build.result = TreeBuildResult::TooManyRecords;
-        build.message = "Cannot index" + NumberText(BlockNumber(recordCount)) +
-                        " records: an index holds" + NumberText(BlockNumber(MostIndexedRecords())) +
-                        " at most";
+        build.message = TooManyRecordsMessage(recordCount, MostIndexedRecords());
         return build;
     }
     SortedListReading reading = ReadSortedList(list, static_cast<int>(recordCount));

@@ -8,7 +8,8 @@ namespace kestrel {
 
 namespace {
 
-// No more levels below the header than this are walked; a balanced tree of a million records needs 20.
+// No more levels below the header than this are walked; a balanced tree of a million records
+// needs 20.
 constexpr int kDeepestLevel = 200;
 
 // A level of the walk: its node and the table-index ranges of the node's subtrees, with the
