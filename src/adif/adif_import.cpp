@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "adif/adif_reader.hpp"
+#include "adif/confirmation_import.hpp"
 #include "adif/contact_import.hpp"
 #include "adif/extension_fields.hpp"
 #include "adif/file_kind.hpp"
@@ -60,8 +61,12 @@ struct NewContact {
 // The QSOs of the files on their way into the logbook.
 class ImportRun {
 public:
-    ImportRun(const StoredContacts& stored, const CivilDate& today, ToolReport& report)
-        : today_(today), report_(report) {
+    ImportRun(Context& ctx, const StoredContacts& stored, const CivilDate& today,
+              ToolReport& report)
+        : today_(today),
+          report_(report),
+          confirmations_(ctx, stored, today,
+                         [this](const std::string& line) { report_.Line(line); }) {
         // Room for every contact a logbook can hold, so the sets grow without rehashing.
         identities_.reserve(kKeyFileFormat.HighestLink());
         keys_.reserve(kKeyFileFormat.HighestLink());
@@ -85,6 +90,7 @@ public:
         std::istream& stream = input.file->Stream();
         const std::string start = FileStart(input);
         if (std::optional<std::string> why = NotAdiByItsStart(start)) return NotAdi(name, *why);
+        confirmations_.BeginFile(name + ":");
         AdifReader reader(stream);
         AdifRecord record;
         std::string reason;
@@ -110,6 +116,8 @@ public:
                      std::to_string(summary.Refused()) + " refused, " +
                      std::to_string(summary.Broken()) + " broken, " +
                      std::to_string(summary.Changed()) + " with a value cut or changed");
+        if (std::optional<std::string> confirmed = confirmations_.EndFile())
+            report_.Line("kwadif: " + name + ": " + *confirmed);
         report_.Details(summary, "kwadif: " + name + ": ");
         return summary.Clean();
     }
@@ -118,6 +126,7 @@ public:
     // more are kept than the logbook can hold.
     const std::vector<NewContact>& Contacts() const { return contacts_; }
     std::size_t NewCount() const { return newCount_; }
+    ConfirmationImport& Confirmations() { return confirmations_; }
 
 private:
     // The first bytes of the file, the stream put back to its start.
@@ -146,6 +155,13 @@ private:
             summary.Add(imported.notes);
             return;
         }
+        const ConfirmationImport::Outcome confirmation =
+            confirmations_.Take(record, imported.contact);
+        if (confirmation == ConfirmationImport::Outcome::kApplied ||
+            confirmation == ConfirmationImport::Outcome::kKnown) {
+            summary.AddSkipped();
+            return;
+        }
         if (!identities_.insert(QsoIdentity(imported.contact, today_)).second) {
             summary.AddSkipped();
             return;
@@ -171,6 +187,7 @@ private:
     std::unordered_set<std::string> keys_;  // call-district keys in the logbook and taken
     std::vector<NewContact> contacts_;
     std::size_t newCount_ = 0;
+    ConfirmationImport confirmations_;
 };
 
 // The deleted-entry list made to count the records the contact file holds: a list behind the
@@ -192,6 +209,28 @@ std::string DoesNotFit(std::size_t held, std::size_t room, std::size_t wanted) {
            CountOf(wanted, "new QSO", "new QSOs") + "; nothing was imported.";
 }
 
+std::string AlsoConfirmed(std::size_t confirmed) {
+    return confirmed == 0 ? std::string()
+                          : ", and " + CountOf(confirmed, "contact", "contacts") + " confirmed";
+}
+
+// An import whose files hold no new QSOs but confirmations of contacts the logbook holds.
+int ConfirmOnly(Context& ctx, const ConfirmationImport& confirmations, bool dryRun,
+                const std::string& folder, ToolReport& report, int status) {
+    const std::string contacts = CountOf(confirmations.Pending(), "contact", "contacts");
+    if (dryRun) {
+        report.Line("kwadif: dry run: no new QSOs; " + contacts +
+                    " would be confirmed in the logbook in " + folder + "; nothing was written.");
+        return status;
+    }
+    AllOrNothing operation(ctx);
+    confirmations.Hold(ctx);
+    operation.Commit();
+    report.Line("kwadif: no new QSOs; " + contacts + " confirmed in the logbook in " + folder +
+                ".");
+    return status;
+}
+
 }  // namespace
 
 int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& report) {
@@ -200,7 +239,7 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     const bool newLogbook = records == 0;
     Context& ctx = session.Ctx();
     const StoredContacts stored = ReadStoredContacts(ctx, records);
-    ImportRun run(stored, ctx.platform.clock.Today(), report);
+    ImportRun run(ctx, stored, ctx.platform.clock.Today(), report);
     bool clean = true;
     for (InputFile& input : inputs)
         clean = run.Read(input) && clean;
@@ -209,6 +248,11 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     const std::size_t wanted = run.NewCount();
     const std::string folder = session.Folder().string();
     const int status = clean ? kwadif_status::kDone : kwadif_status::kChanged;
+    ConfirmationImport& confirmations = run.Confirmations();
+    const std::size_t confirmed = confirmations.Pending();
+    if (wanted == 0 && confirmed > 0) {
+        return ConfirmOnly(ctx, confirmations, request.dryRun, folder, report, status);
+    }
     if (wanted == 0) {
         report.Line(newLogbook
                         ? "kwadif: no new QSOs; no logbook was made in " + folder + "."
@@ -240,7 +284,8 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     }
     if (request.dryRun) {
         report.Line("kwadif: dry run: " + CountOf(wanted, "QSO", "QSOs") +
-                    " would be imported into the logbook in " + folder + "; nothing was written.");
+                    " would be imported into the logbook in " + folder + AlsoConfirmed(confirmed) +
+                    "; nothing was written.");
         return status;
     }
     const std::vector<NewContact>& contacts = run.Contacts();
@@ -252,10 +297,11 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
             HoldStoreEntry(ctx, numbers[i], contacts[i].contact, contacts[i].fields);
         }
     }
+    confirmations.Hold(ctx);
     RebuildIndexInOperation(ctx);
     operation.Commit();
     report.Line("kwadif: " + CountOf(wanted, "QSO", "QSOs") + " imported into the logbook in " +
-                folder + ".");
+                folder + AlsoConfirmed(confirmed) + ".");
     return status;
 }
 

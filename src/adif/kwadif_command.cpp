@@ -102,6 +102,10 @@ import  reads the QSOs of the ADI files and adds those the logbook does not hold
         refused before anything is written. --dry-run reads and checks everything
         and writes nothing (nor makes a logbook). Only regular files are read: a
         device, a pipe or a folder is refused before the logbook is locked.
+        A QSO confirmed by a QSL service (QSL_RCVD, LOTW_QSL_RCVD or EQSL_QSL_RCVD
+        Y) that matches a contact (the same call, band and mode group, 30 minutes
+        apart at most) confirms it instead: QSL received Y, the service's dates
+        kept; one that matches none is listed and added as a QSO.
 
 Two-digit years in the logbook are read as the latest year ending in those digits
 that is not after this year. Characters outside ASCII are written as their nearest

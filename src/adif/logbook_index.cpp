@@ -34,7 +34,7 @@ void RebuildIndexInOperation(Context& ctx) {
     ReadRecords(ctx, kKeyFile, 1, static_cast<std::size_t>((oldLength + length - 1) / length), old);
     old.resize(static_cast<std::size_t>(oldLength));
     const double count = ctx.st.recordCount[kContactFile];
-    KeyTreeBuild build = BuildKeyTree(count, list, std::move(old));
+    KeyTreeBuild build = BuildKeyTree(RecordNumberOf(count), list, std::move(old));
     if (build.result != TreeBuildResult::Built) {
         throw RunStopped("The index cannot be rebuilt: " + build.message, exit_status::kSoftware);
     }

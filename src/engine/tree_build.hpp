@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/record_number.hpp"
+
 // The key tree build: turns the sorted record list into the key file of the data file, a
 // height-balanced binary search tree. Table entry 1 of the list, record 1, becomes the header;
 // the lower middle of every range of entries is the node over its two halves.
@@ -32,7 +34,7 @@ using LevelObserver = std::function<void(int level)>;
 // "R"); the header's side byte is left as it was. Key records of records not listed keep their
 // bytes, and a key file too short for a listed record grows with NULs. An empty list (only the
 // end mark) writes no key record.
-KeyTreeBuild BuildKeyTree(double recordCount, std::optional<std::string_view> list,
+KeyTreeBuild BuildKeyTree(RecordNumber recordCount, std::optional<std::string_view> list,
                           std::string keyFile, const LevelObserver& observe = {});
 
 }  // namespace kestrel

@@ -51,7 +51,7 @@ bool SaveAdded(Context& ctx) {
         return std::nullopt;
     });
     if (outcome == SaveOutcome::LogbookFull) {
-        const double highest = kKeyFileFormat.HighestLink();
+        const double highest = BlockNumber(ctx.keys.format.HighestLink());
         ShowNotice(ctx, "Not saved: the logbook is full, it holds entries 1 to " +
                             NumberText(highest - 1).substr(1) + " only");
         return false;

@@ -10,7 +10,7 @@ namespace kestrel {
 SaveOutcome AddNewContact(Context& ctx) {
     // The index links records up to its highest: a record above it is refused before anything
     // is written.
-    if (!TakeRecordNumber(ctx, kKeyFileFormat.HighestLink())) return SaveOutcome::LogbookFull;
+    if (!TakeRecordNumber(ctx, ctx.keys.format.HighestLink())) return SaveOutcome::LogbookFull;
     const RecordNumber record = RecordNumberOf(ctx.st.currentRecord[kContactFile]);
     RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
     WriteRecord(ctx, kContactFile, record);

@@ -76,7 +76,8 @@ TreeOutcome BuildTree(Context& ctx) {
     if (!old) return {keyPath.filename().string() + " cannot be read", {}};
     ShowBuilding(ctx);
     LevelDisplay levels(ctx);
-    KeyTreeBuild build = BuildKeyTree(count, list, std::move(*old), std::ref(levels));
+    KeyTreeBuild build =
+        BuildKeyTree(RecordNumberOf(count), list, std::move(*old), std::ref(levels));
     if (build.result != TreeBuildResult::Built) return {build.message, {}};
     return {{}, ReplaceFile(keyPath, build.keyFile).Notice()};
 }

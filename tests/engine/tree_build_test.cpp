@@ -39,7 +39,7 @@ KeyRow RowOf(const std::string& keyFile, int record) {
             ReadSide(bytes)};
 }
 
-KeyTreeBuild Build(double recordCount, const std::vector<int>& list, std::string keyFile) {
+KeyTreeBuild Build(RecordNumber recordCount, const std::vector<int>& list, std::string keyFile) {
     KeyTreeBuild build = BuildKeyTree(recordCount, List(list), std::move(keyFile));
     EXPECT_EQ(build.result, TreeBuildResult::Built) << build.message;
     return build;
@@ -141,7 +141,7 @@ TEST(TreeBuild, BuildsTheBalancedTreeOfALargeList) {
 
 TEST(TreeBuild, RefusesWhatItCannotBuild) {
     struct Case {
-        double recordCount;
+        RecordNumber recordCount;
         std::optional<std::string> list;
         TreeBuildResult result;
         std::string message;
