@@ -52,13 +52,13 @@ std::vector<std::string> Logbook(Order order) {
 class Records : public RecordSource, public FileUpkeep {
 public:
     explicit Records(std::vector<std::string> records) : records_(std::move(records)) {}
-    double RecordCount() const override { return static_cast<double>(records_.size()); }
-    void Read(int record, std::string& bytes) override {
+    RecordNumber RecordCount() const override { return static_cast<RecordNumber>(records_.size()); }
+    void Read(RecordNumber record, std::string& bytes) override {
         bytes = records_[static_cast<std::size_t>(record - 1)];
     }
     void ResetDeletedList() override {}
-    void ListAsDeleted(int) override {}
-    void WriteBack(int record, std::string_view bytes) override {
+    void ListAsDeleted(RecordNumber) override {}
+    void WriteBack(RecordNumber record, std::string_view bytes) override {
         records_[static_cast<std::size_t>(record - 1)] = bytes;
     }
 
