@@ -9,6 +9,7 @@
 #include "adif/contact_export.hpp"
 #include "adif/dates_times.hpp"
 #include "adif/kwadif_status.hpp"
+#include "adif/logbook_copy.hpp"
 #include "platform/file_error.hpp"
 #include "platform/file_replace.hpp"
 #include "shared/contact_date.hpp"
@@ -92,8 +93,8 @@ int ExportLogbook(ToolSession& session, const ExportRequest& request, std::ostre
                              kwadif_status::kUsage);
         }
     }
-    const std::size_t records = OpenLogbook(session, report);
-    const StoredContacts contacts = ReadStoredContacts(ctx, records);
+    const LogbookCopy copy = ReadLogbookCopy(session, report);
+    const StoredContacts& contacts = copy.contacts;
     const TimeOfDay now = ctx.platform.clock.Now();
     const AdifHeader header{request.programVersion, ctx.platform.clock.Today(), now.hour,
                             now.minute, 0};
