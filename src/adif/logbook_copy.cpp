@@ -10,6 +10,7 @@
 #include "shared/data_files.hpp"
 #include "shared/field_store_notes.hpp"
 #include "shared/record_layout.hpp"
+#include "shared/setup_record.hpp"
 
 namespace kestrel {
 
@@ -20,7 +21,8 @@ constexpr std::size_t kLength = contact_record::kLength;
 
 // The copy of a folder's files read between two changes of the run that has them open.
 LogbookCopy CopyOfFiles(const fs::path& folder, const std::string& contactFile,
-                        const std::string& contactBytes, const std::optional<std::string>& store) {
+                        const std::string& contactBytes, const std::optional<std::string>& store,
+                        const std::optional<std::string>& setup) {
     const std::size_t records = contactBytes.size() / kLength;
     if (records == 0) {
         throw RunStopped("There is no logbook in " + folder.string() + " yet (" + contactFile +
@@ -28,7 +30,9 @@ LogbookCopy CopyOfFiles(const fs::path& folder, const std::string& contactFile,
                              "nothing was exported.",
                          kwadif_status::kUsage);
     }
-    LogbookCopy copy{StoredContacts(contactBytes.substr(kLength), records - 1), {}};
+    LogbookCopy copy{StoredContacts(contactBytes.substr(kLength), records - 1), {}, {}};
+    if (setup && setup->size() >= setup_record::kLength)
+        copy.setup = WithSoundNumbers(setup->substr(0, setup_record::kLength));
     if (!store || store->empty()) return copy;
     StoreContents contents = DecodeFieldStore(*store);
     if (contents.damage) {
@@ -47,11 +51,13 @@ LogbookCopy CopyOfFiles(const fs::path& folder, const std::string& contactFile,
 LogbookCopy CopyBesideARun(ToolSession& session, const RunStopped& inUse) {
     Context& ctx = session.Ctx();
     const std::string contactFile(DataFileOf(kContactFile)->name);
+    const std::string setupFile(DataFileOf(kSetupFile)->name);
     const fs::path folder = ctx.platform.drives.DataDirectory(ctx.st.dataPath + contactFile);
     for (int attempt = 1;; ++attempt) {
         FolderRead read;
         try {
-            read = ReadBetweenOperations(folder, {contactFile, std::string(kFieldStoreName)});
+            read = ReadBetweenOperations(folder,
+                                         {contactFile, std::string(kFieldStoreName), setupFile});
         } catch (const FileError&) {
             // A folder where the commit lock cannot be made (one not to be written): no copy
             // beside the run is had, and the export is refused as before.
@@ -59,7 +65,7 @@ LogbookCopy CopyBesideARun(ToolSession& session, const RunStopped& inUse) {
         }
         if (read.outcome == FolderRead::Outcome::kRead) {
             if (!read.bytes[0]) break;
-            return CopyOfFiles(folder, contactFile, *read.bytes[0], read.bytes[1]);
+            return CopyOfFiles(folder, contactFile, *read.bytes[0], read.bytes[1], read.bytes[2]);
         }
         if (attempt == kCopyTries) {
             throw RunStopped(
@@ -80,9 +86,16 @@ LogbookCopy CopyBesideARun(ToolSession& session, const RunStopped& inUse) {
 LogbookCopy ReadLogbookCopy(ToolSession& session, ToolReport& report) {
     LogbookCopy copy;
     try {
+        Context& ctx = session.Ctx();
         const std::size_t records = OpenLogbook(session, report);
-        copy.contacts = ReadStoredContacts(session.Ctx(), records);
-        copy.store = LoadFieldStore(session.Ctx());
+        copy.contacts = ReadStoredContacts(ctx, records);
+        copy.store = LoadFieldStore(ctx);
+        const std::string setupName = ctx.st.dataPath + std::string(DataFileOf(kSetupFile)->name);
+        std::error_code error;
+        if (fs::is_regular_file(ctx.platform.drives.DataFile(setupName), error)) {
+            copy.setup = ReadSetupFile(ctx);
+            CloseFile(ctx, kSetupFile);
+        }
     } catch (const RunStopped& stopped) {
         if (stopped.ExitStatus() != exit_status::kLogbookInUse) throw;
         copy = CopyBesideARun(session, stopped);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "adif/tool_logbook.hpp"
 #include "adif/tool_report.hpp"
 #include "shared/field_store.hpp"
@@ -16,6 +19,7 @@ namespace kestrel {
 struct LogbookCopy {
     StoredContacts contacts;
     FieldStoreLoad store;  // entries dropped or a damaged store are told as they are met
+    std::optional<std::string> setup;  // record 1 of the set-up file, when it has one
 };
 
 // How often and how long apart a copy beside a run is tried when the run's journal holds a
