@@ -9,6 +9,7 @@
 #include "adif/adif_reader.hpp"
 #include "adif/confirmation_import.hpp"
 #include "adif/contact_import.hpp"
+#include "adif/extension_fields.hpp"
 #include "adif/file_kind.hpp"
 #include "adif/kwadif_status.hpp"
 #include "adif/logbook_index.hpp"
@@ -18,6 +19,7 @@
 #include "shared/all_or_nothing.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
+#include "shared/field_store.hpp"
 #include "shared/key_index.hpp"
 #include "shared/record_layout.hpp"
 
@@ -49,6 +51,12 @@ std::vector<InputFile> OpenInputs(const std::vector<fs::path>& paths) {
     }
     return inputs;
 }
+
+// A QSO on its way into the logbook: its record, and what the extension store is to keep of it.
+struct NewContact {
+    std::string contact;
+    std::vector<StoredField> fields;
+};
 
 // The QSOs of the files on their way into the logbook.
 class ImportRun {
@@ -86,13 +94,16 @@ public:
         AdifReader reader(stream);
         AdifRecord record;
         std::string reason;
+        // The header is read through before the first record.
+        std::optional<UserFieldDefinitions> users;
         for (;;) {
             const ReadStatus status = reader.Next(record, reason);
             if (status == ReadStatus::kEnd) break;
             if (status == ReadStatus::kBroken) {
                 summary.AddBroken(record.line, reason);
             } else {
-                Take(record, summary);
+                if (!users) users.emplace(reader.Header());
+                Take(record, *users, summary);
             }
             report_.Progress(name, reader.BytesRead(), input.file->Size());
         }
@@ -111,8 +122,9 @@ public:
         return summary.Clean();
     }
 
-    // The new contacts in the order they came; no more are kept than the logbook can hold.
-    const std::vector<std::string>& Contacts() const { return contacts_; }
+    // The new contacts in the order they came, each with the fields its record cannot hold; no
+    // more are kept than the logbook can hold.
+    const std::vector<NewContact>& Contacts() const { return contacts_; }
     std::size_t NewCount() const { return newCount_; }
     ConfirmationImport& Confirmations() { return confirmations_; }
 
@@ -135,7 +147,9 @@ private:
         return false;
     }
 
-    void Take(const AdifRecord& record, TransferSummary& summary) {
+    // A QSO read: refused, one the logbook holds already, or a new contact.
+    void Take(const AdifRecord& record, const UserFieldDefinitions& users,
+              TransferSummary& summary) {
         ImportedContact imported = ImportContact(record, settings_);
         if (imported.notes.Refused()) {
             summary.Add(imported.notes);
@@ -152,11 +166,17 @@ private:
             summary.AddSkipped();
             return;
         }
+        AddContact(record, users, imported, summary);
+    }
+
+    void AddContact(const AdifRecord& record, const UserFieldDefinitions& users,
+                    ImportedContact& imported, TransferSummary& summary) {
         keys_.insert(FieldText(imported.contact, cr::kCallKey));
+        std::vector<StoredField> fields = KeepBeyondRecord(record, imported, users, {today_});
         summary.Add(imported.notes);
         ++newCount_;
         if (static_cast<RecordNumber>(contacts_.size()) < kKeyFileFormat.HighestLink()) {
-            contacts_.push_back(std::move(imported.contact));
+            contacts_.push_back({std::move(imported.contact), std::move(fields)});
         }
     }
 
@@ -165,7 +185,7 @@ private:
     ImportSettings settings_;
     std::unordered_set<std::string> identities_;
     std::unordered_set<std::string> keys_;  // call-district keys in the logbook and taken
-    std::vector<std::string> contacts_;
+    std::vector<NewContact> contacts_;
     std::size_t newCount_ = 0;
     ConfirmationImport confirmations_;
 };
@@ -268,10 +288,14 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
                     "; nothing was written.");
         return status;
     }
-    const std::vector<std::string>& contacts = run.Contacts();
+    const std::vector<NewContact>& contacts = run.Contacts();
     for (std::size_t i = 0; i < wanted; ++i) {
-        RecordBuffer(ctx, kContactFile) = contacts[i];
+        RecordBuffer(ctx, kContactFile) = contacts[i].contact;
         WriteRecord(ctx, kContactFile, numbers[i]);
+        // A record number used before may still have an entry in the store: it is ended.
+        if (!contacts[i].fields.empty() || static_cast<std::size_t>(numbers[i]) <= records) {
+            HoldStoreEntry(ctx, numbers[i], contacts[i].contact, contacts[i].fields);
+        }
     }
     confirmations.Hold(ctx);
     RebuildIndexInOperation(ctx);

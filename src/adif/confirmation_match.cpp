@@ -44,10 +44,6 @@ std::string_view Text(std::string_view contact, FieldSpan span) {
     return contact.substr(span.Offset(), static_cast<std::size_t>(span.length));
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    return UpperCase(a) == UpperCase(b);
-}
-
 }  // namespace
 
 bool CarriesConfirmation(const AdifRecord& record) {

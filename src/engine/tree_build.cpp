@@ -131,13 +131,8 @@ private:
 
 KeyTreeBuild BuildKeyTree(RecordNumber recordCount, std::optional<std::string_view> list,
                           std::string keyFile, const LevelObserver& observe) {
-    auto count = SortableCount(BlockNumber(recordCount));
-    if (!count) {
-        return {TreeBuildResult::TooManyRecords,
-                TooManyRecordsMessage(BlockNumber(recordCount)),
-                {},
-                0};
-    }
+    auto count = SortableCount(recordCount);
+    if (!count) return {TreeBuildResult::TooManyRecords, TooManyRecordsMessage(recordCount), {}, 0};
     SortedListReading reading = ReadSortedList(list, *count);
     if (!reading.Sound()) return {TreeBuildResult::ListUnusable, reading.fault, {}, 0};
     int deepest = TreeWalk(reading.records, keyFile).Run(observe);

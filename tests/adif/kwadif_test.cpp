@@ -248,7 +248,7 @@ TEST_F(Kwadif, ImportTellsEachFindingWithItsLineAndEndsWithStatusOne) {
          {file + ":2: RST_SENT: ", file + ":3: refused: ", file + ":5: broken record skipped: ",
           std::string("4 QSOs read: 2 new, 0 duplicates skipped (in the logbook or earlier in the "
                       "files), 1 refused, 1 "
-                      "broken, 1 with "
+                      "broken, 0 with "
                       "a value cut or changed")}) {
         EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
     }
