@@ -9,7 +9,6 @@
 // data layer, one pread each, and the tally's counting rules on records held in memory.
 #include <benchmark/benchmark.h>
 
-
 #include <algorithm>
 #include <chrono>
 #include <random>
