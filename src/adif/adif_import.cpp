@@ -30,6 +30,10 @@ namespace {
 namespace cr = contact_record;
 namespace fs = std::filesystem;
 
+// The sets of identities and keys start with room for this many contacts, as many as a narrow
+// index holds, and grow past it as larger logbooks need.
+constexpr std::size_t kReservedContacts = 9999;
+
 struct InputFile {
     fs::path path;
     std::unique_ptr<RegularInput> file;
@@ -67,9 +71,8 @@ public:
           report_(report),
           confirmations_(ctx, stored, today,
                          [this](const std::string& line) { report_.Line(line); }) {
-        // Room for every contact a logbook can hold, so the sets grow without rehashing.
-        identities_.reserve(kKeyFileFormat.HighestLink());
-        keys_.reserve(kKeyFileFormat.HighestLink());
+        identities_.reserve(kReservedContacts);
+        keys_.reserve(kReservedContacts);
         for (std::size_t i = 0; i < stored.Size(); ++i) {
             const std::string_view contact = stored.Record(i);
             if (IsEmptyRecord(kContactFile, contact)) continue;
@@ -175,7 +178,7 @@ private:
         std::vector<StoredField> fields = KeepBeyondRecord(record, imported, users, {today_});
         summary.Add(imported.notes);
         ++newCount_;
-        if (static_cast<RecordNumber>(contacts_.size()) < kKeyFileFormat.HighestLink()) {
+        if (static_cast<RecordNumber>(contacts_.size()) < MostIndexedRecords()) {
             contacts_.push_back({std::move(imported.contact), std::move(fields)});
         }
     }
@@ -204,7 +207,7 @@ void MatchListToFile(Context& ctx, std::size_t records) {
 std::string DoesNotFit(std::size_t held, std::size_t room, std::size_t wanted) {
     return "kwadif: the import does not fit: the logbook holds " +
            CountOf(held, "contact", "contacts") + " and has room for " + std::to_string(room) +
-           " more (its index links records up to " + std::to_string(kKeyFileFormat.HighestLink()) +
+           " more (its index links records up to " + std::to_string(MostIndexedRecords()) +
            ", record 1 being the default record), but the files hold " +
            CountOf(wanted, "new QSO", "new QSOs") + "; nothing was imported.";
 }
@@ -261,7 +264,7 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     }
     if (newLogbook) {
         // Every record number after the default record is free in a new logbook.
-        const std::size_t room = kKeyFileFormat.HighestLink() - 1;
+        const std::size_t room = static_cast<std::size_t>(MostIndexedRecords() - 1);
         if (wanted > room) {
             report.Line(DoesNotFit(0, room, wanted));
             return kwadif_status::kChanged;
@@ -276,8 +279,7 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     }
     AllOrNothing operation(ctx);
     MatchListToFile(ctx, records);
-    const std::vector<RecordNumber> numbers =
-        TakeRecordNumbers(ctx, wanted, kKeyFileFormat.HighestLink());
+    const std::vector<RecordNumber> numbers = TakeRecordNumbers(ctx, wanted, MostIndexedRecords());
     if (numbers.size() < wanted) {
         report.Line(DoesNotFit(CountContacts(stored), numbers.size(), wanted));
         return kwadif_status::kChanged;
@@ -298,10 +300,11 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
         }
     }
     confirmations.Hold(ctx);
-    RebuildIndexInOperation(ctx);
+    const bool widened = RebuildIndexInOperation(ctx);
     operation.Commit();
     report.Line("kwadif: " + CountOf(wanted, "QSO", "QSOs") + " imported into the logbook in " +
                 folder + AlsoConfirmed(confirmed) + ".");
+    if (widened) report.Line("kwadif: " + std::string(kNowWideNotice) + ".");
     return status;
 }
 
