@@ -28,15 +28,6 @@ std::optional<std::string> NumberText(std::string_view text) {
     return number->Text();
 }
 
-// HHMM of a time whose seconds are none or 00, so "123400" is 1234.
-std::string MinuteTime(std::string_view text) {
-    std::string digits;
-    for (char c : Trimmed(text))
-        if (c != ':') digits += c;
-    if (digits.size() == 6 && digits.ends_with("00")) digits.resize(4);
-    return digits;
-}
-
 // Whether the export gives back the value of the file in a form of the same meaning.
 bool GivesBack(AdifName name, std::string_view read, std::string_view written) {
     read = Trimmed(read);
@@ -52,9 +43,6 @@ bool GivesBack(AdifName name, std::string_view read, std::string_view written) {
             std::optional<CivilDate> b = ReadAdifDate(written);
             return a && b && a->year == b->year && a->month == b->month && a->day == b->day;
         }
-        case AdifName::kTimeOn:
-        case AdifName::kTimeOff:
-            return MinuteTime(read) == MinuteTime(written);
         case AdifName::kCall:
         case AdifName::kBand:
         case AdifName::kMode:
