@@ -101,6 +101,23 @@ private:
     Context& ctx_;
 };
 
+// Removes the sort's work files when the scope is left before Keep: a sort cut short by any
+// failure leaves none of them behind.
+class WorkFilesUnlessKept {
+public:
+    explicit WorkFilesUnlessKept(Context& ctx) : ctx_(ctx) {}
+    WorkFilesUnlessKept(const WorkFilesUnlessKept&) = delete;
+    WorkFilesUnlessKept& operator=(const WorkFilesUnlessKept&) = delete;
+    ~WorkFilesUnlessKept() {
+        if (!kept_) RemoveSortWorkFiles(ctx_);
+    }
+    void Keep() { kept_ = true; }
+
+private:
+    Context& ctx_;
+    bool kept_ = false;
+};
+
 // Numbers in print zones of 14 columns, as a list of numbers is printed.
 std::string InZones(std::initializer_list<int> numbers) {
     std::string text;
@@ -174,7 +191,9 @@ SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode 
         job.mostRecords = static_cast<RecordNumber>(kMaxFileBytes / RecordBuffer(ctx, file).size());
         job.holder = "a data file";
     }
+    WorkFilesUnlessKept workFiles(ctx);
     SortOutcome outcome = SortRecords(job);
+    workFiles.Keep();
     if (keepUp && outcome.result == SortResult::Sorted) keeper.ListDeleted();
     return outcome;
 }

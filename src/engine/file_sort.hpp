@@ -48,7 +48,8 @@ enum class FileUpkeepMode { KeepUp, LeaveAlone };
 // data path, QXALPHA.KEY in the current folder. A file of 1 byte or less is empty: nothing is
 // read or written. A record-count slot below 1 is counted from the file first. The index sort
 // takes as many records as the key file can link; the date-order selection as many as the data
-// file can hold.
+// file can hold. A sort that fails on the way, whatever the failure, removes its work files
+// (RemoveSortWorkFiles) before the failure passes on.
 SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode upkeep,
                          DrawPace& pace);
 
