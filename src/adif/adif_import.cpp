@@ -68,8 +68,8 @@ public:
                          [this](const std::string& line) { report_.Line(line); }) {
         // Room for the contacts there are and those the files will bring, so the sets seldom
         // grow by rehashing.
-        const auto room = std::min<std::size_t>(
-            stored.Size() + expected, static_cast<std::size_t>(kKeyFileFormat.HighestLink()));
+        const auto room = std::min<std::size_t>(stored.Size() + expected,
+                                                static_cast<std::size_t>(MostIndexedRecords()));
         identities_.reserve(room);
         keys_.reserve(room);
         for (std::size_t i = 0; i < stored.Size(); ++i) {
@@ -177,7 +177,7 @@ private:
         std::vector<StoredField> fields = beyond_.Keep(record, imported, users, {today_});
         summary.Add(imported.notes);
         ++newCount_;
-        if (static_cast<RecordNumber>(contacts_.Size()) < kKeyFileFormat.HighestLink()) {
+        if (static_cast<RecordNumber>(contacts_.Size()) < MostIndexedRecords()) {
             contacts_.Add({std::move(imported.contact), std::move(fields)});
         }
     }
@@ -207,7 +207,7 @@ void MatchListToFile(Context& ctx, std::size_t records) {
 std::string DoesNotFit(std::size_t held, std::size_t room, std::size_t wanted) {
     return "kwadif: the import does not fit: the logbook holds " +
            CountOf(held, "contact", "contacts") + " and has room for " + std::to_string(room) +
-           " more (its index links records up to " + std::to_string(kKeyFileFormat.HighestLink()) +
+           " more (its index links records up to " + std::to_string(MostIndexedRecords()) +
            ", record 1 being the default record), but the files hold " +
            CountOf(wanted, "new QSO", "new QSOs") + "; nothing was imported.";
 }
@@ -268,7 +268,7 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     }
     if (newLogbook) {
         // Every record number after the default record is free in a new logbook.
-        const std::size_t room = kKeyFileFormat.HighestLink() - 1;
+        const std::size_t room = static_cast<std::size_t>(MostIndexedRecords() - 1);
         if (wanted > room) {
             report.Line(DoesNotFit(0, room, wanted));
             return kwadif_status::kChanged;
@@ -283,8 +283,7 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     }
     AllOrNothing operation(ctx);
     MatchListToFile(ctx, records);
-    const std::vector<RecordNumber> numbers =
-        TakeRecordNumbers(ctx, wanted, kKeyFileFormat.HighestLink());
+    const std::vector<RecordNumber> numbers = TakeRecordNumbers(ctx, wanted, MostIndexedRecords());
     if (numbers.size() < wanted) {
         report.Line(DoesNotFit(CountContacts(stored), numbers.size(), wanted));
         return kwadif_status::kChanged;
@@ -308,10 +307,11 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     }
     contacts.Release();  // the operation holds them now
     confirmations.Hold(ctx);
-    RebuildIndexInOperation(ctx);
+    const bool widened = RebuildIndexInOperation(ctx);
     operation.Commit();
     report.Line("kwadif: " + CountOf(wanted, "QSO", "QSOs") + " imported into the logbook in " +
                 folder + AlsoConfirmed(confirmed) + ".");
+    if (widened) report.Line("kwadif: " + std::string(kNowWideNotice) + ".");
     return status;
 }
 

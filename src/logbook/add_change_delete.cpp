@@ -51,7 +51,7 @@ bool SaveAdded(Context& ctx) {
         return std::nullopt;
     });
     if (outcome == SaveOutcome::LogbookFull) {
-        const double highest = BlockNumber(ctx.keys.format.HighestLink());
+        const double highest = BlockNumber(MostIndexedRecords());
         ShowNotice(ctx, "Not saved: the logbook is full, it holds entries 1 to " +
                             NumberText(highest - 1).substr(1) + " only");
         return false;
@@ -61,6 +61,7 @@ bool SaveAdded(Context& ctx) {
         return false;
     }
     if (outcome == SaveOutcome::Unindexed) TellIndexDamaged(ctx, "The contact is saved");
+    if (outcome == SaveOutcome::SavedWidened) ShowNotice(ctx, kNowWideNotice);
     return true;
 }
 
@@ -116,10 +117,10 @@ std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before
         if (record == 1 || ctx.st.keyFileSelector == 0 || key == CallKeyOf(before)) {
             return std::nullopt;
         }
-        if (std::optional<Undone> refused = IndexRefusal(ctx, IndexDelete(ctx, record))) {
+        if (std::optional<Undone> refused = IndexRefusal(IndexDelete(ctx, record))) {
             return refused;
         }
-        return IndexRefusal(ctx, IndexInsert(ctx, key, record));
+        return IndexRefusal(IndexInsert(ctx, key, record));
     });
 }
 
@@ -128,7 +129,7 @@ std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before
 std::optional<Undone> EraseContact(Context& ctx) {
     const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
     return RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
-        if (std::optional<Undone> refused = IndexRefusal(ctx, IndexDelete(ctx, record))) {
+        if (std::optional<Undone> refused = IndexRefusal(IndexDelete(ctx, record))) {
             return refused;
         }
         PushRecordNumber(ctx);

@@ -24,22 +24,21 @@ bool HoldsRecords(const Context& ctx) {
     return FileLength(ctx, kContactFile) >= contact_record::kLength;
 }
 
-// The index's header is not one the contacts can hang from: a link that is no link (a negative
-// number, garbage), a link outside the files (the default record, or past the last record of the
-// contact file or the key file), or no root while the contact file holds a contact. Every walk
-// over such an index would show some of the contacts or none.
+// The index's header is not one the contacts can hang from: a key file of neither form, a link
+// that is no link (a negative number, garbage), a link outside the files (the default record, or
+// past the last record of the contact file or the key file), or no root while the contact file
+// holds a contact; or the contact file holds more records than the key file's links can name.
+// Every walk over such an index would show some of the contacts or none.
 bool IndexHeaderIsDamaged(Context& ctx) {
-    ReadRecord(ctx, kKeyFile, 1);
-    const std::string header = RecordBuffer(ctx, kKeyFile);
+    const std::optional<KeyHeader> header = ReadKeyHeader(ctx);
+    if (!header || RecordNumberOf(ContactCount(ctx)) > ctx.keys.format.HighestLink()) return true;
     const double keyRecords =
-        static_cast<double>(FileLength(ctx, kKeyFile) / kKeyFileFormat.RecordLength());
+        static_cast<double>(FileLength(ctx, kKeyFile) / ctx.keys.format.RecordLength());
     const double last = std::min(ContactCount(ctx), keyRecords);
-    for (KeyLink link : {KeyLink::Left, KeyLink::Right, KeyLink::Parent}) {
-        auto record = ReadLink(header, link);
-        if (!record) return true;
-        if (*record != 0 && (*record < 2 || *record > last)) return true;
+    for (RecordNumber record : {header->left, header->right, header->parent}) {
+        if (record != 0 && (record < 2 || static_cast<double>(record) > last)) return true;
     }
-    if (*ReadLink(header, KeyLink::Right) != 0) return false;
+    if (header->right != 0) return false;
     for (RecordNumber record = 2; record <= RecordNumberOf(ContactCount(ctx)); ++record) {
         ReadRecord(ctx, kContactFile, record);
         if (!IsEmptyRecord(kContactFile, RecordBuffer(ctx, kContactFile))) return true;
@@ -80,7 +79,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
     OpenDataFile(ctx);
     // A key file without a whole header record holds no index: one is rebuilt for the contacts
     // the file holds.
-    if (FileLength(ctx, kKeyFile) < kKeyFileFormat.RecordLength()) {
+    if (FileLength(ctx, kKeyFile) < ctx.keys.format.RecordLength()) {
         if (FileLength(ctx, kContactFile) >= 2 * contact_record::kLength) AskForRebuild(ctx);
         WriteKeyHeader(ctx);
     }

@@ -81,7 +81,7 @@ const CoveredFile* CoverageOf(JournalCoverage covered, std::string_view name) {
 }
 
 std::uint64_t BoundOf(const CoveredFile& file) {
-    return file.recordLength * kMaxJournaledRecords;
+    return file.mostBytes != 0 ? file.mostBytes : file.recordLength * kMaxJournaledRecords;
 }
 
 // Where the piece of a stretch ending at end that starts at offset ends: at the next record

@@ -42,11 +42,13 @@ inline constexpr std::string_view kJournalName = "kestrel-journal";
 inline constexpr std::string_view kSetAsideSuffix = ".not-applied";
 
 // A file a journal may cover: its name in the folder (matched without regard to letter case) and
-// the length of its records. Its length is bounded by kMaxJournaledRecords of them, more than
-// the largest logbook holds (a million contacts and the index header).
+// the length of its records, at whose boundaries its stretches are cut. Its length is bounded by
+// mostBytes, or when that is 0 by kMaxJournaledRecords of its records, more than the largest
+// logbook holds (a million contacts and the index header).
 struct CoveredFile {
     std::string name;
     std::size_t recordLength = 0;
+    std::uint64_t mostBytes = 0;
 };
 using JournalCoverage = std::span<const CoveredFile>;
 inline constexpr std::uint64_t kMaxJournaledRecords = std::uint64_t{1} << 20;

@@ -13,6 +13,7 @@
 #include "platform/journal.hpp"
 #include "platform/signal_hold.hpp"
 #include "shared/data_files.hpp"
+#include "shared/journaled_files.hpp"
 #include "shared/key_index.hpp"
 #include "shared/read_only.hpp"
 
@@ -58,7 +59,8 @@ FileChange& GatherChange(Context& ctx, const fs::path& path, const HeldRecords& 
     const std::uint64_t length = held.recordLength;
     const std::uint64_t blockRecords = std::max<std::uint64_t>(1, kBlockBytes / length);
     const std::uint64_t oldRecords = (oldLength + length - 1) / length;  // a part counts
-    kept.emplace(path.filename().string(), oldLength, held.recordLength);
+    kept.emplace(path.filename().string(), oldLength,
+                 JournalRecordLength(path.filename().string(), held.recordLength));
     std::string block;
     std::uint64_t blockFirst = 0;
     std::uint64_t blockCount = 0;
@@ -123,7 +125,10 @@ void PutBack(RollbackJournal& journal, const std::deque<FileChange>& changes,
 }  // namespace
 
 AllOrNothing::AllOrNothing(Context& ctx)
-    : ctx_(ctx), counts_(ctx.st.recordCount), currents_(ctx.st.currentRecord) {
+    : ctx_(ctx),
+      counts_(ctx.st.recordCount),
+      currents_(ctx.st.currentRecord),
+      keyFileForm_(ctx.keys.format) {
     if (ctx.files.held) throw std::logic_error("an operation is already under way");
     ctx.files.held.emplace();
 }
@@ -137,6 +142,13 @@ AllOrNothing::~AllOrNothing() {
 void AllOrNothing::RestoreSlots() {
     ctx_.st.recordCount = counts_;
     ctx_.st.currentRecord = currents_;
+    // The key file moved to another form in the operation: open again in the form it holds.
+    if (ctx_.keys.format == keyFileForm_) return;
+    try {
+        ReopenKeyFile(ctx_);
+    } catch (const FileError&) {
+        CloseFile(ctx_, kKeyFile);  // opened afresh by the next index operation
+    }
 }
 
 void AllOrNothing::Commit() {
@@ -195,11 +207,11 @@ std::optional<Undone> RunAllOrNothing(Context& ctx,
     return std::nullopt;
 }
 
-std::optional<Undone> IndexRefusal(const Context& ctx, IndexStatus status) {
+std::optional<Undone> IndexRefusal(IndexStatus status) {
     switch (status) {
         case IndexStatus::OutOfRange:
-            return Undone{"This contact lies beyond what the index can hold: entries 1 to " +
-                              std::to_string(ctx.keys.format.HighestLink() - 1) + ".",
+            return Undone{"The logbook holds more than its index can link, entries 1 to " +
+                              std::to_string(MostIndexedRecords() - 1) + ".",
                           false};
         case IndexStatus::Damaged:
             return Undone{"The index of the logbook is damaged.", true};

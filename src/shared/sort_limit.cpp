@@ -6,7 +6,7 @@
 namespace kestrel {
 
 RecordNumber MostSortedRecords() {
-    return kKeyFileFormat.HighestLink();
+    return MostIndexedRecords();
 }
 
 std::optional<RecordNumber> SortableCount(RecordNumber count, RecordNumber most) {

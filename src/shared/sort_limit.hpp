@@ -13,7 +13,7 @@ namespace kestrel {
 // The records a sort takes into memory at a time and sorts together: a section.
 inline constexpr int kSectionSize = 1000;
 
-// The most records an index rebuild takes: as many as a link of the key file names, 9999.
+// The most records an index rebuild takes: as many as a link of the wide key file names.
 RecordNumber MostSortedRecords();
 
 // count as a count the sort can take: from 0 to most. Anything else gives nothing.

@@ -206,13 +206,13 @@ TEST(SectionSort, RefusesMoreRecordsThanAnIndexHoldsBeforeWritingAnything) {
     EXPECT_EQ(outcome.sections, 10);
     EXPECT_EQ(most.Written().at(9), "B:QXKEY010.key");
 
-    for (RecordNumber count : {10000, 25000}) {
+    for (RecordNumber count : {1000001, 2500000}) {
         IndexSort sort(RandomContactFile(100), 1, count);
         outcome = sort.Run();
         EXPECT_EQ(outcome.result, SortResult::TooManyRecords);
-        EXPECT_EQ(outcome.message, count == 10000
-                                       ? "Cannot sort 10000 records: an index holds 9999 at most"
-                                       : "Cannot sort 25000 records: an index holds 9999 at most");
+        EXPECT_EQ(outcome.message,
+                  count == 1000001 ? "Cannot sort 1000001 records: an index holds 1000000 at most"
+                                   : "Cannot sort 2500000 records: an index holds 1000000 at most");
         EXPECT_EQ(sort.file.reads, 0);
         EXPECT_TRUE(sort.file.log.empty());
         EXPECT_TRUE(sort.Written().empty());

@@ -241,11 +241,15 @@ TEST_F(KeyIndex, RecordNumbersLinksCannotHoldAreRefusedAndNothingIsWritten) {
     Open();
     std::string before = files.Read("HCONTACT.KEY");
     // Numbers the block holds that are not whole numbers come to the index as none.
-    for (RecordNumber r : {RecordNumber{10000}, RecordNumber{1}, RecordNumber{0}, RecordNumber{-3},
-                           RecordNumberOf(2.5), RecordNumberOf(double(NAN))}) {
+    for (RecordNumber r : {MostIndexedRecords() + 1, RecordNumber{1}, RecordNumber{0},
+                           RecordNumber{-3}, RecordNumberOf(2.5), RecordNumberOf(double(NAN))}) {
         EXPECT_EQ(IndexInsert(ctx, "  1AW  W", r), IndexStatus::OutOfRange) << r;
         EXPECT_EQ(IndexDelete(ctx, r), IndexStatus::OutOfRange) << r;
     }
+    // Past narrow links: the move to the wide form is made inside an operation only, and such a
+    // record is in no narrow tree.
+    EXPECT_EQ(IndexInsert(ctx, "  1AW  W", 10000), IndexStatus::OutOfRange);
+    EXPECT_EQ(IndexDelete(ctx, 10000), IndexStatus::Damaged);
     EXPECT_EQ(files.Read("HCONTACT.KEY"), before);
     EXPECT_THROW(WriteRecord(ctx, kKeyFile, 10000), FileError) << "the key file holds 9999";
 }

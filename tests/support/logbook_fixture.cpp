@@ -195,14 +195,17 @@ std::string LogbookFixture::Record(std::string_view name, std::size_t length, in
 std::vector<KeyRow> LogbookFixture::KeyRows(std::string_view name) const {
     std::string bytes = Read(name);
     std::vector<KeyRow> rows;
-    std::size_t length = kKeyFileFormat.RecordLength();
+    const KeyFileFormat format = KeyFileFormOf(bytes, bytes.size()).value_or(kKeyFileFormat);
+    std::size_t length = format.RecordLength();
     for (std::size_t at = 0; at + length <= bytes.size(); at += length) {
         std::string_view record(bytes.data() + at, length);
         auto link = [&](KeyLink which) {
-            return static_cast<int>(ReadLink(record, which).value_or(-1));
+            // The wide header's mark stands where a node's left link is: it has none.
+            if (format.wide && at == 0 && which == KeyLink::Left) return 0;
+            return static_cast<int>(ReadLink(record, which, format).value_or(-1));
         };
         rows.push_back({static_cast<int>(at / length) + 1, link(KeyLink::Left),
-                        link(KeyLink::Right), link(KeyLink::Parent), ReadSide(record)});
+                        link(KeyLink::Right), link(KeyLink::Parent), ReadSide(record, format)});
     }
     return rows;
 }

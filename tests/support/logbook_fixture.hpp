@@ -91,7 +91,7 @@ public:
     std::string Read(std::string_view name) const;
     // Record r (from 1) of a file of fixed records; empty past the end.
     std::string Record(std::string_view name, std::size_t length, int r) const;
-    // The key file as rows, record 1 first.
+    // The key file as rows, record 1 first, in the form it holds.
     std::vector<KeyRow> KeyRows(std::string_view name = "HCONTACT.KEY") const;
     // The deleted-entry list as its values N, T, entries.
     std::vector<double> ListValues(std::string_view name = "QXDELF01.DAT") const;
