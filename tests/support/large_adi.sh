@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Writes an ADI file of COUNT QSOs (default 30000) to standard output, as a few years of an active
 # station's log: calls of every call district and many prefixes (some worked again and again),
-# DX stations among them, several bands and modes, one QSO every three hours or so from 2015 on,
-# each at a time of its own so no two are the same QSO.
+# DX stations among them, several bands and modes, one QSO every GAP minutes or so (default 170)
+# from 2015 on, each at a time of its own so no two are the same QSO.
 set -euo pipefail
-LC_ALL=C awk -v n="${1:-30000}" 'BEGIN {
+LC_ALL=C awk -v n="${1:-30000}" -v gap="${2:-170}" 'BEGIN {
     split("W K N AA AB AC AD AE AF AG AI AJ AK KA KB KC KD KE KF KG KI KJ KK KN KO WA WB WD", us, " ")
     split("ME NH VT MA RI CT NY NJ PA DE MD VA NC SC GA FL AL TN KY MS OH MI WV IL IN WI MN IA MO KS NE ND SD CO TX OK AR LA NM CA OR WA ID MT WY NV UT AZ AK HI", states, " ")
     split("VE:CANADA DL:GERMANY JA:JAPAN G:ENGLAND F:FRANCE EA:SPAIN I:ITALY VK:AUSTRALIA", dx, " ")
@@ -37,7 +37,7 @@ LC_ALL=C awk -v n="${1:-30000}" 'BEGIN {
         if (state != "") printf " <state:2>%s", state
         if (country != "") printf " <country:%d>%s", length(country), country
         printf " <qsl_sent:1>%s <qsl_rcvd:1>%s <eor>\r\n", (r % 3 ? "Y" : "N"), (r % 4 ? "N" : "Y")
-        minute += 170 + r % 7
+        minute += gap + r % 7
         while (minute >= 1440) {
             minute -= 1440
             leap = (month == 2 && year % 4 == 0)
