@@ -109,7 +109,7 @@ bool EditUntilAnswered(Context& ctx, int callField, bool stationStep) {
 // The changed contact of the record work string over the current record; its index entry
 // moves when its key is no longer the key of the record as it was before.
 std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before) {
-    const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
+    const RecordNumber record = CurrentContact(ctx);
     return RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
         WriteFromWork(ctx, record);
         const std::string key = CallKeyOf(ctx.st.recordWork);
@@ -126,7 +126,7 @@ std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before
 // The current contact out of the index, onto the deleted-entry list, and overwritten by a
 // copy of the default record.
 std::optional<Undone> EraseContact(Context& ctx) {
-    const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
+    const RecordNumber record = CurrentContact(ctx);
     return RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
         if (std::optional<Undone> refused = IndexRefusal(ctx, IndexDelete(ctx, record))) {
             return refused;
@@ -159,7 +159,7 @@ bool AddContact(Context& ctx, Logbook& logbook) {
 
 void ChangeContact(Context& ctx, Logbook& logbook) {
     ctx.st.modeLetter = mode_letter::kChange;
-    const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
+    const RecordNumber record = CurrentContact(ctx);
     ReadIntoWork(ctx, record);
     const std::string before = ctx.st.recordWork;
     if (record != 1 && IsEmptyRecord(kContactFile, before)) {
@@ -177,7 +177,7 @@ void ChangeContact(Context& ctx, Logbook& logbook) {
 }
 
 void DeleteContact(Context& ctx) {
-    const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
+    const RecordNumber record = CurrentContact(ctx);
     if (record < 2) return;
     ReadRecord(ctx, kContactFile, record);
     if (IsEmptyRecord(kContactFile, RecordBuffer(ctx, kContactFile))) return;

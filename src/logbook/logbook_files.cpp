@@ -7,7 +7,6 @@
 
 #include "engine/new_logbook.hpp"
 #include "logbook/notices.hpp"
-#include "platform/number_text.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/key_index.hpp"
@@ -24,6 +23,19 @@ bool HoldsRecords(const Context& ctx) {
     return FileLength(ctx, kContactFile) >= contact_record::kLength;
 }
 
+// Whether a record after the default record holds a contact; the file is read in blocks, up to
+// the first one found.
+bool HoldsAContact(Context& ctx) {
+    auto noContact = [](RecordNumber, std::string_view block) {
+        for (std::size_t at = 0; at < block.size(); at += contact_record::kLength) {
+            if (!IsEmptyRecord(kContactFile, block.substr(at, contact_record::kLength)))
+                return false;
+        }
+        return true;
+    };
+    return !VisitRecordBlocks(ctx, kContactFile, 2, ContactCount(ctx), noContact);
+}
+
 // The index's header is not one the contacts can hang from: a link that is no link (a negative
 // number, garbage), a link outside the files (the default record, or past the last record of the
 // contact file or the key file), or no root while the contact file holds a contact. Every walk
@@ -31,26 +43,22 @@ bool HoldsRecords(const Context& ctx) {
 bool IndexHeaderIsDamaged(Context& ctx) {
     ReadRecord(ctx, kKeyFile, 1);
     const std::string header = RecordBuffer(ctx, kKeyFile);
-    const double keyRecords =
-        static_cast<double>(FileLength(ctx, kKeyFile) / kKeyFileFormat.RecordLength());
-    const double last = std::min(ContactCount(ctx), keyRecords);
+    const KeyFileFormat format = ctx.keys.format;
+    const auto keyRecords =
+        static_cast<RecordNumber>(FileLength(ctx, kKeyFile) / format.RecordLength());
+    const RecordNumber last = std::min(ContactCount(ctx), keyRecords);
     for (KeyLink link : {KeyLink::Left, KeyLink::Right, KeyLink::Parent}) {
-        auto record = ReadLink(header, link);
+        auto record = ReadLink(header, link, format);
         if (!record) return true;
         if (*record != 0 && (*record < 2 || *record > last)) return true;
     }
-    if (*ReadLink(header, KeyLink::Right) != 0) return false;
-    for (RecordNumber record = 2; record <= RecordNumberOf(ContactCount(ctx)); ++record) {
-        ReadRecord(ctx, kContactFile, record);
-        if (!IsEmptyRecord(kContactFile, RecordBuffer(ctx, kContactFile))) return true;
-    }
-    return false;
+    return *ReadLink(header, KeyLink::Right, format) == 0 && HoldsAContact(ctx);
 }
 
 // The contact file holds fewer records than its list told of: the operator learns which
 // entries are there, since those after them are lost to this logbook.
 void TellFileShort(Context& ctx) {
-    const std::string last = NumberText(ContactCount(ctx) - 1).substr(1);
+    const std::string last = std::to_string(ContactCount(ctx) - 1);
     TellOperator(ctx, "The contact file is shorter than its list tells (a copy cut short?).",
                  ContactCount(ctx) < 2
                      ? "It holds no entries."
@@ -98,7 +106,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
             answered = true;
             break;
     }
-    ContactCount(ctx) = 0;
+    SetContactCount(ctx, 0);
     OpenDataFile(ctx);
     if (HoldsRecords(ctx)) {
         CountRecords(ctx);
