@@ -10,10 +10,9 @@
 #include <sstream>
 
 #include "adif/adif_reader.hpp"
-#include "adif/adif_writer.hpp"
-#include "adif/contact_export.hpp"
 #include "adif/contact_import.hpp"
 #include "bench_timing.hpp"
+#include "common/large_logbook.hpp"
 #include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
 #include "support/logbook_fixture.hpp"
@@ -63,13 +62,7 @@ std::vector<std::string> Contacts() {
 }
 
 void Export(const std::vector<std::string>& contacts, std::ostream& out) {
-    AdifWriter writer(out);
-    writer.WriteHeader({"bench", kToday, 12, 0, 0});
-    for (const std::string& contact : contacts) {
-        ExportContact(contact, {kToday}, writer);
-        writer.EndRecord();
-    }
-    writer.Flush();
+    bench::WriteAdi(contacts, out);
 }
 
 // The contacts, their ADI text and that text as a file.

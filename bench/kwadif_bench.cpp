@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "adif/kwadif_command.hpp"
 #include "bench_timing.hpp"
+#include "common/quiet_kwadif.hpp"
 #include "platform/io_counters.hpp"
 #include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
@@ -57,11 +57,7 @@ std::string ContactFile() {
 }
 
 int Kwadif(const std::vector<std::string>& args, const fs::path& logbook) {
-    FixedClock clock({2025, 6, 1}, {12, 0});
-    std::ostringstream out;
-    std::ostringstream err;
-    return RunKwadif(args, {logbook, {}, testing::SuiteHarness::LayoutDirectory()}, clock, out, err,
-                     false);
+    return bench::RunKwadifQuietly(args, logbook);
 }
 
 // The full logbook and its export, and an empty logbook beside it.

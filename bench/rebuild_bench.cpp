@@ -1,11 +1,12 @@
-// The index rebuild of a full logbook on disk, run as the logbook asks for it: kwrank5 sorts the
-// 9,999 records of HCONTACT.DAT (the default record and 9,998 contacts) into QXALPHA.KEY with
-// its progress screens on the scripted terminal, and kwrank2 builds HCONTACT.KEY from it and
-// puts it in place of the old one; the menu it hands control to ends the run. Against it, in
-// the same run, a baseline that reads the contact file once in order and sorts its (key,
-// record) pairs with std::sort. The rebuild reports its time, the baseline's, their ratio, the
-// file system calls per record and the syncs to stable storage; it runs on a logbook without
-// deleted contacts and on one with every tenth contact deleted.
+// The index rebuild of a logbook on disk, run as the logbook asks for it: kwrank5 sorts the
+// records of HCONTACT.DAT into QXALPHA.KEY with its progress screens on the scripted terminal,
+// and kwrank2 builds HCONTACT.KEY from it and puts it in place of the old one; the menu it hands
+// control to ends the run. Against it, in the same run, a baseline that reads the contact file
+// once in order and sorts its (key, record) pairs with std::sort. The rebuild reports its time,
+// the baseline's, their ratio, the file system calls per record, the syncs to stable storage and
+// how much the peak memory of the process grew while it ran; it runs on a full logbook of the
+// narrow key file (9,999 records: the default record and 9,998 contacts) and on one of 200,000
+// records (51 MB of contacts), each without deleted contacts and with every tenth deleted.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,52 +18,59 @@
 #include "platform/record_file.hpp"
 #include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
+#include "shared/sort_limit.hpp"
 #include "support/logbook_fixture.hpp"
+#include "support/peak_memory.hpp"
 #include "support/suite_harness.hpp"
 
 namespace kestrel {
 namespace {
 
-constexpr int kRecords = 9999;
+constexpr int kFullNarrowLogbook = 9999;
+constexpr int kLargeLogbook = 200000;
 constexpr std::size_t kBlockRecords = 256;
 
 using bench::Clock;
 using bench::Milliseconds;
 
-// A logbook of kRecords records on disk with its deleted-entry list, every n-th contact deleted
-// (none for 0); the rebuild is asked for as the logbook asks for it when it leaves a new
-// logbook.
+// A logbook of records on disk with its deleted-entry list, every n-th contact deleted (none
+// for 0); the rebuild is asked for as the logbook asks for it when it leaves a new logbook.
 class Logbook {
 public:
-    explicit Logbook(int deletedEvery = 0) {
+    Logbook(int records, int deletedEvery) : records_(records) {
         testing::LogbookFixture files(harness.folder.Path());
-        std::vector<testing::Contact> contacts = testing::RandomContacts(kRecords - 1, 1989);
+        std::vector<testing::Contact> contacts = testing::RandomContacts(records - 1, 1989);
         for (std::size_t i = 0; deletedEvery > 0 && i < contacts.size(); i += deletedEvery)
             contacts[i] = {.call = ""};
         files.WriteContacts(contacts);
-        files.WriteDeletedList(kRecords, {});
+        files.WriteDeletedList(records, {});
         harness.Probe("kwhub");
-        harness.suite->Register("caller", [](Context& ctx) {
+        harness.suite->Register("caller", [records](Context& ctx) {
             SetStartValues(ctx.st);
-            ctx.st.recordCount[1] = kRecords;
+            ctx.st.recordCount[1] = records;
             ctx.st.actionCode = 411;
             return HandOver(ctx.st, "kwrank5");
         });
     }
     std::filesystem::path Contacts() const { return harness.folder.Path() / "HCONTACT.DAT"; }
+    int Records() const { return records_; }
 
     testing::SuiteHarness harness;
+
+private:
+    int records_;
 };
 
 // Reads every record once in order, in blocks, and sorts the pairs (key, record).
-std::size_t BaselineSort(const std::filesystem::path& contacts) {
-    RecordFile file = RecordFile::Open(contacts, contact_record::kLength);
+std::size_t BaselineSort(const Logbook& logbook) {
+    const int records = logbook.Records();
+    RecordFile file = RecordFile::Open(logbook.Contacts(), contact_record::kLength);
     std::vector<std::pair<std::string, int>> pairs;
-    pairs.reserve(kRecords);
+    pairs.reserve(static_cast<std::size_t>(records));
     std::string block;
-    for (int first = 1; first <= kRecords; first += static_cast<int>(kBlockRecords)) {
+    for (int first = 1; first <= records; first += static_cast<int>(kBlockRecords)) {
         file.ReadRecords(static_cast<std::uint64_t>(first), kBlockRecords, block);
-        for (std::size_t i = 0; i < kBlockRecords && first + static_cast<int>(i) <= kRecords; ++i) {
+        for (std::size_t i = 0; i < kBlockRecords && first + static_cast<int>(i) <= records; ++i) {
             std::string_view record(block.data() + i * contact_record::kLength,
                                     contact_record::kLength);
             pairs.emplace_back(CallKeyOf(record), first + static_cast<int>(i));
@@ -73,27 +81,39 @@ std::size_t BaselineSort(const std::filesystem::path& contacts) {
 }
 
 void BM_ReadAndStdSortBaseline(benchmark::State& state) {
-    Logbook logbook;
+    Logbook logbook(static_cast<int>(state.range(0)), 0);
     for (auto _ : state)
-        benchmark::DoNotOptimize(BaselineSort(logbook.Contacts()));
+        benchmark::DoNotOptimize(BaselineSort(logbook));
 }
-BENCHMARK(BM_ReadAndStdSortBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndStdSortBaseline)
+    ->ArgName("records")
+    ->Arg(kFullNarrowLogbook)
+    ->Arg(kLargeLogbook)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Rebuild(benchmark::State& state) {
-    Logbook logbook(static_cast<int>(state.range(0)));
+    const int records = static_cast<int>(state.range(0));
+    if (records > MostSortedRecords()) {
+        state.SkipWithError("the key file holds fewer records");
+        return;
+    }
+    Logbook logbook(records, static_cast<int>(state.range(1)));
     Clock::duration rebuilding{}, baseline{};
     double systemCalls = 0;
     double syncs = 0;
+    double peakGrowth = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(BaselineSort(logbook.Contacts()));
+        benchmark::DoNotOptimize(BaselineSort(logbook));
         baseline += Clock::now() - start;
 
         std::uint64_t calls = FileCounters().SystemCalls();
         std::uint64_t synced = FileCounters().syncs;
+        testing::PeakMemory memory;
         start = Clock::now();
         logbook.harness.Run("caller");
         rebuilding += Clock::now() - start;
+        peakGrowth = std::max(peakGrowth, memory.GrowthMegabytes());
         systemCalls += static_cast<double>(FileCounters().SystemCalls() - calls);
         syncs += static_cast<double>(FileCounters().syncs - synced);
         if (!logbook.harness.WasProbed("kwhub")) state.SkipWithError("the rebuild did not end");
@@ -104,10 +124,14 @@ void BM_Rebuild(benchmark::State& state) {
     state.counters["rebuild_ms"] = rebuildMs;
     state.counters["baseline_ms"] = baselineMs;
     state.counters["ratio_to_baseline"] = rebuildMs / baselineMs;
-    state.counters["system_calls_per_record"] = systemCalls / runs / kRecords;
+    state.counters["system_calls_per_record"] = systemCalls / runs / records;
     state.counters["syncs"] = syncs / runs;
+    state.counters["peak_growth_mb"] = peakGrowth;
 }
-BENCHMARK(BM_Rebuild)->ArgName("deleted_every")->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rebuild)
+    ->ArgNames({"records", "deleted_every"})
+    ->ArgsProduct({{kFullNarrowLogbook, kLargeLogbook}, {0, 10}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestrel

@@ -9,14 +9,12 @@
 // data layer, one pread each, and the tally's counting rules on records held in memory.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <random>
 
 #include "bench_timing.hpp"
+#include "common/large_logbook.hpp"
 #include "engine/date_sort_scheme.hpp"
 #include "engine/start_values.hpp"
 #include "platform/io_counters.hpp"
@@ -81,15 +79,7 @@ public:
     }
 
     // Reads the whole contact file once, front to back, in large blocks.
-    std::size_t ReadOnce() const {
-        int fd = ::open(files.Path("HCONTACT.DAT").c_str(), O_RDONLY | O_CLOEXEC);
-        std::vector<char> block(1 << 16);
-        std::size_t total = 0;
-        for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;)
-            total += static_cast<std::size_t>(got);
-        ::close(fd);
-        return total;
-    }
+    std::size_t ReadOnce() const { return bench::ReadOnce(files.Path("HCONTACT.DAT")); }
 
     // The best of a few reference reads.
     double BaselineMilliseconds() const {

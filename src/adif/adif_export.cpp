@@ -2,19 +2,26 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "adif/adif_writer.hpp"
 #include "adif/contact_export.hpp"
 #include "adif/dates_times.hpp"
+#include "adif/extension_fields.hpp"
 #include "adif/kwadif_status.hpp"
+#include "adif/logbook_copy.hpp"
+#include "adif/plain_text.hpp"
 #include "platform/file_error.hpp"
 #include "platform/file_replace.hpp"
 #include "shared/contact_date.hpp"
 #include "shared/data_files.hpp"
+#include "shared/field_store.hpp"
 #include "shared/own_files.hpp"
 #include "shared/record_layout.hpp"
+#include "shared/setup_record.hpp"
 
 namespace kestrel {
 
@@ -60,21 +67,63 @@ std::vector<ExportOrder> ContactsInOrder(const StoredContacts& contacts,
     return order;
 }
 
+// What the contacts carry beside their records: the store's fields by record number, and the
+// owner's call for STATION_CALLSIGN.
+struct Extensions {
+    std::map<std::uint64_t, std::vector<StoredField>> fields;
+    std::string stationCall;
+};
+
+const std::vector<StoredField>& KeptFields(const Extensions& extensions, std::size_t index) {
+    static const std::vector<StoredField> none;
+    auto it = extensions.fields.find(index + 2);  // record 1 is the default record
+    return it == extensions.fields.end() ? none : it->second;
+}
+
+// The user field definitions the contacts to be written use, the first of each name.
+std::vector<StoredField> UserDefinitions(const std::vector<ExportOrder>& order,
+                                         const Extensions& extensions) {
+    std::vector<StoredField> definitions;
+    if (extensions.fields.empty()) return definitions;
+    std::set<std::string> names;
+    for (const ExportOrder& contact : order)
+        for (const StoredField& field : KeptFields(extensions, contact.index))
+            if (field.name == kUserDefinitionName && names.insert(DefinedFieldName(field)).second)
+                definitions.push_back(field);
+    return definitions;
+}
+
 // Writes the header and the contacts to out; gives the contacts written.
-std::size_t WriteContacts(const StoredContacts& contacts, const ExportRequest& request,
-                          const AdifHeader& header, std::ostream& out, TransferSummary& summary) {
+std::size_t WriteContacts(const StoredContacts& contacts, const Extensions& extensions,
+                          const ExportRequest& request, AdifHeader header, std::ostream& out,
+                          TransferSummary& summary) {
+    const std::vector<ExportOrder> order = ContactsInOrder(contacts, request, header.date);
+    header.userDefinitions = UserDefinitions(order, extensions);
     AdifWriter writer(out);
     writer.WriteHeader(header);
     const ExportSettings settings{header.date};
-    const std::vector<ExportOrder> order = ContactsInOrder(contacts, request, header.date);
     for (const ExportOrder& contact : order) {
-        RecordNotes notes = ExportContact(contacts.Record(contact.index), settings, writer);
+        RecordNotes notes = ExportWholeContact(contacts.Record(contact.index),
+                                               KeptFields(extensions, contact.index), settings,
+                                               extensions.stationCall, writer);
         writer.EndRecord();
         notes.place = contact.index + 1;  // the entry number: record 1 is entry 0
         summary.Add(notes);
     }
     if (!writer.Flush()) throw FileError("standard output", "write", EIO);
     return order.size();
+}
+
+// The store's fields of the copy (a damaged store told by its reading: the contacts go out
+// without its fields), and the owner's call of its set-up when it has one.
+Extensions ExtensionsOf(LogbookCopy& copy) {
+    Extensions extensions;
+    extensions.fields = std::move(copy.store.fields);
+    if (copy.setup) {
+        extensions.stationCall =
+            std::string(Trimmed(FieldText(*copy.setup, setup_record::kOwnerCall)));
+    }
+    return extensions;
 }
 
 }  // namespace
@@ -92,8 +141,9 @@ int ExportLogbook(ToolSession& session, const ExportRequest& request, std::ostre
                              kwadif_status::kUsage);
         }
     }
-    const std::size_t records = OpenLogbook(session, report);
-    const StoredContacts contacts = ReadStoredContacts(ctx, records);
+    LogbookCopy copy = ReadLogbookCopy(session, report);
+    const StoredContacts& contacts = copy.contacts;
+    const Extensions extensions = ExtensionsOf(copy);
     const TimeOfDay now = ctx.platform.clock.Now();
     const AdifHeader header{request.programVersion, ctx.platform.clock.Today(), now.hour,
                             now.minute, 0};
@@ -106,11 +156,11 @@ int ExportLogbook(ToolSession& session, const ExportRequest& request, std::ostre
         std::string reserved;
         reserved.reserve(contacts.Size() * kUsualBytesPerContact);
         std::ostringstream file(std::move(reserved), std::ios::ate);
-        written = WriteContacts(contacts, request, header, file, summary);
+        written = WriteContacts(contacts, extensions, request, header, file, summary);
         const Replaced replaced = ReplaceFile(*request.output, file.view());
         if (!replaced.Durable()) report.Line("kwadif: " + replaced.Notice());
     } else {
-        written = WriteContacts(contacts, request, header, out, summary);
+        written = WriteContacts(contacts, extensions, request, header, out, summary);
     }
     report.Line("kwadif: " + CountOf(written, "contact", "contacts") + " exported to " +
                 (request.output ? request.output->string() : std::string("standard output")) +

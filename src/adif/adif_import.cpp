@@ -7,7 +7,9 @@
 #include <unordered_set>
 
 #include "adif/adif_reader.hpp"
+#include "adif/confirmation_import.hpp"
 #include "adif/contact_import.hpp"
+#include "adif/extension_fields.hpp"
 #include "adif/file_kind.hpp"
 #include "adif/kwadif_status.hpp"
 #include "adif/logbook_index.hpp"
@@ -17,6 +19,7 @@
 #include "shared/all_or_nothing.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
+#include "shared/field_store.hpp"
 #include "shared/key_index.hpp"
 #include "shared/record_layout.hpp"
 
@@ -26,6 +29,10 @@ namespace {
 
 namespace cr = contact_record;
 namespace fs = std::filesystem;
+
+// The sets of identities and keys start with room for this many contacts, as many as a narrow
+// index holds, and grow past it as larger logbooks need.
+constexpr std::size_t kReservedContacts = 9999;
 
 struct InputFile {
     fs::path path;
@@ -49,14 +56,23 @@ std::vector<InputFile> OpenInputs(const std::vector<fs::path>& paths) {
     return inputs;
 }
 
+// A QSO on its way into the logbook: its record, and what the extension store is to keep of it.
+struct NewContact {
+    std::string contact;
+    std::vector<StoredField> fields;
+};
+
 // The QSOs of the files on their way into the logbook.
 class ImportRun {
 public:
-    ImportRun(const StoredContacts& stored, const CivilDate& today, ToolReport& report)
-        : today_(today), report_(report) {
-        // Room for every contact a logbook can hold, so the sets grow without rehashing.
-        identities_.reserve(kKeyFileFormat.HighestLink());
-        keys_.reserve(kKeyFileFormat.HighestLink());
+    ImportRun(Context& ctx, const StoredContacts& stored, const CivilDate& today,
+              ToolReport& report)
+        : today_(today),
+          report_(report),
+          confirmations_(ctx, stored, today,
+                         [this](const std::string& line) { report_.Line(line); }) {
+        identities_.reserve(kReservedContacts);
+        keys_.reserve(kReservedContacts);
         for (std::size_t i = 0; i < stored.Size(); ++i) {
             const std::string_view contact = stored.Record(i);
             if (IsEmptyRecord(kContactFile, contact)) continue;
@@ -77,16 +93,20 @@ public:
         std::istream& stream = input.file->Stream();
         const std::string start = FileStart(input);
         if (std::optional<std::string> why = NotAdiByItsStart(start)) return NotAdi(name, *why);
+        confirmations_.BeginFile(name + ":");
         AdifReader reader(stream);
         AdifRecord record;
         std::string reason;
+        // The header is read through before the first record.
+        std::optional<UserFieldDefinitions> users;
         for (;;) {
             const ReadStatus status = reader.Next(record, reason);
             if (status == ReadStatus::kEnd) break;
             if (status == ReadStatus::kBroken) {
                 summary.AddBroken(record.line, reason);
             } else {
-                Take(record, summary);
+                if (!users) users.emplace(reader.Header());
+                Take(record, *users, summary);
             }
             report_.Progress(name, reader.BytesRead(), input.file->Size());
         }
@@ -99,13 +119,17 @@ public:
                      std::to_string(summary.Refused()) + " refused, " +
                      std::to_string(summary.Broken()) + " broken, " +
                      std::to_string(summary.Changed()) + " with a value cut or changed");
+        if (std::optional<std::string> confirmed = confirmations_.EndFile())
+            report_.Line("kwadif: " + name + ": " + *confirmed);
         report_.Details(summary, "kwadif: " + name + ": ");
         return summary.Clean();
     }
 
-    // The new contacts in the order they came; no more are kept than the logbook can hold.
-    const std::vector<std::string>& Contacts() const { return contacts_; }
+    // The new contacts in the order they came, each with the fields its record cannot hold; no
+    // more are kept than the logbook can hold.
+    const std::vector<NewContact>& Contacts() const { return contacts_; }
     std::size_t NewCount() const { return newCount_; }
+    ConfirmationImport& Confirmations() { return confirmations_; }
 
 private:
     // The first bytes of the file, the stream put back to its start.
@@ -126,21 +150,36 @@ private:
         return false;
     }
 
-    void Take(const AdifRecord& record, TransferSummary& summary) {
+    // A QSO read: refused, one the logbook holds already, or a new contact.
+    void Take(const AdifRecord& record, const UserFieldDefinitions& users,
+              TransferSummary& summary) {
         ImportedContact imported = ImportContact(record, settings_);
         if (imported.notes.Refused()) {
             summary.Add(imported.notes);
+            return;
+        }
+        const ConfirmationImport::Outcome confirmation =
+            confirmations_.Take(record, imported.contact);
+        if (confirmation == ConfirmationImport::Outcome::kApplied ||
+            confirmation == ConfirmationImport::Outcome::kKnown) {
+            summary.AddSkipped();
             return;
         }
         if (!identities_.insert(QsoIdentity(imported.contact, today_)).second) {
             summary.AddSkipped();
             return;
         }
+        AddContact(record, users, imported, summary);
+    }
+
+    void AddContact(const AdifRecord& record, const UserFieldDefinitions& users,
+                    ImportedContact& imported, TransferSummary& summary) {
         keys_.insert(FieldText(imported.contact, cr::kCallKey));
+        std::vector<StoredField> fields = KeepBeyondRecord(record, imported, users, {today_});
         summary.Add(imported.notes);
         ++newCount_;
-        if (static_cast<RecordNumber>(contacts_.size()) < kKeyFileFormat.HighestLink()) {
-            contacts_.push_back(std::move(imported.contact));
+        if (static_cast<RecordNumber>(contacts_.size()) < MostIndexedRecords()) {
+            contacts_.push_back({std::move(imported.contact), std::move(fields)});
         }
     }
 
@@ -149,8 +188,9 @@ private:
     ImportSettings settings_;
     std::unordered_set<std::string> identities_;
     std::unordered_set<std::string> keys_;  // call-district keys in the logbook and taken
-    std::vector<std::string> contacts_;
+    std::vector<NewContact> contacts_;
     std::size_t newCount_ = 0;
+    ConfirmationImport confirmations_;
 };
 
 // The deleted-entry list made to count the records the contact file holds: a list behind the
@@ -167,9 +207,31 @@ void MatchListToFile(Context& ctx, std::size_t records) {
 std::string DoesNotFit(std::size_t held, std::size_t room, std::size_t wanted) {
     return "kwadif: the import does not fit: the logbook holds " +
            CountOf(held, "contact", "contacts") + " and has room for " + std::to_string(room) +
-           " more (its index links records up to " + std::to_string(kKeyFileFormat.HighestLink()) +
+           " more (its index links records up to " + std::to_string(MostIndexedRecords()) +
            ", record 1 being the default record), but the files hold " +
            CountOf(wanted, "new QSO", "new QSOs") + "; nothing was imported.";
+}
+
+std::string AlsoConfirmed(std::size_t confirmed) {
+    return confirmed == 0 ? std::string()
+                          : ", and " + CountOf(confirmed, "contact", "contacts") + " confirmed";
+}
+
+// An import whose files hold no new QSOs but confirmations of contacts the logbook holds.
+int ConfirmOnly(Context& ctx, const ConfirmationImport& confirmations, bool dryRun,
+                const std::string& folder, ToolReport& report, int status) {
+    const std::string contacts = CountOf(confirmations.Pending(), "contact", "contacts");
+    if (dryRun) {
+        report.Line("kwadif: dry run: no new QSOs; " + contacts +
+                    " would be confirmed in the logbook in " + folder + "; nothing was written.");
+        return status;
+    }
+    AllOrNothing operation(ctx);
+    confirmations.Hold(ctx);
+    operation.Commit();
+    report.Line("kwadif: no new QSOs; " + contacts + " confirmed in the logbook in " + folder +
+                ".");
+    return status;
 }
 
 }  // namespace
@@ -180,7 +242,7 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     const bool newLogbook = records == 0;
     Context& ctx = session.Ctx();
     const StoredContacts stored = ReadStoredContacts(ctx, records);
-    ImportRun run(stored, ctx.platform.clock.Today(), report);
+    ImportRun run(ctx, stored, ctx.platform.clock.Today(), report);
     bool clean = true;
     for (InputFile& input : inputs)
         clean = run.Read(input) && clean;
@@ -189,6 +251,11 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     const std::size_t wanted = run.NewCount();
     const std::string folder = session.Folder().string();
     const int status = clean ? kwadif_status::kDone : kwadif_status::kChanged;
+    ConfirmationImport& confirmations = run.Confirmations();
+    const std::size_t confirmed = confirmations.Pending();
+    if (wanted == 0 && confirmed > 0) {
+        return ConfirmOnly(ctx, confirmations, request.dryRun, folder, report, status);
+    }
     if (wanted == 0) {
         report.Line(newLogbook
                         ? "kwadif: no new QSOs; no logbook was made in " + folder + "."
@@ -197,7 +264,7 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     }
     if (newLogbook) {
         // Every record number after the default record is free in a new logbook.
-        const std::size_t room = kKeyFileFormat.HighestLink() - 1;
+        const std::size_t room = static_cast<std::size_t>(MostIndexedRecords() - 1);
         if (wanted > room) {
             report.Line(DoesNotFit(0, room, wanted));
             return kwadif_status::kChanged;
@@ -212,26 +279,32 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     }
     AllOrNothing operation(ctx);
     MatchListToFile(ctx, records);
-    const std::vector<RecordNumber> numbers =
-        TakeRecordNumbers(ctx, wanted, kKeyFileFormat.HighestLink());
+    const std::vector<RecordNumber> numbers = TakeRecordNumbers(ctx, wanted, MostIndexedRecords());
     if (numbers.size() < wanted) {
         report.Line(DoesNotFit(CountContacts(stored), numbers.size(), wanted));
         return kwadif_status::kChanged;
     }
     if (request.dryRun) {
         report.Line("kwadif: dry run: " + CountOf(wanted, "QSO", "QSOs") +
-                    " would be imported into the logbook in " + folder + "; nothing was written.");
+                    " would be imported into the logbook in " + folder + AlsoConfirmed(confirmed) +
+                    "; nothing was written.");
         return status;
     }
-    const std::vector<std::string>& contacts = run.Contacts();
+    const std::vector<NewContact>& contacts = run.Contacts();
     for (std::size_t i = 0; i < wanted; ++i) {
-        RecordBuffer(ctx, kContactFile) = contacts[i];
+        RecordBuffer(ctx, kContactFile) = contacts[i].contact;
         WriteRecord(ctx, kContactFile, numbers[i]);
+        // A record number used before may still have an entry in the store: it is ended.
+        if (!contacts[i].fields.empty() || static_cast<std::size_t>(numbers[i]) <= records) {
+            HoldStoreEntry(ctx, numbers[i], contacts[i].contact, contacts[i].fields);
+        }
     }
-    RebuildIndexInOperation(ctx);
+    confirmations.Hold(ctx);
+    const bool widened = RebuildIndexInOperation(ctx);
     operation.Commit();
     report.Line("kwadif: " + CountOf(wanted, "QSO", "QSOs") + " imported into the logbook in " +
-                folder + ".");
+                folder + AlsoConfirmed(confirmed) + ".");
+    if (widened) report.Line("kwadif: " + std::string(kNowWideNotice) + ".");
     return status;
 }
 

@@ -31,12 +31,6 @@ bool IsNameChar(char c) {
     return kNameChars[static_cast<unsigned char>(c)];
 }
 
-bool SameLetters(std::string_view text, std::string_view upper) {
-    return text.size() == upper.size() &&
-           std::equal(text.begin(), text.end(), upper.begin(),
-                      [](char a, char b) { return UpperLetter(a) == b; });
-}
-
 // A tag's text for a message: printable ASCII, at most 24 characters.
 std::string Shown(std::string_view text) {
     std::string shown = "<";
@@ -59,7 +53,7 @@ bool HoldsRecordEnd(const char* data, std::size_t length) {
     for (const char* at = data; end - at >= 5; ++at) {
         at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at)));
         if (at == nullptr || end - at < 5) return false;
-        if (SameLetters({at + 1, 3}, "EOR") && at[4] == '>') return true;
+        if (SameName({at + 1, 3}, "EOR") && at[4] == '>') return true;
     }
     return false;
 }
@@ -96,7 +90,7 @@ std::string Bytes(std::uint64_t count) {
 
 }  // namespace
 
-// A field's tag leaves its upper-case name in name_.
+// A field's tag leaves its name as written in name_ and its type indicator in type_.
 struct AdifReader::Tag {
     enum Kind { kText, kEndOfHeader, kEndOfRecord, kField, kNoLength, kBad } kind = kText;
     std::uint64_t length = 0;
@@ -168,7 +162,7 @@ bool AdifReader::ReadPlainTag(Tag& tag) {
     const char* start = buffer_.data() + pos_;
     const char* end = buffer_.data() + end_;
     const char* at = start + 1;
-    if (end - at >= 4 && SameLetters({at, 3}, "EOR") && at[3] == '>') {
+    if (end - at >= 4 && SameName({at, 3}, "EOR") && at[3] == '>') {
         Advance(5);
         tag = {Tag::kEndOfRecord};
         return true;
@@ -182,14 +176,15 @@ bool AdifReader::ReadPlainTag(Tag& tag) {
     for (; at < end && *at >= '0' && *at <= '9' && at - digits < 19; ++at)
         length = length * 10 + static_cast<std::uint64_t>(*at - '0');
     if (at == digits || at == end) return false;
+    const char* type = at;
     if (*at == ':') {
+        type = at + 1;
         while (++at < end && IsNameChar(*at)) {
         }
     }
     if (at == end || *at != '>') return false;
     name_.assign(start + 1, nameEnd);
-    for (char& c : name_)
-        c = UpperLetter(c);
+    type_.assign(type, at);
     Advance(static_cast<std::size_t>(at + 1 - start));
     tag = {Tag::kField, length, {}};
     return true;
@@ -207,8 +202,8 @@ AdifReader::Tag AdifReader::ReadTag() {
     if (close < limit && start[close] == '>') {
         Consume(close + 1);
         std::string_view word = Trimmed(content, kBlanks);
-        if (SameLetters(word, "EOR")) return {Tag::kEndOfRecord};
-        if (SameLetters(word, "EOH")) return {Tag::kEndOfHeader};
+        if (SameName(word, "EOR")) return {Tag::kEndOfRecord};
+        if (SameName(word, "EOH")) return {Tag::kEndOfHeader};
         std::size_t colon = content.find(':');
         if (colon == std::string_view::npos) {
             return {Tag::kNoLength, 0, "a tag without a length (\"" + Shown(content) + ">\")"};
@@ -218,10 +213,12 @@ AdifReader::Tag AdifReader::ReadTag() {
             return {Tag::kBad, 0, "a tag that is not a field (\"" + Shown(content) + ">\")"};
         }
         name_.assign(name);
-        for (char& c : name_)
-            c = UpperLetter(c);
         std::string_view rest = content.substr(colon + 1);
-        std::string_view digits = Trimmed(rest.substr(0, rest.find(':')), kBlanks);
+        const std::size_t typeColon = rest.find(':');
+        std::string_view digits = Trimmed(rest.substr(0, typeColon), kBlanks);
+        type_.assign(typeColon == std::string_view::npos
+                         ? std::string_view()
+                         : Trimmed(rest.substr(typeColon + 1), kBlanks));
         if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
                                            [](char c) { return c >= '0' && c <= '9'; })) {
             return {Tag::kBad, 0,
@@ -350,6 +347,7 @@ ReadStatus AdifReader::Next(AdifRecord& record, std::string& reason) {
                     }
                     AdifField& field = record.fields.back();
                     field.name.swap(name_);
+                    field.type.swap(type_);
                     field.length = tag.length;
                     kept = &field.value;
                 }

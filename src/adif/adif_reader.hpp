@@ -9,10 +9,12 @@
 #include "adif/adif_record.hpp"
 
 // Reads the records of an ADI file from a stream, leniently and in large chunks: field names in
-// any case, type indicators, header text or none, <EOH> and <EOR> in any case, any line ends,
-// any bytes in the data. Whatever the file holds, reading ends, and it keeps at most one record
-// of bounded size in memory: a field keeps the first kMaxKeptBytes of its data and skips the
-// rest as it streams past; a record of more than kMaxFields fields is broken.
+// any case (kept as written), type indicators (kept), header text or none, <EOH> and <EOR> in
+// any case, any line ends, any bytes in the data. Whatever the file holds, reading ends, and it
+// keeps at most one record of bounded size in memory: a field keeps its data whole up to
+// kMaxKeptBytes (no real value comes near it) and skips the rest of a longer one as it streams
+// past; a length past the end of a file is found before anything is read; a record of more than
+// kMaxFields fields is broken.
 //
 // A broken record (a length that is not a number, data running past the end of the file or on
 // over an <EOR> into the text behind it, a tag never closed, the file ending before <EOR>) is
@@ -21,7 +23,7 @@
 // reading resumes right after the tag, so the records behind it are not lost.
 namespace kestrel {
 
-inline constexpr std::size_t kMaxKeptBytes = 1024;
+inline constexpr std::size_t kMaxKeptBytes = 16 * 1024 * 1024;
 inline constexpr std::size_t kMaxFields = 500;
 
 enum class ReadStatus { kRecord, kBroken, kEnd };
@@ -69,6 +71,7 @@ private:
     bool sawAdif_ = false;
     std::uint64_t taken_ = 0;       // the bytes of the last data read by characters
     std::string name_;              // of the last field's tag
+    std::string type_;              // its type indicator, empty when it has none
     std::vector<AdifField> spare_;  // fields to fill again
     AdifRecord header_;
 };

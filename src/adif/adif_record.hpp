@@ -18,10 +18,11 @@ struct AdifField {
         kCharacters,  // the length counts UTF-8 characters: the data was read by characters
         kTextAfter,   // text is left after the data, and reading by characters does not end it
     };
-    std::string name;          // upper case
+    std::string name;          // as written
     std::string value;         // the data, at most the first kMaxKeptBytes of it
     std::uint64_t length = 0;  // the length of the data in the file
     Fit fit = Fit::kBytes;
+    std::string type{};  // the type indicator ("S", "N", ...), empty when it had none
     bool Cut() const { return length > value.size(); }
 };
 
@@ -29,21 +30,24 @@ struct AdifRecord {
     std::vector<AdifField> fields;
     std::size_t line = 0;  // the line of its first tag, from 1
 
-    // The first field of that (upper-case) name with a value; nullptr when there is none.
+    // The first field of that upper-case name, in any case, with a value; nullptr when there is
+    // none.
     const AdifField* Find(std::string_view name) const;
 };
 
 class AdifFieldSink {
 public:
     virtual ~AdifFieldSink() = default;
-    virtual void Field(std::string_view name, std::string_view value) = 0;
+    // A field with its type indicator, "" for none.
+    virtual void Field(std::string_view name, std::string_view value,
+                       std::string_view type = {}) = 0;
 };
 
 // Collects the fields given to it into a record.
 class AdifRecordSink final : public AdifFieldSink {
 public:
     explicit AdifRecordSink(AdifRecord& record) : record_(record) {}
-    void Field(std::string_view name, std::string_view value) override;
+    void Field(std::string_view name, std::string_view value, std::string_view type = {}) override;
 
 private:
     AdifRecord& record_;

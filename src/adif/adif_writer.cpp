@@ -30,8 +30,8 @@ AdifWriter::~AdifWriter() {
 void AdifWriter::WriteHeader(const AdifHeader& header) {
     buffer_ += "ADIF export of the Kestrel logbook";
     buffer_ += kLineEnd;
-    auto line = [this](std::string_view name, std::string_view value) {
-        Field(name, value);
+    auto line = [this](std::string_view name, std::string_view value, std::string_view type = {}) {
+        Field(name, value, type);
         buffer_ += kLineEnd;
         lineStarted_ = false;
     };
@@ -41,11 +41,15 @@ void AdifWriter::WriteHeader(const AdifHeader& header) {
     line("CREATED_TIMESTAMP", Digits(header.date.year, 4) + Digits(header.date.month, 2) +
                                   Digits(header.date.day, 2) + " " + Digits(header.hour, 2) +
                                   Digits(header.minute, 2) + Digits(header.second, 2));
+    for (std::size_t i = 0; i < header.userDefinitions.size(); ++i) {
+        const StoredField& definition = header.userDefinitions[i];
+        line("USERDEF" + std::to_string(i + 1), definition.value, definition.type);
+    }
     buffer_ += "<EOH>";
     buffer_ += kLineEnd;
 }
 
-void AdifWriter::Field(std::string_view name, std::string_view value) {
+void AdifWriter::Field(std::string_view name, std::string_view value, std::string_view type) {
     if (value.empty()) return;
     // " <NAME:LENGTH>" put together first, so that the buffer takes two pieces per field.
     char tag[96];
@@ -62,6 +66,12 @@ void AdifWriter::Field(std::string_view name, std::string_view value) {
     }
     *at++ = ':';
     at = std::to_chars(at, tag + sizeof tag, value.size()).ptr;
+    if (!type.empty()) {
+        *at++ = ':';
+        buffer_.append(tag, at);
+        buffer_ += type;
+        at = tag;
+    }
     *at++ = '>';
     buffer_.append(tag, at);
     buffer_ += value;

@@ -3,9 +3,11 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "adif/adif_record.hpp"
 #include "platform/clock.hpp"
+#include "shared/field_store.hpp"
 
 // Writes an ADI file: header text and fields, then one line per record, lines ended by CR LF,
 // through a buffer of its own so that the stream sees few large writes.
@@ -17,6 +19,8 @@ struct AdifHeader {
     int hour = 0;
     int minute = 0;
     int second = 0;
+    // The user fields the records use, each as the type and value of a USERDEFn, numbered from 1.
+    std::vector<StoredField> userDefinitions{};
 };
 
 class AdifWriter final : public AdifFieldSink {
@@ -25,10 +29,11 @@ public:
     ~AdifWriter() override;
 
     // A line of text, then ADIF_VER 3.1.4, PROGRAMID KESTREL, PROGRAMVERSION and
-    // CREATED_TIMESTAMP (YYYYMMDD HHMMSS), and <EOH>.
+    // CREATED_TIMESTAMP (YYYYMMDD HHMMSS), the user field definitions, and <EOH>.
     void WriteHeader(const AdifHeader& header);
-    // A field of the record being written, its length in bytes; an empty value is left out.
-    void Field(std::string_view name, std::string_view value) override;
+    // A field of the record being written, its length in bytes, its type indicator when given;
+    // an empty value is left out.
+    void Field(std::string_view name, std::string_view value, std::string_view type = {}) override;
     void EndRecord();
     // Writes out what is buffered; false when the stream has failed.
     bool Flush();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "adif/adif_reader.hpp"
 #include "adif/char_set.hpp"
 #include "adif/dates_times.hpp"
 #include "adif/decimal.hpp"
@@ -73,12 +74,16 @@ public:
                               "text is left between its value and the next tag (a length that "
                               "counts characters, not bytes?); the value may be cut short");
             }
+            if (field.Cut()) {
+                notes_.Change(field.name, "longer than " + std::to_string(kMaxKeptBytes) +
+                                              " bytes; only its start is kept");
+            }
             if (Trimmed(field.value).empty()) continue;  // no value: as if missing
-            if (auto name = FindAdifName(field.name)) {
+            if (auto name = FindAdifName(UpperCase(field.name))) {
                 const AdifField*& slot = slots_[static_cast<std::size_t>(*name)];
                 if (slot == nullptr) slot = &field;
             } else {
-                notes_.leftOut.push_back(field.name);
+                notes_.leftOut.push_back(UpperCase(field.name));
             }
         }
         if (!TakeCall() || !TakeDate() || !TakeTimes()) return {{}, std::move(notes_)};
@@ -367,7 +372,7 @@ private:
         const AdifField* notes = Get(AdifName::kNotes);
         if (comment != nullptr) {
             Put(cr::kNote, Converted(*comment), comment->name);
-            if (notes != nullptr) notes_.leftOut.push_back(notes->name);
+            if (notes != nullptr) notes_.leftOut.push_back(UpperCase(notes->name));
         } else if (notes != nullptr) {
             Put(cr::kNote, Converted(*notes), notes->name);
         }

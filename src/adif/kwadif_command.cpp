@@ -86,8 +86,10 @@ Usage:
   kwadif --help
 
 The logbook is the one in DIR, else in the current folder; it is locked while kwadif
-works, so kwadif and a run of Kestrel never use one logbook at once. An import into a
-folder without a logbook makes one there first, as the first start of Kestrel does.
+works, so an import and a run of Kestrel never change one logbook at once. An export
+while Kestrel runs on the logbook reads it as it stands between two of its changes.
+An import into a folder without a logbook makes one there first, as the first start
+of Kestrel does.
 
 export  writes every contact (not the default record, not deleted ones) as an ADI
         file (ADIF 3.1.4) in the order of date and time on, to standard output or,
@@ -102,6 +104,10 @@ import  reads the QSOs of the ADI files and adds those the logbook does not hold
         refused before anything is written. --dry-run reads and checks everything
         and writes nothing (nor makes a logbook). Only regular files are read: a
         device, a pipe or a folder is refused before the logbook is locked.
+        A QSO confirmed by a QSL service (QSL_RCVD, LOTW_QSL_RCVD or EQSL_QSL_RCVD
+        Y) that matches a contact (the same call, band and mode group, 30 minutes
+        apart at most) confirms it instead: QSL received Y, the service's dates
+        kept; one that matches none is listed and added as a QSO.
 
 Two-digit years in the logbook are read as the latest year ending in those digits
 that is not after this year. Characters outside ASCII are written as their nearest
@@ -117,7 +123,8 @@ Exit status:
   1   some records were refused, broken, cut or changed, or the import did not fit
   2   a usage error, a file that cannot be read, no such folder, no logbook to export
   74  a file the system refused to write
-  75  the logbook is in use by another Kestrel run
+  75  the logbook is in use by another Kestrel run (for an export: one in the middle
+      of a change that does not come to an end)
   78  no new logbook made: its screen layout cannot serve the logbook
 )";
 }

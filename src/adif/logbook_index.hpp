@@ -12,6 +12,7 @@ namespace kestrel {
 // For the contact file of the file selector, open as file 1, with the record-count slot at its
 // records (at most an index's). The sorted list and the section files are written as a rebuild
 // writes them. A file the sort or the tree build refuses raises RunStopped with the reason.
-void RebuildIndexInOperation(Context& ctx);
+// Gives whether the key file moved to the wide form (its records no longer fit narrow links).
+bool RebuildIndexInOperation(Context& ctx);
 
 }  // namespace kestrel

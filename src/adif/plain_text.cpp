@@ -1,5 +1,7 @@
 #include "adif/plain_text.hpp"
 
+#include <algorithm>
+
 namespace kestrel {
 
 std::string_view Trimmed(std::string_view text, std::string_view blanks) {
@@ -27,6 +29,12 @@ std::string UpperCase(std::string_view text) {
     for (char& c : upper)
         c = UpperLetter(c);
     return upper;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return UpperLetter(x) == UpperLetter(y);
+           });
 }
 
 }  // namespace kestrel

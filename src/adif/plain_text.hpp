@@ -16,5 +16,7 @@ inline char UpperLetter(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 std::string UpperCase(std::string_view text);
+// Whether the texts are the same but for the case of ASCII letters, as field names compare.
+bool SameName(std::string_view a, std::string_view b);
 
 }  // namespace kestrel

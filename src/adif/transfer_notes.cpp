@@ -15,7 +15,9 @@ void TransferSummary::Add(const RecordNotes& notes) {
     }
     if (notes.Changed()) ++changed_;
     for (const FieldChange& change : notes.changes)
-        Tell(notes.place, change.field + ": " + change.reason);
+        Tell(notes.place,
+             change.field + ": " + change.reason +
+                 (change.kept ? "; the whole value is kept in the extension store" : ""));
     for (const std::string& name : notes.leftOut)
         ++leftOut_[name];
     characters_ += notes.characters;
@@ -56,7 +58,7 @@ void TransferSummary::WriteDetails(std::ostream& out, std::string_view prefix) c
             << '\n';
     }
     if (!leftOut_.empty()) {
-        out << prefix << "left out, the logbook has no place for them:";
+        out << prefix << "kept in the extension store, the contact record has no place for them:";
         const char* separator = " ";
         for (const auto& [name, count] : leftOut_) {
             out << separator << name << " (" << count << ")";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@ namespace kestrel {
 struct FieldChange {
     std::string field;   // the ADIF field name
     std::string reason;  // what was done to its value, and why
+    bool kept = false;   // the value as the file had it is kept in the extension store
 };
 
 // A value of the file that the record holds otherwise (it took the sound value), as the file
@@ -31,7 +33,9 @@ struct RecordNotes {
     std::size_t place = 0;
     std::string refusal{};               // why the record was not taken; empty when it was
     std::vector<FieldChange> changes{};  // values cut or changed
-    std::vector<std::string> leftOut{};  // fields with a value that the logbook has no place for
+    // Fields with a value that the contact record has no place for, by upper-case name; an import
+    // keeps them in the extension store.
+    std::vector<std::string> leftOut{};
     CharacterCounts characters{};        // outside ASCII
     bool frequencyFromBand = false;      // the frequency is that of a BAND given without FREQ
     std::vector<FileValue> corrected{};  // values the record does not show as the file gave them
@@ -41,7 +45,11 @@ struct RecordNotes {
     std::string undated{};
 
     bool Refused() const { return !refusal.empty(); }
-    bool Changed() const { return !changes.empty(); }
+    // A value was cut or changed and is not kept whole anywhere.
+    bool Changed() const {
+        return std::any_of(changes.begin(), changes.end(),
+                           [](const FieldChange& change) { return !change.kept; });
+    }
     void Change(std::string_view field, std::string reason) {
         changes.push_back({std::string(field), std::move(reason)});
     }
@@ -68,7 +76,7 @@ public:
     int Broken() const { return broken_; }
     int Skipped() const { return skipped_; }
     int Taken() const { return records_ - refused_ - broken_ - skipped_; }
-    int Changed() const { return changed_; }  // taken with a value cut or changed
+    int Changed() const { return changed_; }  // taken with a value cut or changed, not kept whole
     int FrequenciesFromBand() const { return frequenciesFromBand_; }
     int Undated() const { return undated_; }  // exported without a usable date or time on
     int CharacterLengths() const { return characterLengths_; }

@@ -54,7 +54,7 @@ std::string DateTimeKey(std::string_view record, const CivilDate& today) {
 
 SortScheme DateSortScheme(double threshold, const CivilDate& today) {
     return SortScheme{[today](std::string_view record) { return DateTimeKey(record, today); },
-                      [threshold, today](int, std::string& record) {
+                      [threshold, today](RecordNumber, std::string& record) {
                           using namespace contact_record;
                           if (IsBlankField(record, kCallKey)) return Verdict::Skip;
                           double date = ContactDateValue(FieldOf(record, kDate).Text(), today);

@@ -35,11 +35,9 @@ public:
           length_(RecordBuffer(ctx, file).size()),
           blockRecords_(std::max<std::size_t>(1, kBlockBytes / length_)) {}
 
-    double RecordCount() const override {
-        return ctx_.st.recordCount[static_cast<std::size_t>(file_)];
-    }
+    RecordNumber RecordCount() const override { return CountRecords(ctx_, file_); }
 
-    void Read(int record, std::string& bytes) override {
+    void Read(RecordNumber record, std::string& bytes) override {
         auto r = static_cast<std::uint64_t>(record);
         if (block_.empty() || r < first_ || r >= first_ + blockRecords_) {
             first_ = r;
@@ -65,8 +63,8 @@ public:
     DataFileUpkeep(Context& ctx, int file) : ctx_(ctx), file_(file) {}
 
     void ResetDeletedList() override { kestrel::ResetDeletedList(ctx_); }
-    void ListAsDeleted(int record) override { deleted_.push_back(record); }
-    void WriteBack(int record, std::string_view bytes) override {
+    void ListAsDeleted(RecordNumber record) override { deleted_.push_back(record); }
+    void WriteBack(RecordNumber record, std::string_view bytes) override {
         RecordBuffer(ctx_, file_) = bytes;
         WriteRecord(ctx_, file_, record);
     }
@@ -103,6 +101,23 @@ private:
     Context& ctx_;
 };
 
+// Removes the sort's work files when the scope is left before Keep: a sort cut short by any
+// failure leaves none of them behind.
+class WorkFilesUnlessKept {
+public:
+    explicit WorkFilesUnlessKept(Context& ctx) : ctx_(ctx) {}
+    WorkFilesUnlessKept(const WorkFilesUnlessKept&) = delete;
+    WorkFilesUnlessKept& operator=(const WorkFilesUnlessKept&) = delete;
+    ~WorkFilesUnlessKept() {
+        if (!kept_) RemoveSortWorkFiles(ctx_);
+    }
+    void Keep() { kept_ = true; }
+
+private:
+    Context& ctx_;
+    bool kept_ = false;
+};
+
 // Numbers in print zones of 14 columns, as a list of numbers is printed.
 std::string InZones(std::initializer_list<int> numbers) {
     std::string text;
@@ -134,8 +149,8 @@ void SortScreens::LoadingSection(int section) {
     Heading(1, "Loading File Section #" + NumberText(section), 3);
 }
 
-void SortScreens::Loaded(std::string_view key, int record) {
-    if (pace_.Due()) Line("Loading .. " + std::string(key) + NumberText(record));
+void SortScreens::Loaded(std::string_view key, RecordNumber record) {
+    if (pace_.Due()) Line("Loading .. " + std::string(key) + NumberText(BlockNumber(record)));
 }
 
 void SortScreens::SortingSection(int section) {
@@ -155,8 +170,8 @@ void SortScreens::Merging() {
     Heading(7, "Writing Combined File to Disk ", 9);
 }
 
-void SortScreens::Merged(std::string_view key, int record) {
-    if (pace_.Due()) Line(std::string(key) + NumberText(record));
+void SortScreens::Merged(std::string_view key, RecordNumber record) {
+    if (pace_.Due()) Line(std::string(key) + NumberText(BlockNumber(record)));
 }
 
 SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode upkeep,
@@ -170,8 +185,15 @@ SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode 
     WorkFiles files(ctx);
     SortScreens screens(ctx, pace);
     const bool keepUp = upkeep == FileUpkeepMode::KeepUp;
-    SortOutcome outcome =
-        SortRecords({scheme, records, files, screens, keepUp ? &keeper : nullptr, ctx.st.dataPath});
+    SortJob job{scheme, records, files, screens, keepUp ? &keeper : nullptr, ctx.st.dataPath};
+    // The date-order selection reads the file alone: it takes every record the file can hold.
+    if (!keepUp) {
+        job.mostRecords = static_cast<RecordNumber>(kMaxFileBytes / RecordBuffer(ctx, file).size());
+        job.holder = "a data file";
+    }
+    WorkFilesUnlessKept workFiles(ctx);
+    SortOutcome outcome = SortRecords(job);
+    workFiles.Keep();
     if (keepUp && outcome.result == SortResult::Sorted) keeper.ListDeleted();
     return outcome;
 }

@@ -23,12 +23,12 @@ public:
     SortScreens(Context& ctx, DrawPace& pace) : ctx_(ctx), pace_(pace) {}
 
     void LoadingSection(int section) override;
-    void Loaded(std::string_view key, int record) override;
+    void Loaded(std::string_view key, RecordNumber record) override;
     void SortingSection(int section) override;
     void SortingRange(int pending, int low, int high) override;
     void WritingSection(int section) override;
     void Merging() override;
-    void Merged(std::string_view key, int record) override;
+    void Merged(std::string_view key, RecordNumber record) override;
 
 private:
     void Heading(int row, std::string_view text, int progressRow);
@@ -46,7 +46,10 @@ enum class FileUpkeepMode { KeepUp, LeaveAlone };
 
 // Opens the data file of the file selector and sorts it by scheme: the section files under the
 // data path, QXALPHA.KEY in the current folder. A file of 1 byte or less is empty: nothing is
-// read or written. A record-count slot below 1 is counted from the file first.
+// read or written. A record-count slot below 1 is counted from the file first. The index sort
+// takes as many records as the key file can link; the date-order selection as many as the data
+// file can hold. A sort that fails on the way, whatever the failure, removes its work files
+// (RemoveSortWorkFiles) before the failure passes on.
 SortOutcome SortDataFile(Context& ctx, const SortScheme& scheme, FileUpkeepMode upkeep,
                          DrawPace& pace);
 

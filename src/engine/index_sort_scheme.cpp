@@ -20,7 +20,7 @@ std::optional<SortScheme> IndexSortScheme(int fileSelector, KeyRepair repairKey)
     if (fileSelector == kContactFile) {
         return SortScheme{
             [](std::string_view record) { return FieldText(record, contact_record::kCallKey); },
-            [repair = std::move(repairKey)](int, std::string& record) {
+            [repair = std::move(repairKey)](RecordNumber, std::string& record) {
                 return JudgeContact(record, repair);
             },
             kIndexSortText};
@@ -28,7 +28,7 @@ std::optional<SortScheme> IndexSortScheme(int fileSelector, KeyRepair repairKey)
     if (fileSelector == kCountyFile) {
         return SortScheme{
             [](std::string_view record) { return FieldText(record, county_record::kKey); },
-            [](int, std::string& record) {
+            [](RecordNumber, std::string& record) {
                 return IsBlankField(record, county_record::kKey) ? Verdict::SkipAsDeleted
                                                                  : Verdict::Accept;
             },

@@ -22,7 +22,7 @@ std::vector<SetAside> SetAsideEarlierFiles(Context& ctx) {
     const std::filesystem::path files[] = {FilePath(ctx, kContactFile), FilePath(ctx, kKeyFile),
                                            FilePath(ctx, kDeletedList)};
     const bool holdsSomething[] = {FileLength(ctx, kContactFile) > 0,
-                                   FileLength(ctx, kKeyFile) > kKeyFileFormat.RecordLength(),
+                                   FileLength(ctx, kKeyFile) > ctx.keys.format.RecordLength(),
                                    ListTellsOfRecords(ctx)};
     CloseFile(ctx, kContactFile);
     CloseFile(ctx, kKeyFile);
@@ -48,7 +48,7 @@ std::string NewDefaultRecord(Context& ctx) {
 }  // namespace
 
 void WriteKeyHeader(Context& ctx) {
-    RecordBuffer(ctx, kKeyFile).assign(kKeyFileFormat.RecordLength(), '\0');
+    RecordBuffer(ctx, kKeyFile).assign(ctx.keys.format.RecordLength(), '\0');
     WriteRecord(ctx, kKeyFile, 1);
     SyncFile(ctx, kKeyFile);
 }

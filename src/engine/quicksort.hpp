@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/record_number.hpp"
+
 // The in-memory sort of one section: an in-place quicksort whose pivot moves between the ends of
 // the range. Its exact steps fix the order of entries with equal keys, which the sorted record
 // list and the key tree rely on, so it is kept step for step; it is not stable.
@@ -14,7 +16,7 @@ namespace kestrel {
 // A sort key and the record it belongs to; the two always move together.
 struct SortEntry {
     std::string key;
-    int record = 0;
+    RecordNumber record = 0;
     bool operator==(const SortEntry&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/section_sort.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace {
 using Section = std::vector<SortEntry>;
 
 // The key of record r when the rule accepts it, acting on the verdict.
-std::optional<std::string> Judge(const SortJob& job, int r, std::string& bytes) {
+std::optional<std::string> Judge(const SortJob& job, RecordNumber r, std::string& bytes) {
     Verdict verdict = r == 1 ? Verdict::Accept : job.scheme.accept(r, bytes);
     switch (verdict) {
         case Verdict::Skip:
@@ -30,11 +31,11 @@ std::optional<std::string> Judge(const SortJob& job, int r, std::string& bytes) 
 }
 
 // The next section: entries for up to kSectionSize accepted records from record read + 1 on.
-Section LoadSection(const SortJob& job, int count, int& read) {
+Section LoadSection(const SortJob& job, RecordNumber count, RecordNumber& read) {
     Section section;
     section.reserve(kSectionSize);
     std::string bytes;
-    while (static_cast<int>(section.size()) < kSectionSize && read < count) {
+    while (section.size() < kSectionSize && read < count) {
         ++read;
         job.source.Read(read, bytes);
         if (auto key = Judge(job, read, bytes)) {
@@ -46,49 +47,59 @@ Section LoadSection(const SortJob& job, int count, int& read) {
 }
 
 // The records of all sections in key order: repeatedly the smallest head, the lowest section
-// among equal heads. Record 1, the head of the first section, goes first whatever its key.
-std::vector<int> Merge(const std::vector<Section>& sections, SortProgress& progress) {
-    // Each section's next entry, and the KeyHead of its key.
+// among equal heads. Record 1, the head of the first section, goes first whatever its key. The
+// heads wait in a heap, so each entry costs log2(sections) comparisons.
+std::vector<RecordNumber> Merge(const std::vector<Section>& sections, SortProgress& progress) {
+    // A section's next entry, and the KeyHead of its key.
     struct Head {
+        std::size_t section = 0;
         std::size_t next = 0;
         std::uint64_t keyHead = 0;
     };
-    std::vector<Head> heads(sections.size());
-    auto look = [&](std::size_t s) {
-        if (heads[s].next < sections[s].size())
-            heads[s].keyHead = KeyHead(sections[s][heads[s].next].key);
+    auto key = [&](const Head& h) -> const std::string& { return sections[h.section][h.next].key; };
+    // The heap's order puts the head that comes first on top.
+    auto after = [&](const Head& a, const Head& b) {
+        if (KeyBelow(key(b), b.keyHead, key(a), a.keyHead)) return true;
+        if (KeyBelow(key(a), a.keyHead, key(b), b.keyHead)) return false;
+        return b.section < a.section;
     };
-    std::vector<int> records;
+    std::vector<Head> heap;
+    std::vector<RecordNumber> records;
     std::size_t total = 0;
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        look(s);
-        total += sections[s].size();
-    }
+    for (const Section& section : sections)
+        total += section.size();
     records.reserve(total);
-    auto take = [&](std::size_t s) {
-        const SortEntry& entry = sections[s][heads[s].next++];
+    // Takes the entry of h and puts the section's next one in the heap.
+    auto take = [&](Head h) {
+        const SortEntry& entry = sections[h.section][h.next++];
         progress.Merged(entry.key, entry.record);
         records.push_back(entry.record);
-        look(s);
+        if (h.next == sections[h.section].size()) return;
+        h.keyHead = KeyHead(key(h));
+        heap.push_back(h);
+        std::push_heap(heap.begin(), heap.end(), after);
     };
-    auto key = [&](std::size_t s) -> const std::string& { return sections[s][heads[s].next].key; };
-    if (!sections.empty() && !sections[0].empty()) take(0);
-    for (;;) {
-        std::optional<std::size_t> smallest;
-        for (std::size_t s = 0; s < sections.size(); ++s) {
-            if (heads[s].next == sections[s].size()) continue;
-            if (!smallest ||
-                KeyBelow(key(s), heads[s].keyHead, key(*smallest), heads[*smallest].keyHead)) {
-                smallest = s;
-            }
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        if (sections[s].empty()) continue;
+        Head head{s, 0, KeyHead(sections[s].front().key)};
+        if (s == 0) {
+            take(head);
+        } else {
+            heap.push_back(head);
+            std::push_heap(heap.begin(), heap.end(), after);
         }
-        if (!smallest) return records;
-        take(*smallest);
     }
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), after);
+        Head smallest = heap.back();
+        heap.pop_back();
+        take(smallest);
+    }
+    return records;
 }
 
-std::vector<int> RecordsOf(const Section& section) {
-    std::vector<int> records;
+std::vector<RecordNumber> RecordsOf(const Section& section) {
+    std::vector<RecordNumber> records;
     records.reserve(section.size());
     for (const SortEntry& entry : section)
         records.push_back(entry.record);
@@ -98,30 +109,32 @@ std::vector<int> RecordsOf(const Section& section) {
 }  // namespace
 
 SortOutcome SortRecords(const SortJob& job) {
-    double slot = job.source.RecordCount();
-    auto count = SortableCount(slot);
-    if (!count) return {SortResult::TooManyRecords, 0, 0, TooManyRecordsMessage(slot)};
-    if (*count == 0) return {SortResult::Empty, 0, 0, {}};
+    const RecordNumber count = job.source.RecordCount();
+    if (!SortableCount(count, job.mostRecords))
+        return {SortResult::TooManyRecords, 0, 0,
+                TooManyRecordsMessage(count, job.mostRecords, job.holder)};
+    if (count == 0) return {SortResult::Empty, 0, 0, {}};
 
     if (job.upkeep) job.upkeep->ResetDeletedList();
+    const bool sectionFiles = WritesSectionFiles(count);
     std::vector<Section> sections;
-    int read = 0;
-    while (read < *count) {
+    RecordNumber read = 0;
+    while (read < count) {
         int number = static_cast<int>(sections.size()) + 1;
         job.progress.LoadingSection(number);
-        Section& section = sections.emplace_back(LoadSection(job, *count, read));
+        Section& section = sections.emplace_back(LoadSection(job, count, read));
         job.progress.SortingSection(number);
         QuickSortSection(section, number == 1, [&job](int pending, int low, int high) {
             job.progress.SortingRange(pending, low, high);
         });
-        if (*count >= kSectionSize) {
+        if (sectionFiles) {
             job.progress.WritingSection(number);
             job.files.Write(job.dataPath + SectionFileName(number),
                             SectionFileText(section, job.scheme.text));
         }
     }
 
-    std::vector<int> list;
+    std::vector<RecordNumber> list;
     ListNumberForm form = ListNumberForm::Plain;
     if (sections.size() == 1) {
         list = RecordsOf(sections.front());
@@ -131,8 +144,10 @@ SortOutcome SortRecords(const SortJob& job) {
         list = Merge(sections, job.progress);
     }
     job.files.Write(std::string(kSortedListName), SortedListText(list, form));
-    return {
-        SortResult::Sorted, static_cast<int>(sections.size()), static_cast<int>(list.size()), {}};
+    return {SortResult::Sorted,
+            static_cast<int>(sections.size()),
+            static_cast<RecordNumber>(list.size()),
+            {}};
 }
 
 }  // namespace kestrel

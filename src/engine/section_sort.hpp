@@ -10,7 +10,8 @@
 // The section sort: puts the records of a data file that a rule accepts into key order and
 // writes their numbers to the sorted record list QXALPHA.KEY. Records are loaded in sections
 // of 1000 and each is sorted in memory; with several sections their sorted entries are merged.
-// The index sort and the date-order selection differ only in their SortScheme.
+// Only the keys and record numbers are held, never the records. The index sort and the
+// date-order selection differ only in their SortScheme.
 namespace kestrel {
 
 // What the acceptance rule makes of a record.
@@ -26,7 +27,7 @@ enum class Verdict {
 // untested), and the layout of the text files.
 struct SortScheme {
     std::function<std::string(std::string_view record)> key;
-    std::function<Verdict(int record, std::string& bytes)> accept;
+    std::function<Verdict(RecordNumber record, std::string& bytes)> accept;
     SortTextLayout text;
 };
 
@@ -35,9 +36,9 @@ class RecordSource {
 public:
     virtual ~RecordSource() = default;
     // The record-count slot of the file: records 1 to it are sorted.
-    virtual double RecordCount() const = 0;
+    virtual RecordNumber RecordCount() const = 0;
     // Record r into bytes (NULs for a record past the end of the file).
-    virtual void Read(int record, std::string& bytes) = 0;
+    virtual void Read(RecordNumber record, std::string& bytes) = 0;
 };
 
 // Where the sort keeps the data file in order as it reads it; the index sort has one, the
@@ -48,9 +49,9 @@ public:
     // Before the first record is read: a new deleted-entry list holding no numbers.
     virtual void ResetDeletedList() = 0;
     // Records judged SkipAsDeleted, in ascending order.
-    virtual void ListAsDeleted(int record) = 0;
+    virtual void ListAsDeleted(RecordNumber record) = 0;
     // Records judged Repaired, as mended.
-    virtual void WriteBack(int record, std::string_view bytes) = 0;
+    virtual void WriteBack(RecordNumber record, std::string_view bytes) = 0;
 };
 
 // Where the section files and the sorted list go.
@@ -66,13 +67,13 @@ class SortProgress {
 public:
     virtual ~SortProgress() = default;
     virtual void LoadingSection(int /*section*/) {}
-    virtual void Loaded(std::string_view /*key*/, int /*record*/) {}
+    virtual void Loaded(std::string_view /*key*/, RecordNumber /*record*/) {}
     virtual void SortingSection(int /*section*/) {}
     // A range of the section, from 1, about to be partitioned, and how many wait behind it.
     virtual void SortingRange(int /*pending*/, int /*low*/, int /*high*/) {}
     virtual void WritingSection(int /*section*/) {}
     virtual void Merging() {}
-    virtual void Merged(std::string_view /*key*/, int /*record*/) {}
+    virtual void Merged(std::string_view /*key*/, RecordNumber /*record*/) {}
 };
 
 struct SortJob {
@@ -82,26 +83,30 @@ struct SortJob {
     SortProgress& progress;
     FileUpkeep* upkeep = nullptr;  // none: SkipAsDeleted only skips, repairs are not written
     std::string dataPath{};        // put before the names of the section files
+    // The most records the sort takes: a record count above it is refused.
+    RecordNumber mostRecords = MostSortedRecords();
+    // What holds mostRecords at most, for the refusal.
+    std::string_view holder = "an index";
 };
 
 enum class SortResult {
     Sorted,          // the list is written
     Empty,           // no records: nothing was read or written
-    TooManyRecords,  // more than MostSortedRecords(): nothing was read or written
+    TooManyRecords,  // more than the job's mostRecords: nothing was read or written
 };
 
 struct SortOutcome {
     SortResult result = SortResult::Sorted;
     int sections = 0;
-    int listed = 0;       // records in the list
-    std::string message;  // for the operator, when the file was refused
+    RecordNumber listed = 0;  // records in the list
+    std::string message;      // for the operator, when the file was refused
 };
 
-// Sorts the records of job.source. With a record count of 1000 or more every section is also
+// Sorts the records of job.source. When WritesSectionFiles(record count) every section is also
 // written to its section file. One section gives the list from memory in the scheme's
 // one-section form; several are merged, equal keys in section order, lower section first, into
-// a list of plain numbers. Record 1 leads the list in every case. Failures of the sinks
-// (FileError) pass through.
+// a list of plain numbers; the merge takes log2(sections) comparisons an entry. Record 1 leads
+// the list in every case. Failures of the sinks (FileError) pass through.
 SortOutcome SortRecords(const SortJob& job);
 
 }  // namespace kestrel

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <limits>
+#include <utility>
 
 #include "logbook/notices.hpp"
 #include "logbook/rig_entry.hpp"
@@ -34,19 +36,21 @@ void PrintBehindValue(Context& ctx, std::string_view text) {
     PrintClipped(ctx, field.row, FieldValueColumn(field) + field.length, text);
 }
 
-void ShowStateName(Context& ctx, std::string_view code) {
+// The state's name behind its value; Unknown when no state has the code.
+CheckResult ShowStateName(Context& ctx, std::string_view code) {
     int row = FindStateRow(code);
     PrintBehindValue(ctx, "   " + StateName20(row));
-    ctx.checkResult = IsEndRow(row) ? kRejected : kAccepted;
+    return IsEndRow(row) ? CheckResult::Unknown : CheckResult::Accepted;
 }
 
-void ShowQslWord(Context& ctx, char mark) {
+// The word of a QSL mark behind its value; Unknown for a mark other than Y, N and D.
+CheckResult ShowQslWord(Context& ctx, char mark) {
     std::string_view word = mark == 'Y'   ? "Yes  "
                             : mark == 'N' ? "No   "
                             : mark == 'D' ? "Dupe "
                                           : "";
     PrintBehindValue(ctx, "  " + std::string(word.empty() ? "Oops!" : word));
-    ctx.checkResult = word.empty() ? kRejected : kAccepted;
+    return word.empty() ? CheckResult::Unknown : CheckResult::Accepted;
 }
 
 // The time of day as four digits, hours and minutes.
@@ -57,11 +61,12 @@ std::string ClockTime(const Context& ctx) {
     return text;
 }
 
-void CallRule(Context& ctx) {
+// A call is needed except to find; the dupe check it starts shows other fields, whose
+// additions judge nothing here.
+CheckResult CallRule(Context& ctx) {
     const std::string& mode = ctx.st.modeLetter;
     if (IsBlankText(ctx.workText)) {
-        if (mode != mode_letter::kFind) ctx.checkResult = kRejected;
-        return;
+        return mode == mode_letter::kFind ? CheckResult::Accepted : CheckResult::Blank;
     }
     const FieldEntry& field = ctx.form.current;
     // While adding, a call that was already checked is not checked again: going back to it
@@ -77,10 +82,11 @@ void CallRule(Context& ctx) {
         LoadField(ctx, contact_field::kCall);
         ReadField(ctx);
     }
+    return CheckResult::Accepted;
 }
 
-void TimeRule(Context& ctx) {
-    if (ctx.keyIn == ctx.st.upKey || ctx.keyIn == ctx.st.downKey) return;
+CheckResult TimeRule(Context& ctx) {
+    if (ctx.keyIn == ctx.st.upKey || ctx.keyIn == ctx.st.downKey) return CheckResult::Accepted;
     if (IsBlankText(ctx.form.entered) && ctx.st.modeLetter == mode_letter::kAdd)
         ctx.workText = ClockTime(ctx);
     double time = ReadNumber(ctx.workText);
@@ -88,13 +94,11 @@ void TimeRule(Context& ctx) {
         ctx.workText = ClockTime(ctx);
         time = ReadNumber(ctx.workText);
     }
-    if (time > kHighestTime) {
-        ctx.checkResult = kRejected;
-        return;
-    }
+    if (time > kHighestTime) return CheckResult::OutOfRange;
     if (ReadNumber(FieldText(ctx.workText, time_text::kMinute)) >= 60) {
         PutField(ctx.workText, time_text::kMinute, "59");
     }
+    return CheckResult::Accepted;
 }
 
 // The last contact with a station, and how the walk of the index to it ended.
@@ -168,46 +172,58 @@ void TakeOverLastContact(Context& ctx) {
     ShowFields(ctx);
 }
 
+// Names the entry form to the error trap while a hook runs, and the place before it again once
+// the hook has returned. A hook left by an exception leaves the entry form named, so that the
+// trap tells where the run stopped.
+class EntryFormPlace {
+public:
+    explicit EntryFormPlace(Logbook& logbook)
+        : place_(logbook.errorPlace), outer_(std::exchange(place_, error_place::kEntryForm)) {}
+    ~EntryFormPlace() {
+        if (std::uncaught_exceptions() == unwinding_) place_ = outer_;
+    }
+    EntryFormPlace(const EntryFormPlace&) = delete;
+    EntryFormPlace& operator=(const EntryFormPlace&) = delete;
+
+private:
+    int& place_;
+    int outer_;
+    int unwinding_ = std::uncaught_exceptions();
+};
+
 }  // namespace
 
 void UseContactForm(Context& ctx, Logbook& logbook) {
-    auto inEntryForm = [&logbook](void (*hook)(Context&, int)) {
+    auto inEntryForm = [&logbook](auto hook) {
         return [&logbook, hook](Context& c, int field) {
-            // Not restored when the hook fails: the error trap then names the entry form.
-            int outer = logbook.errorPlace;
-            logbook.errorPlace = error_place::kEntryForm;
-            hook(c, field);
-            logbook.errorPlace = outer;
+            const EntryFormPlace place(logbook);
+            return hook(c, field);
         };
     };
     ctx.form.fieldRules = inEntryForm(ContactFieldRules);
     ctx.form.afterFieldShown = inEntryForm(ContactAfterFieldShown);
 }
 
-void ContactFieldRules(Context& ctx, int field) {
+CheckResult ContactFieldRules(Context& ctx, int field) {
     using namespace contact_field;
     switch (field) {
         case kCall:
-            CallRule(ctx);
-            break;
+            return CallRule(ctx);
         case kTimeOn:
         case kTimeOff:
-            TimeRule(ctx);
-            break;
+            return TimeRule(ctx);
         case kReportSent:
         case kReportReceived:
-            if (ReadNumber(ctx.workText) > kHighestReport) ctx.checkResult = kRejected;
-            break;
+            return ReadNumber(ctx.workText) > kHighestReport ? CheckResult::OutOfRange
+                                                             : CheckResult::Accepted;
         case kState:
-            ShowStateName(ctx, FieldText(ctx.workText, 1, contact_record::kState.length));
-            break;
+            return ShowStateName(ctx, FieldText(ctx.workText, 1, contact_record::kState.length));
         case kQslSent:
         case kQslReceived:
-            ShowQslWord(ctx, FieldText(ctx.workText, 1, 1)[0]);
-            break;
+            return ShowQslWord(ctx, FieldText(ctx.workText, 1, 1)[0]);
         default:
             FillFromRig(ctx);
-            break;
+            return CheckResult::Accepted;
     }
 }
 

@@ -15,9 +15,9 @@ namespace kestrel {
 // names the entry form.
 void UseContactForm(Context& ctx, Logbook& logbook);
 
-// The rules of an edited value (the form has set CheckResult to 1; a rule rejects with 2).
-void ContactFieldRules(Context& ctx, int field);
-// The state name or QSL word behind a shown value; CheckResult := 2 when there is none.
+// The rules of an edited value that its type's check has taken.
+CheckResult ContactFieldRules(Context& ctx, int field);
+// The state name or QSL word behind a shown value ("Oops!" for a QSL mark with none).
 void ContactAfterFieldShown(Context& ctx, int field);
 
 // While adding: the last contact with the station of the record work string, found through the

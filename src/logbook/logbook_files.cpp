@@ -36,23 +36,21 @@ bool HoldsAContact(Context& ctx) {
     return !VisitRecordBlocks(ctx, kContactFile, 2, ContactCount(ctx), noContact);
 }
 
-// The index's header is not one the contacts can hang from: a link that is no link (a negative
-// number, garbage), a link outside the files (the default record, or past the last record of the
-// contact file or the key file), or no root while the contact file holds a contact. Every walk
-// over such an index would show some of the contacts or none.
+// The index's header is not one the contacts can hang from: a key file of neither form, a link
+// that is no link (a negative number, garbage), a link outside the files (the default record, or
+// past the last record of the contact file or the key file), or no root while the contact file
+// holds a contact; or the contact file holds more records than the key file's links can name.
+// Every walk over such an index would show some of the contacts or none.
 bool IndexHeaderIsDamaged(Context& ctx) {
-    ReadRecord(ctx, kKeyFile, 1);
-    const std::string header = RecordBuffer(ctx, kKeyFile);
-    const KeyFileFormat format = ctx.keys.format;
+    const std::optional<KeyHeader> header = ReadKeyHeader(ctx);
+    if (!header || ContactCount(ctx) > ctx.keys.format.HighestLink()) return true;
     const auto keyRecords =
-        static_cast<RecordNumber>(FileLength(ctx, kKeyFile) / format.RecordLength());
+        static_cast<RecordNumber>(FileLength(ctx, kKeyFile) / ctx.keys.format.RecordLength());
     const RecordNumber last = std::min(ContactCount(ctx), keyRecords);
-    for (KeyLink link : {KeyLink::Left, KeyLink::Right, KeyLink::Parent}) {
-        auto record = ReadLink(header, link, format);
-        if (!record) return true;
-        if (*record != 0 && (*record < 2 || *record > last)) return true;
+    for (RecordNumber record : {header->left, header->right, header->parent}) {
+        if (record != 0 && (record < 2 || record > last)) return true;
     }
-    return *ReadLink(header, KeyLink::Right, format) == 0 && HoldsAContact(ctx);
+    return header->right == 0 && HoldsAContact(ctx);
 }
 
 // The contact file holds fewer records than its list told of: the operator learns which
@@ -88,7 +86,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
     OpenDataFile(ctx);
     // A key file without a whole header record holds no index: one is rebuilt for the contacts
     // the file holds.
-    if (FileLength(ctx, kKeyFile) < kKeyFileFormat.RecordLength()) {
+    if (FileLength(ctx, kKeyFile) < ctx.keys.format.RecordLength()) {
         if (FileLength(ctx, kContactFile) >= 2 * contact_record::kLength) AskForRebuild(ctx);
         WriteKeyHeader(ctx);
     }

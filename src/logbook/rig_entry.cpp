@@ -68,9 +68,7 @@ void TakeFrequency(Context& ctx, std::uint64_t hertz) {
     }
     const std::string blank = ctx.workText;
     ctx.workText = MegahertzText(hertz, ctx.form.current.decimals);
-    CheckField(ctx);
-    if (ctx.checkResult == kAccepted) return;
-    ctx.checkResult = kAccepted;
+    if (IsAccepted(CheckField(ctx))) return;
     ctx.workText = blank;
     Tell(ctx, "The rig's " + shown + " does not fit the frequency field: it is not typed in.");
 }

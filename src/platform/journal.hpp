@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/commit_lock.hpp"
 
 // The rollback journal of a logbook folder. Before an operation changes its files, it writes
 // to the journal what it will change, and forces that out: every file's length before and after,
@@ -42,11 +45,13 @@ inline constexpr std::string_view kJournalName = "kestrel-journal";
 inline constexpr std::string_view kSetAsideSuffix = ".not-applied";
 
 // A file a journal may cover: its name in the folder (matched without regard to letter case) and
-// the length of its records. Its length is bounded by kMaxJournaledRecords of them, more than
-// the largest logbook holds (a million contacts and the index header).
+// the length of its records, at whose boundaries its stretches are cut. Its length is bounded by
+// mostBytes, or when that is 0 by kMaxJournaledRecords of its records, more than the largest
+// logbook holds (a million contacts and the index header).
 struct CoveredFile {
     std::string name;
     std::size_t recordLength = 0;
+    std::uint64_t mostBytes = 0;
 };
 using JournalCoverage = std::span<const CoveredFile>;
 inline constexpr std::uint64_t kMaxJournaledRecords = std::uint64_t{1} << 20;
@@ -168,8 +173,9 @@ private:
     std::filesystem::path folder_;
     JournalCoverage covered_;
     int fd_ = -1;
-    int journal_ = -1;      // the journal file this object made, kept open
-    bool holding_ = false;  // it holds an operation not yet cleared
+    std::optional<CommitLock> commitLock_;  // held from Write to Clear or to the recovery
+    int journal_ = -1;                      // the journal file this object made, kept open
+    bool holding_ = false;                  // it holds an operation not yet cleared
 };
 
 }  // namespace kestrel

@@ -1,7 +1,8 @@
 #include "reports/tally_table.hpp"
 
 #include <algorithm>
-#include <unordered_map>
+#include <array>
+#include <cstdint>
 
 #include "shared/state_table.hpp"
 
@@ -14,17 +15,34 @@ constexpr std::string_view kUnknownName = "UNKNOWN";
 constexpr std::string_view kDuplicateMarks = "DD";
 constexpr int kNotCounted = -1;
 
+constexpr int kCodeSymbols = 27;  // A to Z and the blank
+
+// The place of a two-character code among all pairs of capital letters and blanks, or -1 for a
+// code with any other character.
+int CodeSlot(std::string_view code) {
+    auto symbol = [](char c) {
+        return c >= 'A' && c <= 'Z' ? c - 'A' : c == ' ' ? kCodeSymbols - 1 : -1;
+    };
+    const int first = symbol(code[0]);
+    const int second = symbol(code[1]);
+    return first < 0 || second < 0 ? -1 : first * kCodeSymbols + second;
+}
+
 // The entry of a state code: the first row with the code, counted from 1 as the table's
-// entries are; 0 for a code that is not in the table.
+// entries are; 0 for a code that is not in the table. The table's codes are capital letters
+// and blanks, so an array over those pairs answers at once.
 int StateEntry(std::string_view code) {
-    static const std::unordered_map<std::string_view, int> entries = [] {
-        std::unordered_map<std::string_view, int> byCode;
-        for (int row = 0; !IsEndRow(row); ++row)
-            byCode.emplace(StateTable()[row].code, row + 1);
-        return byCode;
+    static const std::array<std::uint8_t, kCodeSymbols* kCodeSymbols> entries = [] {
+        std::array<std::uint8_t, kCodeSymbols * kCodeSymbols> bySlot{};
+        for (int row = 0; !IsEndRow(row); ++row) {
+            const int slot = CodeSlot(StateTable()[static_cast<std::size_t>(row)].code);
+            if (slot >= 0 && bySlot[static_cast<std::size_t>(slot)] == 0)
+                bySlot[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(row + 1);
+        }
+        return bySlot;
     }();
-    const auto found = entries.find(code);
-    return found == entries.end() ? 0 : found->second;
+    const int slot = CodeSlot(code);
+    return slot < 0 ? 0 : entries[static_cast<std::size_t>(slot)];
 }
 
 // The text of a field of a record at least as long as the field reaches.
@@ -52,7 +70,7 @@ int TallyTable::EntryFor(std::string_view record) {
     if (entry == 0) return kNotCounted;
     std::string_view country = FieldIn(record, contact_record::kCountry);
     if (entry != kUnknownEntry || IsBlankText(country)) return entry;
-    if (auto known = countryEntries_.find(std::string(country)); known != countryEntries_.end()) {
+    if (auto known = countryEntries_.find(country); known != countryEntries_.end()) {
         return known->second;
     }
     if (Size() >= kMostTallyEntries) return kUnknownEntry;

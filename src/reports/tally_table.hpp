@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,7 +45,14 @@ private:
     int EntryFor(std::string_view record);
 
     std::vector<TallyEntry> entries_;
-    std::unordered_map<std::string, int> countryEntries_;  // by the country's text
+    // The countries' entries by their text, looked up with the record's own text.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> countryEntries_;
 };
 
 }  // namespace kestrel

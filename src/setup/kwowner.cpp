@@ -32,28 +32,26 @@ constexpr FieldNeed kOwnerLayoutNeeds[] = {
     {kMarginField, "Left Margin", setup_record::kLabelMargin, true},
 };
 
-void LabelRules(Context& ctx, int field) {
+CheckResult LabelRules(Context& ctx, int field) {
     using namespace setup_number;
     const std::string& work = ctx.st.recordWork;
     std::optional<int> value = WholeNumberText(ctx.workText);
     auto within = [&](int lowest, int highest) {
-        if (!value || *value < lowest || *value > highest) ctx.checkResult = kRejected;
+        if (!value) return CheckResult::NotInForm;
+        return *value < lowest || *value > highest ? CheckResult::OutOfRange
+                                                   : CheckResult::Accepted;
     };
     switch (field) {
         case kHeightField:
-            within(kLabelHeight.lowest, kLabelHeight.highest);
-            break;
+            return within(kLabelHeight.lowest, kLabelHeight.highest);
         case kWidthField:
-            within(kLabelWidth.lowest, kLabelWidth.highest);
-            break;
+            return within(kLabelWidth.lowest, kLabelWidth.highest);
         case kFirstLineField:
-            within(kLabelFirstLine.lowest, SetupValue(work, kLabelHeight));
-            break;
+            return within(kLabelFirstLine.lowest, SetupValue(work, kLabelHeight));
         case kMarginField:
-            within(kLabelMargin.lowest, SetupValue(work, kLabelWidth) - kMarginRoom);
-            break;
+            return within(kLabelMargin.lowest, SetupValue(work, kLabelWidth) - kMarginRoom);
         default:
-            break;
+            return CheckResult::Accepted;
     }
 }
 

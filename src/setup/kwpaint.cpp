@@ -9,6 +9,7 @@
 #include "shared/field_convert.hpp"
 #include "shared/form.hpp"
 #include "shared/layout_fitness.hpp"
+#include "shared/scoped_value.hpp"
 #include "shared/screen.hpp"
 #include "shared/screen_layout.hpp"
 #include "shared/setup_record.hpp"
@@ -99,27 +100,28 @@ void DrawColourScreen(Context& ctx) {
 // gives "17") is taken alone. The input background must differ from the input foreground, the
 // normal background from the normal foreground. The border, once accepted, shows the whole
 // screen in the colours chosen.
-void ColourRules(Context& ctx, int field) {
-    if (!IsColourField(field)) return;
+CheckResult ColourRules(Context& ctx, int field) {
+    if (!IsColourField(field)) return CheckResult::Accepted;
     std::optional<int> colour = ColourOf(ctx.workText);
     if (!colour) {
         ctx.workText = " " + ctx.workText.substr(0, 1);
         colour = ColourOf(ctx.workText);
     }
-    if (!colour || (field == kHighlightBgField && colour == ColourInWork(ctx, kHighlightFgField)) ||
+    if (!colour) return CheckResult::OutOfRange;
+    if ((field == kHighlightBgField && colour == ColourInWork(ctx, kHighlightFgField)) ||
         (field == kNormalBgField && colour == ColourInWork(ctx, kNormalFgField))) {
-        ctx.checkResult = kRejected;
-        return;
+        return CheckResult::SameColours;
     }
     if (field == kBorderField) {
         const FieldEntry& entry = ctx.form.current;
         PutField(ctx.st.recordWork, entry.position, entry.length, ctx.workText);
         TakeColours(ctx.st, ctx.st.recordWork);
-        const std::string typed = ctx.workText;
+        // The screen drawn again shows every field: the typed text is the one judged.
+        const ScopedValue typed(ctx.workText);
         DrawColourScreen(ctx);
         ShowQuestionHints(ctx);
-        ctx.workText = typed;
     }
+    return CheckResult::Accepted;
 }
 
 void ColourDialogue(Context& ctx) {

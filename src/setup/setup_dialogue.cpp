@@ -45,7 +45,7 @@ bool SaveWorkString(Context& ctx) {
 
 }  // namespace
 
-void UseWholeLayout(Context& ctx, FieldHook fieldRules, FieldHook afterFieldShown) {
+void UseWholeLayout(Context& ctx, FieldRule fieldRules, FieldHook afterFieldShown) {
     ctx.form.first = 1;
     ctx.form.last = ctx.st.fieldCount;
     ctx.form.checksOff.clear();

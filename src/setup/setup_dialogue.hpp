@@ -12,7 +12,7 @@ namespace kestrel {
 inline constexpr int kUnsavedLabelFirstLine = 2;
 
 // The walk range is the whole layout, with the program's rules for its fields.
-void UseWholeLayout(Context& ctx, FieldHook fieldRules, FieldHook afterFieldShown);
+void UseWholeLayout(Context& ctx, FieldRule fieldRules, FieldHook afterFieldShown);
 
 // Asks question on line 25 with the Yes / No / Esc choice; true when it is answered Y.
 bool AskToExamine(Context& ctx, std::string_view question);

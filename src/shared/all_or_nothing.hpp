@@ -53,6 +53,7 @@ private:
     Context& ctx_;
     std::array<double, kFileSlots> counts_;
     std::array<double, kFileSlots> currents_;
+    KeyFileFormat keyFileForm_;
     bool running_ = true;
 };
 
@@ -62,8 +63,8 @@ private:
 std::optional<Undone> RunAllOrNothing(Context& ctx,
                                       const std::function<std::optional<Undone>()>& change);
 
-// What an index operation's status refuses: a record the links cannot hold, or a damaged index,
+// What an index operation's status refuses: a record no links can hold, or a damaged index,
 // which wants a rebuild; nothing when the operation went through.
-std::optional<Undone> IndexRefusal(const Context& ctx, IndexStatus status);
+std::optional<Undone> IndexRefusal(IndexStatus status);
 
 }  // namespace kestrel

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,10 +16,6 @@ namespace kestrel {
 
 // The operator's answer to a Yes / No / Esc question.
 enum class Answer { Esc, Yes, No };
-
-// CheckResult: how a check judged a key or a text.
-inline constexpr std::int16_t kAccepted = 1;
-inline constexpr std::int16_t kRejected = 2;
 
 // What a program starts with: the shared block, the screen, the machine, and the programs a
 // hand-over can reach. A tool that uses the data layer without the suite passes no programs
@@ -53,9 +48,8 @@ struct Context {
     Platform& platform;
     const ProgramCatalog* programs;
 
-    std::string keyIn;             // the last key string read
-    std::string workText;          // the text being edited, checked or converted
-    std::int16_t checkResult = 0;  // kAccepted or kRejected once a check has run
+    std::string keyIn;     // the last key string read
+    std::string workText;  // the text being edited, checked or converted
 
     FieldTable layout;  // the screen layout of this program's form
     DataFiles files;    // open record files and their record buffers, by file number

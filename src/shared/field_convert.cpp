@@ -85,10 +85,6 @@ std::string NumberPicture(const FieldEntry& field, double value) {
     return picture + std::string(Size(trailing), ' ');
 }
 
-void Accept(Context& ctx, bool accepted) {
-    ctx.checkResult = accepted ? kAccepted : kRejected;
-}
-
 bool AllDigits(const std::string& text) {
     return std::all_of(text.begin(), text.end(), IsDigitChar);
 }
@@ -138,30 +134,30 @@ bool NormaliseDate(std::string& text) {
 // digit counts as 0), a day the month has (February 29 in years divisible by 4), and both
 // separators "-", or both "/" or "." (which become "-"). A date whose parts are good gets its
 // blanks as "0", also when its separators are not.
-bool JudgeDate(std::string& text) {
+CheckResult JudgeDate(std::string& text) {
     // Each part is two digits, or a blank and a digit; read as a number, "1-" or "5 " would
     // pass as 1 and 5, and "5 " would then be stored as 50.
     for (FieldSpan part : {date_text::kMonth, date_text::kDay, date_text::kYear}) {
         const char first = text[At(part)];
         if (!IsDigitChar(text[At(part) + 1]) || !(IsDigitChar(first) || first == ' ')) {
-            return false;
+            return CheckResult::NotInForm;
         }
     }
     static constexpr std::string_view kMonthLengths = "312831303130313130313031";
     double month = NumberAt(text, At(date_text::kMonth), 2);
     double day = NumberAt(text, At(date_text::kDay), 2);
     double year = NumberAt(text, At(date_text::kYear), 2);
-    if (month < 1 || month > 12 || year < 0 || year > 99) return false;
+    if (month < 1 || month > 12 || year < 0 || year > 99) return CheckResult::NoSuchDate;
     auto monthIndex = static_cast<std::size_t>(month) - 1;
     double days = ReadNumber(kMonthLengths.substr(2 * monthIndex, 2));
     if (month == 2 && std::fmod(year, 4) == 0) days = 29;
-    if (day < 1 || day > days) return false;
+    if (day < 1 || day > days) return CheckResult::NoSuchDate;
     char& first = text[At(date_text::kFirstSeparator)];
     char& second = text[At(date_text::kSecondSeparator)];
     bool accepted = first == second && (first == '-' || first == '.' || first == '/');
     if (accepted) first = second = '-';
     std::replace(text.begin(), text.end(), ' ', '0');
-    return accepted;
+    return accepted ? CheckResult::Accepted : CheckResult::MixedSeparators;
 }
 
 }  // namespace
@@ -220,7 +216,7 @@ void ShowField(Context& ctx) {
     PrintClipped(ctx, field.row, FieldValueColumn(field), shown);
 }
 
-void CheckField(Context& ctx) {
+CheckResult CheckField(Context& ctx) {
     using namespace field_type;
     switch (ctx.form.current.type) {
         case kDate:
@@ -237,45 +233,47 @@ void CheckField(Context& ctx) {
         case kOperator:
             return CheckOperator(ctx);
         default:
-            ctx.checkResult = kAccepted;
+            return CheckResult::Accepted;
     }
 }
 
-void CheckDate(Context& ctx) {
+CheckResult CheckDate(Context& ctx) {
     std::string& text = ctx.workText;
     // A date word stands as the editor put it into a field of any length.
     const std::string word = FittedText(text, date_text::kLength);
     if (std::find(kDateWords.begin(), kDateWords.end(), word) != kDateWords.end()) {
-        return Accept(ctx, true);
+        return CheckResult::Accepted;
     }
-    Accept(ctx, NormaliseDate(text) && JudgeDate(text));
+    return NormaliseDate(text) ? JudgeDate(text) : CheckResult::NotInForm;
 }
 
-void CheckMonthYear(Context& ctx) {
+CheckResult CheckMonthYear(Context& ctx) {
     std::string& text = ctx.workText;
     // Judged as typed, without the blanks after it, so that 1/88 in a field of five is taken.
     TrimRight(ctx);
-    if (text.size() < 4) return Accept(ctx, false);
+    if (text.size() < 4) return CheckResult::NotInForm;
     if (text.size() == 4) text.insert(0, 1, '0');
     // The separator typed after the month serves for both: 12/88 is judged as 12/01/88.
     text = Mid(text, 0, 3) + "01" + Mid(text, 2, 3);
-    CheckDate(ctx);
+    const CheckResult result = CheckDate(ctx);
     text = Mid(text, 0, 3) + Mid(text, At(date_text::kYear), 2);
+    return result;
 }
 
-void CheckMonthDay(Context& ctx) {
+CheckResult CheckMonthDay(Context& ctx) {
     std::string& text = ctx.workText;
     TrimRight(ctx);  // judged as typed, as for month and year
-    if (text.size() < 4) return Accept(ctx, false);
+    if (text.size() < 4) return CheckResult::NotInForm;
     if (text.size() == 4) text.insert(0, 1, '0');
     int year = ctx.platform.clock.Today().year % 100;
     std::string yearDigits{static_cast<char>('0' + year / 10), static_cast<char>('0' + year % 10)};
     text = Mid(text, 0, 5) + text[2] + yearDigits;
-    CheckDate(ctx);
+    const CheckResult result = CheckDate(ctx);
     text = Mid(text, 0, 5);
+    return result;
 }
 
-void CheckDateDigits(Context& ctx) {
+CheckResult CheckDateDigits(Context& ctx) {
     std::string& text = ctx.workText;
     TrimRight(ctx);  // judged as typed, as for month and year
     switch (text.size()) {
@@ -291,14 +289,15 @@ void CheckDateDigits(Context& ctx) {
             text.insert(2, 1, '-');
             break;
         default:
-            return Accept(ctx, false);
+            return CheckResult::NotInForm;
     }
-    CheckDate(ctx);
+    const CheckResult result = CheckDate(ctx);
     text = Mid(text, At(date_text::kMonth), 2) + Mid(text, At(date_text::kDay), 2) +
            Mid(text, At(date_text::kYear), 2);
+    return result;
 }
 
-void AlignDecimal(Context& ctx) {
+CheckResult AlignDecimal(Context& ctx) {
     const FieldEntry& field = ctx.form.current;
     const int length = std::max<int>(field.length, 0);
     const int decimals = std::max<int>(field.decimals, 0);
@@ -308,7 +307,7 @@ void AlignDecimal(Context& ctx) {
     std::string word = start == std::string::npos
                            ? std::string(1, '0')
                            : text.substr(start, text.find(' ', start) - start);
-    if (!IsNumberWord(word)) return Accept(ctx, false);
+    if (!IsNumberWord(word)) return CheckResult::NotInForm;
     const std::string entered = word;
     if (word.find('.') == std::string::npos) word += '.';
     // Shift the point (1-based position p) onto its place w.
@@ -329,16 +328,18 @@ void AlignDecimal(Context& ctx) {
         }
     }
     text = word;
-    Accept(ctx, ReadNumber(text) == ReadNumber(entered));
+    return ReadNumber(text) == ReadNumber(entered) ? CheckResult::Accepted
+                                                   : CheckResult::DigitsLost;
 }
 
-void CheckOperator(Context& ctx) {
+CheckResult CheckOperator(Context& ctx) {
     static constexpr std::string_view kOperators[] = {"= ", "EQ", "GT", "> ", "LT", "< ",
                                                       "GE", ">=", "=>", "LE", "<=", "=<"};
     std::string& text = ctx.workText;
     if (text == " =" || text == " >" || text == " <") text = std::string{text[1], ' '};
-    Accept(ctx,
-           std::find(std::begin(kOperators), std::end(kOperators), text) != std::end(kOperators));
+    bool known =
+        std::find(std::begin(kOperators), std::end(kOperators), text) != std::end(kOperators);
+    return known ? CheckResult::Accepted : CheckResult::Unknown;
 }
 
 }  // namespace kestrel

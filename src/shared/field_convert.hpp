@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/check_result.hpp"
 #include "shared/context.hpp"
 
 // A form field's three shapes: bytes in the record work string, editable text in WorkText and
@@ -36,28 +37,28 @@ void WriteField(Context& ctx);
 // fills the picture with "*": never a wrong number.
 void ShowField(Context& ctx);
 
-// Judges WorkText by the field's type and may bring it into its stored form; CheckResult := 1
-// accepted, 2 rejected. Types without a check are accepted unchanged.
-void CheckField(Context& ctx);
+// Judges WorkText by the field's type and may bring it into its stored form. Types without a
+// check accept it unchanged.
+CheckResult CheckField(Context& ctx);
 
 // A full date: month, day and year of two digits each with "-" between (12-25-88), or one of
 // the date words unchanged. Also taken: "/" or "." as both separators, six digits without
 // separators, and a one-digit month or day (1/5/88 becomes 01-05-88).
-void CheckDate(Context& ctx);
+CheckResult CheckDate(Context& ctx);
 // Month and year, stored as 12-88 (type 7). These three date checks judge the text without the
 // blanks after it, so that 1/88 typed into a field of five is taken.
-void CheckMonthYear(Context& ctx);
+CheckResult CheckMonthYear(Context& ctx);
 // Month and day, stored as 12-25 (type 9); February 29 is taken only when the last two digits
 // of today's year are divisible by 4.
-void CheckMonthDay(Context& ctx);
+CheckResult CheckMonthDay(Context& ctx);
 // A date of six digits without separators, stored as 122588 (type 8); five or four digits
 // stand for a one-digit month, or month and day (1588 is 010588).
-void CheckDateDigits(Context& ctx);
+CheckResult CheckDateDigits(Context& ctx);
 // A decimal number as text aligned on its point, filled with "0" (type 10) or blanks (type 11)
 // in front; rejected when digits would be lost or the text is not a number.
-void AlignDecimal(Context& ctx);
+CheckResult AlignDecimal(Context& ctx);
 // A comparison operator: "= ", "EQ", "GT", "> ", "LT", "< ", "GE", ">=", "=>", "LE", "<=",
 // "=<"; " =", " >" and " <" are taken as "= ", "> " and "< ".
-void CheckOperator(Context& ctx);
+CheckResult CheckOperator(Context& ctx);
 
 }  // namespace kestrel

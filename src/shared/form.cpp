@@ -8,6 +8,7 @@
 #include "shared/context.hpp"
 #include "shared/field_convert.hpp"
 #include "shared/field_editor.hpp"
+#include "shared/scoped_value.hpp"
 #include "shared/screen.hpp"
 
 namespace kestrel {
@@ -31,25 +32,27 @@ const FieldEntry& Field(const Context& ctx, int field) {
     return ctx.layout.at(static_cast<std::size_t>(field));
 }
 
+// The program's rules for the loaded field. They may show or load other fields; the form goes
+// on with this one.
+CheckResult ProgramRules(Context& ctx) {
+    if (!ctx.form.fieldRules) return CheckResult::Accepted;
+    const ScopedValue field(ctx.form.field);
+    const ScopedValue current(ctx.form.current);
+    return ctx.form.fieldRules(ctx, ctx.form.field);
+}
+
 // The checks of an edited text, the type's and then the program's; true when it is accepted,
 // WorkText then in its stored form.
 bool Accepted(Context& ctx, const std::string& old) {
-    const int field = ctx.form.field;
-    const FieldEntry loaded = ctx.form.current;
+    const FieldEntry& loaded = ctx.form.current;
     // An unchanged decimal field left with an arrow is not judged: walking past a field leaves
     // it as it stands.
     bool arrow = ctx.keyIn == ctx.st.upKey || ctx.keyIn == ctx.st.downKey;
     bool decimal = IsDecimalTextType(loaded.type);
     if (!arrow || !decimal || ReadNumber(ctx.workText) != ReadNumber(old)) {
-        CheckField(ctx);
-        if (ctx.checkResult != kAccepted) return false;
+        if (!IsAccepted(CheckField(ctx))) return false;
     }
-    ctx.checkResult = kAccepted;
-    RunHook(ctx.form.fieldRules, ctx, field);
-    // The program's rules may show or load other fields; the form goes on with this one.
-    ctx.form.field = field;
-    ctx.form.current = loaded;
-    if (ctx.checkResult != kAccepted) return false;
+    if (!IsAccepted(ProgramRules(ctx))) return false;
     // A number keeps its full text: WriteField stores its value, and cutting could change it.
     if (!IsBinaryType(loaded.type)) ctx.workText = FittedText(ctx.workText, loaded.length);
     return true;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "shared/check_result.hpp"
 #include "shared/screen_layout.hpp"
 
 // The form machinery every program with a form shares: drawing the labels of a layout,
@@ -12,11 +13,12 @@ namespace kestrel {
 
 struct Context;
 
-// A program's addition to the form for one field: FieldRules judges an edited value (the form
-// sets CheckResult to 1 before the call, so a hook only has to reject, and it may rewrite
-// WorkText); AfterFieldShown prints behind a value just shown, the cursor standing right after
-// it. The field number is the one the form is working on; its attributes are in
+// A program's additions to the form for one field. FieldRule judges an edited value that the
+// type's check has taken, and may rewrite WorkText; the form stores the value only when the rule
+// returns Accepted. AfterFieldShown prints behind a value just shown, the cursor standing right
+// after it. The field number is the one the form is working on; its attributes are in
 // ctx.form.current.
+using FieldRule = std::function<CheckResult(Context& ctx, int field)>;
 using FieldHook = std::function<void(Context& ctx, int field)>;
 
 // What the form works with besides the record work string. The walk range, the checks-off
@@ -28,7 +30,7 @@ struct FormState {
     int last = 0;
     std::string checksOff;  // "Y": edited text is taken without any check
     std::string entered;    // the text as the editor returned it, before any check rewrote it
-    FieldHook fieldRules;
+    FieldRule fieldRules;
     FieldHook afterFieldShown;
 };
 

@@ -1,6 +1,9 @@
 #include "shared/journaled_files.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,8 +21,11 @@ CoveredFile DataFile(int fileNumber) {
     return {std::string(kind.name), kind.recordLength};
 }
 
+// Cut at the narrow form's records whichever form it holds, so that a journal reads the same
+// before and after a move to the wide form; bounded by the wide form's largest file.
 CoveredFile KeyFile(int selector) {
-    return {std::string(KeyFileOf(selector)->name), kKeyFileFormat.RecordLength()};
+    return {std::string(KeyFileOf(selector)->name), kKeyFileFormat.RecordLength(),
+            static_cast<std::uint64_t>(MostIndexedRecords()) * kWideKeyFileFormat.RecordLength()};
 }
 
 CoveredFile DeletedList(int fileNumber) {
@@ -27,6 +33,19 @@ CoveredFile DeletedList(int fileNumber) {
 }
 
 }  // namespace
+
+std::size_t JournalRecordLength(std::string_view name, std::size_t recordLength) {
+    for (const CoveredFile& file : JournaledFiles()) {
+        if (file.name.size() == name.size() &&
+            std::equal(name.begin(), name.end(), file.name.begin(),
+                       [](unsigned char a, unsigned char b) {
+                           return std::tolower(a) == std::tolower(b);
+                       })) {
+            return file.recordLength;
+        }
+    }
+    return recordLength;
+}
 
 JournalCoverage JournaledFiles() {
     static const std::vector<CoveredFile> files = {

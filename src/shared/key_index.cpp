@@ -1,9 +1,11 @@
 #include "shared/key_index.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/number_text.hpp"
+#include "shared/balanced_tree.hpp"
 #include "shared/binary_fields.hpp"
 #include "shared/context.hpp"
 #include "shared/data_files.hpp"
@@ -19,6 +21,10 @@ int Order(T left, T right) {
 
 int LinkPosition(KeyLink link, KeyFileFormat format) {
     return 1 + static_cast<int>(link) * format.linkWidth;
+}
+
+std::size_t SidePosition(KeyFileFormat format) {
+    return 3 * static_cast<std::size_t>(format.linkWidth);
 }
 
 void FitRecord(std::string& keyRecord, KeyFileFormat format) {
@@ -114,7 +120,11 @@ private:
         Node node;
         node.number = n;
         node.bytes = RecordBuffer(ctx_, kKeyFile);
-        auto left = ReadLink(node.bytes, KeyLink::Left, format_);
+        // The wide header holds its mark where a node holds its left link: it has no left child.
+        const bool marked = format_.wide && n == 1;
+        if (marked && !node.bytes.starts_with(kWideKeyMark)) return std::nullopt;
+        auto left =
+            marked ? std::optional<RecordNumber>(0) : ReadLink(node.bytes, KeyLink::Left, format_);
         auto right = ReadLink(node.bytes, KeyLink::Right, format_);
         auto parent = ReadLink(node.bytes, KeyLink::Parent, format_);
         if (!left || !right || !parent) return std::nullopt;
@@ -137,16 +147,59 @@ private:
     IndexStatus status_ = IndexStatus::Ok;
 };
 
-// The key file of the key-file selector, opened when no key file is open; false when the
-// selector names none.
-bool UseKeyFile(Context& ctx) {
+// The key file of the key-file selector, opened when no key file is open: Ok, NoKeyFile when the
+// selector names none, Damaged when the file holds neither form.
+IndexStatus UseKeyFile(Context& ctx) {
     if (ctx.keys.selector == 0 || !IsFileOpen(ctx, kKeyFile)) OpenKeyFile(ctx);
-    return ctx.keys.selector != 0;
+    if (ctx.keys.selector == 0) return IndexStatus::NoKeyFile;
+    return ctx.keys.formKnown ? IndexStatus::Ok : IndexStatus::Damaged;
 }
 
-// Whether record is a node number that links can hold.
-bool Linkable(const Context& ctx, RecordNumber record) {
-    return record >= 2 && record <= ctx.keys.format.HighestLink();
+// Whether record is a node number that the links of some form can hold.
+bool Linkable(RecordNumber record) {
+    return record >= 2 && record <= MostIndexedRecords();
+}
+
+// The nodes of the subtree on side of from, in key order, appended to order; false when a link
+// on the way is damaged.
+bool InKeyOrder(KeyTree& tree, const Node& from, char side, std::vector<int>& order) {
+    std::vector<Node> above;
+    std::optional<Node> node;
+    if (from.Child(side) != 0 && !(node = tree.Child(from, side))) return false;
+    while (node || !above.empty()) {
+        while (node) {
+            above.push_back(std::move(*node));
+            node.reset();
+            const Node& top = above.back();
+            if (top.left != 0 && !(node = tree.Child(top, 'L'))) return false;
+        }
+        const Node top = std::move(above.back());
+        above.pop_back();
+        order.push_back(static_cast<int>(top.number));
+        if (top.right != 0 && !(node = tree.Child(top, 'R'))) return false;
+    }
+    return true;
+}
+
+// The form of the key file open as file 11: that of the records an operation holds for it once
+// it changed its form, else as its first bytes and length tell.
+std::optional<KeyFileFormat> FormOfOpenKeyFile(Context& ctx) {
+    if (ctx.files.held) {
+        auto it = ctx.files.held->find(FilePath(ctx, kKeyFile));
+        if (it != ctx.files.held->end() &&
+            it->second.recordLength == kWideKeyFileFormat.RecordLength()) {
+            return kWideKeyFileFormat;
+        }
+    }
+    std::string head;
+    ReadRecords(ctx, kKeyFile, 1, 2, head);
+    return KeyFileFormOf(head, FileLength(ctx, kKeyFile));
+}
+
+void OpenInForm(Context& ctx, std::string_view name, KeyFileFormat format) {
+    OpenRecordFile(ctx, kKeyFile, name, format.RecordLength(),
+                   static_cast<std::uint64_t>(format.HighestLink()));
+    ctx.keys.format = format;
 }
 
 // Unlinks target, which has one child or none: that child, or none, takes its place under
@@ -199,10 +252,8 @@ bool ReplaceBySuccessor(KeyTree& tree, Node& target, Node& parent, Node& left, N
 
 // Next (forward 'R') or previous (forward 'L') node in key order.
 IndexFound Step(Context& ctx, RecordNumber record, char forward) {
-    if (!UseKeyFile(ctx)) return {.status = IndexStatus::NoKeyFile};
-    if (record < 1 || record > ctx.keys.format.HighestLink()) {
-        return {.status = IndexStatus::OutOfRange};
-    }
+    if (IndexStatus status = UseKeyFile(ctx); status != IndexStatus::Ok) return {.status = status};
+    if (record < 1 || record > MostIndexedRecords()) return {.status = IndexStatus::OutOfRange};
     KeyTree tree(ctx);
     if (!tree.Holds(record)) return {};  // not a node: nothing follows it
     auto node = tree.Read(record);
@@ -228,7 +279,22 @@ RecordNumber KeyFileFormat::HighestLink() const {
     RecordNumber highest = 1;
     for (int i = 0; i < linkWidth; ++i)
         highest *= 10;
-    return highest - 1;
+    return mostRecords != 0 ? std::min(mostRecords, highest - 1) : highest - 1;
+}
+
+std::optional<KeyFileFormat> KeyFileFormOf(std::string_view head, std::uint64_t length) {
+    if (!head.starts_with(kWideKeyMark)) return kKeyFileFormat;
+    const std::uint64_t wide = kWideKeyFileFormat.RecordLength();
+    if (length < wide || length % wide != 0) return std::nullopt;
+    return kWideKeyFileFormat;
+}
+
+KeyFileFormat KeyFileFormFor(RecordNumber records) {
+    return records <= kKeyFileFormat.HighestLink() ? kKeyFileFormat : kWideKeyFileFormat;
+}
+
+RecordNumber MostIndexedRecords() {
+    return kWideKeyFileFormat.HighestLink();
 }
 
 std::optional<KeyFileKind> KeyFileOf(int selector) {
@@ -270,13 +336,13 @@ void SetLink(std::string& keyRecord, KeyLink link, RecordNumber value, KeyFileFo
 }
 
 char ReadSide(std::string_view keyRecord, KeyFileFormat format) {
-    std::size_t at = format.RecordLength() - 1;
+    std::size_t at = SidePosition(format);
     return at < keyRecord.size() ? keyRecord[at] : '\0';
 }
 
 void SetSide(std::string& keyRecord, char side, KeyFileFormat format) {
     FitRecord(keyRecord, format);
-    keyRecord[format.RecordLength() - 1] = side;
+    keyRecord[SidePosition(format)] = side;
 }
 
 void OpenKeyFile(Context& ctx) {
@@ -297,15 +363,63 @@ void OpenKeyFile(Context& ctx) {
         SyncFile(ctx, kKeyFile);
         return;
     }
-    OpenRecordFile(ctx, kKeyFile, kind->name, work.format.RecordLength(),
-                   work.format.HighestLink());
+    OpenInForm(ctx, kind->name, kKeyFileFormat);
     work.selector = selector;
     work.fileName = fileName;
+    std::optional<KeyFileFormat> form = FormOfOpenKeyFile(ctx);
+    work.formKnown = form.has_value();
+    if (form && form->wide) OpenInForm(ctx, kind->name, *form);
+}
+
+void ChangeKeyFileForm(Context& ctx, KeyFileFormat format) {
+    if (!ctx.files.held) throw std::logic_error("the key file changes its form in an operation");
+    ctx.files.held->erase(FilePath(ctx, kKeyFile));
+    OpenInForm(ctx, KeyFileOf(ctx.keys.selector)->name, format);
+    ctx.keys.formKnown = true;
+}
+
+void ReopenKeyFile(Context& ctx) {
+    CloseFile(ctx, kKeyFile);
+    ctx.keys.selector = 0;
+    OpenKeyFile(ctx);
+}
+
+std::optional<KeyHeader> ReadKeyHeader(Context& ctx) {
+    if (UseKeyFile(ctx) != IndexStatus::Ok) return std::nullopt;
+    KeyTree tree(ctx);
+    auto header = tree.Read(1);
+    if (!header) return std::nullopt;
+    return KeyHeader{header->left, header->right, header->parent};
+}
+
+IndexStatus WidenKeyFile(Context& ctx) {
+    if (IndexStatus status = UseKeyFile(ctx); status != IndexStatus::Ok) return status;
+    if (ctx.keys.format.wide) return IndexStatus::Ok;
+    KeyTree tree(ctx);
+    auto header = tree.Read(1);
+    if (!header) return tree.Status();
+    // Nodes hung left of the header sort below it: first in key order, under the wide root.
+    std::vector<int> order{1};
+    if (!InKeyOrder(tree, *header, 'L', order) || !InKeyOrder(tree, *header, 'R', order)) {
+        return tree.Status();
+    }
+    const std::uint64_t narrowRecords = FileLength(ctx, kKeyFile) / kKeyFileFormat.RecordLength();
+    std::string wide;
+    WriteBalancedTree(order, kWideKeyFileFormat, wide);
+    // Every old byte is written over, so no narrow record is left behind the wide ones.
+    const std::size_t length = kWideKeyFileFormat.RecordLength();
+    wide.resize(std::max<std::size_t>(wide.size(), narrowRecords * length), '\0');
+    ChangeKeyFileForm(ctx, kWideKeyFileFormat);
+    for (std::size_t record = 1; record * length <= wide.size(); ++record) {
+        RecordBuffer(ctx, kKeyFile).assign(wide, (record - 1) * length, length);
+        WriteRecord(ctx, kKeyFile, static_cast<RecordNumber>(record));
+    }
+    return IndexStatus::Ok;
 }
 
 IndexFound IndexSearch(Context& ctx, std::string_view key, int dataFile) {
     if (key.empty()) return {};
-    if (!UseKeyFile(ctx)) return {.status = IndexStatus::NoKeyFile};
+    if (IndexStatus status = UseKeyFile(ctx); status != IndexStatus::Ok) return {.status = status};
     KeyTree tree(ctx);
     auto header = tree.Read(1);
     if (!header) return {.status = tree.Status()};
@@ -340,8 +454,12 @@ IndexFound IndexPrevious(Context& ctx, RecordNumber record) {
 }
 
 IndexStatus IndexInsert(Context& ctx, std::string_view key, RecordNumber record) {
-    if (!UseKeyFile(ctx)) return IndexStatus::NoKeyFile;
-    if (!Linkable(ctx, record)) return IndexStatus::OutOfRange;
+    if (IndexStatus status = UseKeyFile(ctx); status != IndexStatus::Ok) return status;
+    if (!Linkable(record)) return IndexStatus::OutOfRange;
+    if (record > ctx.keys.format.HighestLink()) {
+        if (!ctx.files.held) return IndexStatus::OutOfRange;
+        if (IndexStatus status = WidenKeyFile(ctx); status != IndexStatus::Ok) return status;
+    }
     const RecordNumber n = record;
     const int dataFile = ctx.keys.dataFile;
     std::string padded = PadKey(key, ctx.keys.key.length);
@@ -355,6 +473,8 @@ IndexStatus IndexInsert(Context& ctx, std::string_view key, RecordNumber record)
         if (!p) return tree.Status();
         ReadRecord(ctx, dataFile, p->number);
         side = IndexCompare(ctx, padded, RecordBuffer(ctx, dataFile)) >= 0 ? 'R' : 'L';
+        // The wide header has no left child: every node hangs under its root.
+        if (p->number == 1 && ctx.keys.format.wide) side = 'R';
         if (p->Child(side) == 0) break;
         p = tree.Child(*p, side);
     }
@@ -367,8 +487,8 @@ IndexStatus IndexInsert(Context& ctx, std::string_view key, RecordNumber record)
 }
 
 IndexStatus IndexDelete(Context& ctx, RecordNumber record) {
-    if (!UseKeyFile(ctx)) return IndexStatus::NoKeyFile;
-    if (!Linkable(ctx, record)) return IndexStatus::OutOfRange;
+    if (IndexStatus status = UseKeyFile(ctx); status != IndexStatus::Ok) return status;
+    if (!Linkable(record)) return IndexStatus::OutOfRange;
     const RecordNumber n = record;
     KeyTree tree(ctx);
     // Every link the unlinking touches is read and checked before anything is written.

@@ -18,14 +18,42 @@ namespace kestrel {
 struct Context;
 
 // The layout of a key record: three links of linkWidth characters (decimal text, right-aligned;
-// blanks or NULs read as 0, meaning none) and the side character.
+// blanks or NULs read as 0, meaning none) and the side character; in the wide form a balance
+// byte follows the side.
 struct KeyFileFormat {
     int linkWidth = 4;
-    std::size_t RecordLength() const { return 3 * static_cast<std::size_t>(linkWidth) + 1; }
+    bool wide = false;
+    RecordNumber mostRecords = 0;  // the highest record number allowed; 0: as many as links hold
+    std::size_t RecordLength() const {
+        return 3 * static_cast<std::size_t>(linkWidth) + (wide ? 2 : 1);
+    }
     // The highest record number a link can hold: 9999 for links of 4.
     RecordNumber HighestLink() const;
+    bool operator==(const KeyFileFormat&) const = default;
 };
+// The form every logbook of up to 9,998 contacts keeps, readable by programs of the original
+// kind: 13-byte records, links of 4 digits.
 inline constexpr KeyFileFormat kKeyFileFormat{4};
+// The form of a larger logbook: 23-byte records, links of 7 digits, up to a million records.
+// Its header record begins with kWideKeyMark where the narrow header holds its left link, so a
+// narrow reader finds no link there and takes the index as damaged, and no sound narrow key
+// file can ever begin with it. The records' lengths differ too (13 and 23 share no factor).
+// The million keeps a logbook's every file within what one journaled operation can cover.
+inline constexpr KeyFileFormat kWideKeyFileFormat{7, true, 1'000'000};
+inline constexpr std::string_view kWideKeyMark = "WIDEKEY";
+// What the operator is told, once, when a logbook's key file has moved to the wide form.
+inline constexpr std::string_view kNowWideNotice =
+    "Index now wide: programs of the original kind cannot read it";
+
+// The form a key file holds, by its first bytes (at least the first wide record's, when the file
+// is that long) and its length: wide when it begins with the mark and is whole wide records,
+// narrow when it does not begin with the mark; nothing (a damaged index) when it bears the mark
+// but is not whole wide records.
+std::optional<KeyFileFormat> KeyFileFormOf(std::string_view head, std::uint64_t length);
+// The form a key file of records records needs: narrow when its links hold them all.
+KeyFileFormat KeyFileFormFor(RecordNumber records);
+// The most records a data file with a key index can hold: the wide form's highest link.
+RecordNumber MostIndexedRecords();
 
 // How keys compare: as 2-byte integers, as single or double values of Microsoft Binary Format,
 // or as text, byte by byte by character code (4 and above).
@@ -56,7 +84,7 @@ enum class IndexStatus {
     Ok,
     Damaged,     // links point outside the file, in a circle, or disagree: nothing was changed,
                  // the index wants a rebuild
-    OutOfRange,  // the record number cannot be linked (below 2, or above the highest link)
+    OutOfRange,  // the record number cannot be linked (below 2, or above MostIndexedRecords())
     NoKeyFile,   // the key-file selector names no key file
 };
 
@@ -75,21 +103,45 @@ struct KeyWork {
     int dataFile = 0;
     FieldSpan key{0, 0};
     CompareType compareType = CompareType::Text;
-    KeyFileFormat format = kKeyFileFormat;
+    KeyFileFormat format = kKeyFileFormat;  // the form the open key file holds
+    bool formKnown = true;                  // false: it holds neither form, a damaged index
 };
 
 // Sets the key of the key-file selector and opens its key file as file 11 under the data path,
-// creating it empty when missing. When that key file is already open, its writes are forced out
-// to stable storage and the handle is kept.
+// creating it empty when missing, in the form it holds (KeyFileFormOf; records of a new or empty
+// one are narrow). When that key file is already open, its writes are forced out to stable
+// storage and the handle is kept.
 void OpenKeyFile(Context& ctx);
+// The open key file closed and opened again, its form read afresh: after an operation that
+// changed its form was dropped.
+void ReopenKeyFile(Context& ctx);
+
+// The links of the open key file's header record: its left and right child (the root) and its
+// parent; nothing when the file holds neither form or the header's fields are not links.
+struct KeyHeader {
+    RecordNumber left = 0;
+    RecordNumber right = 0;
+    RecordNumber parent = 0;
+};
+std::optional<KeyHeader> ReadKeyHeader(Context& ctx);
+
+// Inside an operation (AllOrNothing): rewrites the open narrow key file in the wide form, the
+// tree of its nodes balanced, and leaves the key file open in that form. Refuses (Damaged),
+// writing nothing, a tree whose links disagree.
+IndexStatus WidenKeyFile(Context& ctx);
+// Inside an operation: the open key file taken as records of format from now on, for a rewrite
+// of all of it; what the operation held of it in its other form is dropped.
+void ChangeKeyFileForm(Context& ctx, KeyFileFormat format);
 
 // A node whose key begins with key, or none; reads the data records of dataFile.
 IndexFound IndexSearch(Context& ctx, std::string_view key, int dataFile);
 // The node after (before) record in key order, or none.
 IndexFound IndexNext(Context& ctx, RecordNumber record);
 IndexFound IndexPrevious(Context& ctx, RecordNumber record);
-// Links data record `record` into the tree under key; refuses a record number the links cannot
-// hold (OutOfRange) and a tree whose links disagree (Damaged), writing nothing. Reads data
+// Links data record `record` into the tree under key; refuses a record number no form's links
+// can hold (OutOfRange) and a tree whose links disagree (Damaged), writing nothing. A record
+// past what narrow links hold moves the key file to the wide form first (WidenKeyFile): inside
+// an operation only. Reads data
 // records into the record buffer of the key file's data file.
 IndexStatus IndexInsert(Context& ctx, std::string_view key, RecordNumber record);
 // Unlinks data record `record`; its successor takes its place when it has two children.

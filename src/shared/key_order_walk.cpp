@@ -13,9 +13,6 @@ namespace kestrel {
 
 namespace {
 
-// Key records read in one go: about 64 KB.
-constexpr std::size_t kBlockBytes = 1 << 16;
-
 // A link as the walk keeps it; one beyond every record a key file can hold stays beyond it.
 std::uint32_t Narrowed(RecordNumber link) {
     return static_cast<std::uint32_t>(std::min<RecordNumber>(link, UINT32_MAX));
@@ -25,8 +22,14 @@ std::uint32_t Narrowed(RecordNumber link) {
 
 KeyOrderWalk::KeyOrderWalk(Context& ctx) {
     if (ctx.keys.selector == 0 || !IsFileOpen(ctx, kKeyFile)) OpenKeyFile(ctx);
-    keyFile_ = ctx.keys.selector != 0;
-    if (!keyFile_) return;
+    if (ctx.keys.selector == 0) {
+        fileStatus_ = IndexStatus::NoKeyFile;
+        return;
+    }
+    if (!ctx.keys.formKnown) {
+        fileStatus_ = IndexStatus::Damaged;
+        return;
+    }
     LoadLinks(ctx);
     ordered_ = PutInOrder();
     if (!ordered_) order_ = {};
@@ -35,31 +38,31 @@ KeyOrderWalk::KeyOrderWalk(Context& ctx) {
 void KeyOrderWalk::LoadLinks(Context& ctx) {
     const KeyFileFormat format = ctx.keys.format;
     const std::size_t length = format.RecordLength();
-    highestLink_ = format.HighestLink();
-    records_ =
-        std::min(static_cast<RecordNumber>(FileLength(ctx, kKeyFile) / length), highestLink_);
+    records_ = std::min(static_cast<RecordNumber>(FileLength(ctx, kKeyFile) / length),
+                        format.HighestLink());
     // Record 1, the header, is read even from an empty file: as NULs, an empty tree.
     const RecordNumber read = std::max<RecordNumber>(records_, 1);
     nodes_.resize(static_cast<std::size_t>(read) + 1);
-    const auto perBlock = static_cast<RecordNumber>(std::max<std::size_t>(1, kBlockBytes / length));
-    std::string block;
-    for (RecordNumber first = 1; first <= read; first += perBlock) {
-        const auto count = static_cast<std::size_t>(std::min(perBlock, read - first + 1));
-        ReadRecords(ctx, kKeyFile, static_cast<std::uint64_t>(first), count, block);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::string_view record = std::string_view(block).substr(i * length, length);
-            auto left = ReadLink(record, KeyLink::Left, format);
+    auto decode = [&](RecordNumber first, std::string_view block) {
+        for (std::size_t at = 0; at < block.size(); at += length, ++first) {
+            const std::string_view record = block.substr(at, length);
+            // The wide header holds its mark where a node holds its left link: no left child.
+            const bool marked = format.wide && first == 1;
+            auto left =
+                marked ? std::optional<RecordNumber>(0) : ReadLink(record, KeyLink::Left, format);
             auto right = ReadLink(record, KeyLink::Right, format);
             auto parent = ReadLink(record, KeyLink::Parent, format);
-            Node& node = nodes_[static_cast<std::size_t>(first) + i];
-            node.links = left && right && parent;
+            Node& node = nodes_[static_cast<std::size_t>(first)];
+            node.links = left && right && parent && (!marked || record.starts_with(kWideKeyMark));
             if (!node.links) continue;
             node.left = Narrowed(*left);
             node.right = Narrowed(*right);
             node.parent = Narrowed(*parent);
             node.side = ReadSide(record, format);
         }
-    }
+        return true;
+    };
+    VisitRecordBlocks(ctx, kKeyFile, 1, read, decode);
 }
 
 bool KeyOrderWalk::PutInOrder() {
@@ -130,8 +133,8 @@ IndexFound KeyOrderWalk::Previous(RecordNumber record) const {
 }
 
 IndexFound KeyOrderWalk::FollowLinks(RecordNumber record, char forward) const {
-    if (!keyFile_) return {.status = IndexStatus::NoKeyFile};
-    if (record < 1 || record > highestLink_) return {.status = IndexStatus::OutOfRange};
+    if (fileStatus_ != IndexStatus::Ok) return {.status = fileStatus_};
+    if (record < 1 || record > MostIndexedRecords()) return {.status = IndexStatus::OutOfRange};
     if (!Holds(record)) return {};  // not a node: nothing follows it
     // A step may read no more nodes than a step through a sound tree of this size can.
     RecordNumber budget = 2 * records_ + 4;

@@ -45,11 +45,10 @@ private:
     bool PutInOrder();
     IndexFound FollowLinks(RecordNumber record, char forward) const;
 
-    bool keyFile_ = false;
-    RecordNumber highestLink_ = 0;
-    RecordNumber records_ = 0;          // whole key records, at most the highest link
-    std::vector<Node> nodes_;           // by record number, from 1
-    std::vector<std::uint32_t> order_;  // the nodes in key order, when their links agree
+    IndexStatus fileStatus_ = IndexStatus::Ok;  // NoKeyFile, or Damaged for neither form
+    RecordNumber records_ = 0;                  // whole key records, at most the highest link
+    std::vector<Node> nodes_;                   // by record number, from 1
+    std::vector<std::uint32_t> order_;          // the nodes in key order, when their links agree
     bool ordered_ = false;
 };
 

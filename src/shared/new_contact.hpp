@@ -7,9 +7,10 @@ namespace kestrel {
 
 // What became of a new contact.
 enum class SaveOutcome {
-    Saved,        // written and linked; the current record of the contact file is its number
-    Unindexed,    // written, but the index refused it as damaged and wants a rebuild
-    LogbookFull,  // no record number the index can link is left: the contact is not written
+    Saved,         // written and linked; the current record of the contact file is its number
+    SavedWidened,  // so, its record past what narrow links hold: the key file is now wide
+    Unindexed,     // written, but the index refused it as damaged and wants a rebuild
+    LogbookFull,   // no record number the index can link is left: the contact is not written
 };
 
 // Writes the record work string as a new contact under a number from the deleted-entry list,

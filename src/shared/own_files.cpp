@@ -14,7 +14,7 @@ namespace kestrel {
 
 std::vector<OwnFile> SortWorkFiles() {
     std::vector<OwnFile> files{{std::string(kSortedListName), OwnFile::Folder::kCurrent}};
-    for (int section = 1; section <= MostSections(); ++section)
+    for (int section = 1; section <= MostSectionFiles(); ++section)
         files.push_back({SectionFileName(section), OwnFile::Folder::kData});
     return files;
 }
@@ -31,6 +31,7 @@ std::vector<OwnFile> LogbookFiles() {
     }
     data(kFieldStoreName);
     data(kJournalName);
+    data(kCommitLockName);
     data(kRebuildMarkerName);
     for (OwnFile& work : SortWorkFiles())
         files.push_back(std::move(work));

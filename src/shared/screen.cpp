@@ -165,7 +165,6 @@ bool PauseUntilKey(Context& ctx, std::chrono::milliseconds length) {
 
 void FoldUpper(Context& ctx) {
     if (ctx.keyIn.size() == 1) ctx.keyIn = FoldUpperText(ctx.keyIn);
-    ctx.checkResult = kAccepted;
 }
 
 std::string FoldUpperText(std::string_view text) {
@@ -176,9 +175,8 @@ std::string FoldUpperText(std::string_view text) {
     return folded;
 }
 
-void IsDigitKey(Context& ctx) {
-    bool digit = ctx.keyIn.size() == 1 && IsDigitChar(ctx.keyIn[0]);
-    ctx.checkResult = digit ? kAccepted : kRejected;
+bool IsDigitKey(const Context& ctx) {
+    return ctx.keyIn.size() == 1 && IsDigitChar(ctx.keyIn[0]);
 }
 
 std::optional<Answer> ClassifyYesNo(Context& ctx) {

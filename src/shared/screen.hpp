@@ -62,11 +62,12 @@ void Pause(Context& ctx, std::chrono::milliseconds length);
 // True when a key ended it.
 bool PauseUntilKey(Context& ctx, std::chrono::milliseconds length);
 
-// Folds KeyIn "a".."z" to upper case; CheckResult := 1.
+// Folds a KeyIn of one character "a".."z" to upper case.
 void FoldUpper(Context& ctx);
 // The text with "a".."z" folded to upper case and every other byte kept.
 std::string FoldUpperText(std::string_view text);
-void IsDigitKey(Context& ctx);
+// Whether KeyIn is one digit.
+bool IsDigitKey(const Context& ctx);
 // The answer KeyIn gives to a Yes / No / Esc question, "y" and "n" folded to upper case in
 // KeyIn; none for another key.
 std::optional<Answer> ClassifyYesNo(Context& ctx);

@@ -1,27 +1,30 @@
 #include "shared/sort_limit.hpp"
 
 #include "platform/number_text.hpp"
-#include "shared/data_files.hpp"
 #include "shared/key_index.hpp"
 
 namespace kestrel {
 
-int MostSortedRecords() {
-    return static_cast<int>(kKeyFileFormat.HighestLink());
+RecordNumber MostSortedRecords() {
+    return MostIndexedRecords();
 }
 
-std::optional<int> SortableCount(double recordCount) {
-    auto count = WholeNumber(recordCount, 0, static_cast<std::uint64_t>(MostSortedRecords()));
-    return count ? std::optional<int>(static_cast<int>(*count)) : std::nullopt;
+std::optional<RecordNumber> SortableCount(RecordNumber count, RecordNumber most) {
+    return count >= 0 && count <= most ? std::optional<RecordNumber>(count) : std::nullopt;
 }
 
-std::string TooManyRecordsMessage(double recordCount) {
-    return "Cannot sort" + NumberText(recordCount) + " records: an index holds" +
-           NumberText(MostSortedRecords()) + " at most";
+std::string TooManyRecordsMessage(RecordNumber count, RecordNumber most, std::string_view holder) {
+    return "Cannot sort" + NumberText(static_cast<double>(count)) +
+           " records: " + std::string(holder) + " holds" + NumberText(static_cast<double>(most)) +
+           " at most";
 }
 
-int MostSections() {
-    return (MostSortedRecords() + kSectionSize - 1) / kSectionSize;
+bool WritesSectionFiles(RecordNumber count) {
+    return count >= kSectionSize && count <= kMostRecordsInSectionFiles;
+}
+
+int MostSectionFiles() {
+    return static_cast<int>((kMostRecordsInSectionFiles + kSectionSize - 1) / kSectionSize);
 }
 
 std::string SectionFileName(int section) {

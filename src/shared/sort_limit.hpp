@@ -2,28 +2,36 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
-// How many records an index rebuild and the date-order selection can take: no more than a key
-// link can name, which also keeps the sort within its ten sections of 1000; and the names of
-// the section files it writes.
+#include "shared/record_number.hpp"
+
+// How many records an index rebuild and the date-order selection take, and the section files a
+// sort of a logbook that fits the narrow key file writes.
 namespace kestrel {
 
-// The records a sort takes into memory at a time, each such section written to a file of its
-// own when there are several.
+// The records a sort takes into memory at a time and sorts together: a section.
 inline constexpr int kSectionSize = 1000;
 
-// 9999, the highest record number a link of the key file holds.
-int MostSortedRecords();
+// The most records an index rebuild takes: as many as a link of the wide key file names.
+RecordNumber MostSortedRecords();
 
-// The record-count slot as a count the sort can take: a whole number from 0 to
-// MostSortedRecords(). Anything else, more records in particular, gives nothing.
-std::optional<int> SortableCount(double recordCount);
+// count as a count the sort can take: from 0 to most. Anything else gives nothing.
+std::optional<RecordNumber> SortableCount(RecordNumber count,
+                                          RecordNumber most = MostSortedRecords());
 
-// What the operator is told when SortableCount gives nothing.
-std::string TooManyRecordsMessage(double recordCount);
+// What the operator is told when SortableCount gives nothing; holder says what holds at most
+// `most` records.
+std::string TooManyRecordsMessage(RecordNumber count, RecordNumber most = MostSortedRecords(),
+                                  std::string_view holder = "an index");
 
-// The most sections a sort of MostSortedRecords() writes: 10.
-int MostSections();
+// A sort of kSectionSize to kMostRecordsInSectionFiles records writes every section to a
+// section file of its own, as logbooks of the narrow key file have always had them: ten at
+// most. A larger sort keeps its sections in memory and writes none; no program reads them.
+inline constexpr RecordNumber kMostRecordsInSectionFiles = 9999;
+bool WritesSectionFiles(RecordNumber count);
+// The most section files a sort writes: 10.
+int MostSectionFiles();
 
 // "QXKEY" and the section number after a "0", then ".key": QXKEY01.key, QXKEY010.key.
 std::string SectionFileName(int section);

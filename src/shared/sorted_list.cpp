@@ -5,7 +5,6 @@
 
 #include "platform/number_text.hpp"
 #include "shared/data_files.hpp"
-#include "shared/sort_limit.hpp"
 
 namespace kestrel {
 
@@ -43,27 +42,31 @@ std::optional<long> LineNumber(std::string_view text, int highest) {
 }  // namespace
 
 // Made without the general number text: a sort writes one for every record it lists.
-void AppendPlainNumber(std::string& text, int n) {
-    char number[16];
+void AppendPlainNumber(std::string& text, RecordNumber n) {
+    char number[24];
     char* end = number;
     *end++ = n < 0 ? '-' : ' ';
-    const unsigned magnitude = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    const auto magnitude =
+        n < 0 ? 0U - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
     end = std::to_chars(end, number + sizeof number - 1, magnitude).ptr;
     *end++ = ' ';
     text.append(number, end);
 }
 
-std::string PlainNumber(int n) {
+std::string PlainNumber(RecordNumber n) {
     std::string text;
     AppendPlainNumber(text, n);
     return text;
 }
 
-std::string SortedListText(std::span<const int> records, ListNumberForm form) {
+namespace {
+
+template <typename Number>
+std::string ListText(std::span<const Number> records, ListNumberForm form) {
     // Made in place, a line at a time: a sort writes one for every record it lists.
-    auto line = [form](std::string& text, int n) {
+    auto line = [form](std::string& text, RecordNumber n) {
         if (form == ListNumberForm::Columns) {
-            text.append(DecimalText(n, 7));
+            text.append(DecimalText(static_cast<double>(n), 7));
         } else {
             AppendPlainNumber(text, n);
         }
@@ -71,17 +74,28 @@ std::string SortedListText(std::span<const int> records, ListNumberForm form) {
     };
     std::string text;
     text.reserve((records.size() + 1) * 9);
-    for (int record : records)
+    for (Number record : records)
         line(text, record);
     line(text, 0);
     return text;
 }
 
+}  // namespace
+
+std::string SortedListText(std::span<const RecordNumber> records, ListNumberForm form) {
+    return ListText(records, form);
+}
+
+std::string SortedListText(std::span<const int> records, ListNumberForm form) {
+    return ListText(records, form);
+}
+
 SortedListReading ReadSortedList(std::optional<std::string_view> text, int recordCount) {
     if (!text) return Refused("is missing or cannot be read");
     if (text->empty()) return Refused("is empty");
-    int highest = std::clamp(recordCount, 0, MostSortedRecords());
-    std::vector<bool> listed(static_cast<std::size_t>(highest) + 1, false);
+    const int highest = std::max(recordCount, 0);
+    // Grown to the highest number read, so that a large count with a short list costs little.
+    std::vector<bool> listed;
     SortedListReading list;
     std::string_view rest = *text;
     for (int line = 1; !rest.empty(); ++line) {
@@ -97,6 +111,7 @@ SortedListReading ReadSortedList(std::optional<std::string_view> text, int recor
         }
         if (list.records.empty() && *number != 1) return Refused("does not begin with record 1");
         auto record = static_cast<std::size_t>(*number);
+        if (record >= listed.size()) listed.resize(std::max(record + 1, 2 * listed.size()), false);
         if (listed[record]) {
             return Refused(LineFault(line, "record" + NumberText(*number) + " listed twice"));
         }

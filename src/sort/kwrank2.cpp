@@ -25,9 +25,11 @@ namespace {
 
 constexpr int kLevelColumn = 65;
 
-double RecordCountOf(const SharedState& st) {
+RecordNumber RecordCountOf(const SharedState& st) {
     int file = st.fileSelector;
-    return file >= 0 && file < kFileSlots ? st.recordCount[static_cast<std::size_t>(file)] : 0;
+    return file >= 0 && file < kFileSlots
+               ? RecordNumberOf(st.recordCount[static_cast<std::size_t>(file)])
+               : 0;
 }
 
 void ShowBuilding(Context& ctx) {
@@ -64,7 +66,7 @@ struct TreeOutcome {
 TreeOutcome BuildTree(Context& ctx) {
     auto kind = KeyFileOf(ctx.st.keyFileSelector);
     if (!kind) return {"File" + NumberText(ctx.st.keyFileSelector) + " has no key file", {}};
-    const double count = RecordCountOf(ctx.st);
+    const RecordNumber count = RecordCountOf(ctx.st);
     if (!SortableCount(count)) return {TooManyRecordsMessage(count), {}};
     Drives& drives = ctx.platform.drives;
     std::optional<std::string> list = ReadTextFile(drives.CurrentDirectoryFile(kSortedListName));

@@ -248,7 +248,7 @@ TEST_F(Kwadif, ImportTellsEachFindingWithItsLineAndEndsWithStatusOne) {
          {file + ":2: RST_SENT: ", file + ":3: refused: ", file + ":5: broken record skipped: ",
           std::string("4 QSOs read: 2 new, 0 duplicates skipped (in the logbook or earlier in the "
                       "files), 1 refused, 1 "
-                      "broken, 1 with "
+                      "broken, 0 with "
                       "a value cut or changed")}) {
         EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
     }
@@ -310,23 +310,37 @@ TEST_F(KwadifRefusal, ALogbookInUse) {
     ExpectRefused({"import", file}, exit_status::kLogbookInUse,
                   "kwadif: This logbook (" + fs::canonical(folder.Path()).string() +
                       ") is open in another Kestrel run; nothing was changed.");
-    ExpectRefused({"export"}, exit_status::kLogbookInUse, "is open in another Kestrel run");
+    // An export reads it beside the run instead.
+    EXPECT_EQ(Run({"export"}).status, kwadif_status::kDone);
 }
 
-TEST_F(KwadifRefusal, AnImportTheLogbookCannotHold) {
+// An import that takes the logbook past what narrow links name moves its index to the wide form
+// in the same operation, and says so once.
+TEST_F(KwadifRefusal, AnImportPastNarrowLinksMovesTheIndexToTheWideForm) {
     std::vector<std::string> contacts;
     for (int i = 0; i < 9990; ++i)
         contacts.push_back(ContactWith({{cr::kTimeOn, std::to_string(1000 + i % 60)}}));
     contacts[5] = "";
     WriteLogbook(contacts);
-    const std::string file = WriteFile("in.adi", testing::ManyQsos(20));
-    ExpectRefused({"import", file}, kwadif_status::kChanged,
-                  "kwadif: the import does not fit: the logbook holds 9989 contacts and has room "
-                  "for 9 more (its index links records up to 9999, record 1 being the default "
-                  "record), but the files hold 20 new QSOs; nothing was imported.");
     const std::string fits = WriteFile("fits.adi", testing::ManyQsos(9));
-    EXPECT_EQ(Run({"import", fits}).status, kwadif_status::kDone);
-    EXPECT_EQ(Contacts().size(), 9998u);
+    testing::KwadifRun run = Run({"import", fits});
+    EXPECT_EQ(run.status, kwadif_status::kDone);
+    EXPECT_EQ(run.err.find("Index now wide"), std::string::npos) << run.err;
+    EXPECT_EQ(files.Read("HCONTACT.KEY").size(), 9999u * 13);
+
+    const std::string file = WriteFile("in.adi", testing::ManyQsos(29));
+    run = Run({"import", file});
+    EXPECT_EQ(run.status, kwadif_status::kDone) << run.err;
+    EXPECT_NE(run.err.find("kwadif: 20 QSOs imported into the logbook in "), std::string::npos);
+    EXPECT_NE(run.err.find("\nkwadif: Index now wide: programs of the original kind cannot read "
+                           "it.\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Contacts().size(), 10018u);
+    const std::string keys = files.Read("HCONTACT.KEY");
+    EXPECT_TRUE(keys.starts_with(kWideKeyMark));
+    EXPECT_EQ(keys.size(), 10019u * 23);
+    EXPECT_EQ(testing::LogbookFaults(files), std::vector<std::string>{});
 }
 
 TEST_F(KwadifRefusal, FilesThatCannotBeRead) {

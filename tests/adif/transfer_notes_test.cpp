@@ -41,8 +41,8 @@ TEST(TransferSummary, TellsEveryRecordWithAFindingAsItComesAndCountsTheRest) {
     summary.WriteDetails(out, "in.adi: ");
     EXPECT_EQ(out.str(),
               "in.adi: frequency taken from BAND where there was no FREQ: 1\n"
-              "in.adi: left out, the logbook has no place for them: GRIDSQUARE (2), QSO_DATE_OFF "
-              "(1)\n"
+              "in.adi: kept in the extension store, the contact record has no place for them: "
+              "GRIDSQUARE (2), QSO_DATE_OFF (1)\n"
               "in.adi: characters outside ASCII: 2 taken as PC characters, 1 replaced by their "
               "nearest ASCII letters\n");
 }

@@ -26,7 +26,7 @@ e2e_type "clear; $E2E_BIN/kwadif import other.adi 2>import.log; echo \"exit=\$?\
 e2e_wait_for "exit=0"
 grep -qxF "kwadif: other.adi: $qsos QSOs read: $qsos new, 0 duplicates skipped (in the logbook or earlier in the files), 0 refused, 0 broken, 0 with a value cut or changed" "$E2E_DIR/import.log" ||
     e2e_fail "the summary: $(cat "$E2E_DIR/import.log")"
-grep -qxF "kwadif: other.adi: left out, the logbook has no place for them: GRIDSQUARE ($qsos)" "$E2E_DIR/import.log" ||
+grep -qxF "kwadif: other.adi: kept in the extension store, the contact record has no place for them: GRIDSQUARE ($qsos)" "$E2E_DIR/import.log" ||
     e2e_fail "the fields left out: $(cat "$E2E_DIR/import.log")"
 [ "$(stat -c %s "$E2E_DIR/HCONTACT.DAT")" -eq $(((qsos + 2) * 255)) ] || e2e_fail "contact file size"
 e2e_expect_index $((qsos + 1))

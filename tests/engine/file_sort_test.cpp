@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 
 #include "engine/index_sort_scheme.hpp"
 #include "engine/start_values.hpp"
 #include "platform/number_text.hpp"
 #include "shared/call_key.hpp"
+#include "shared/data_files.hpp"
 #include "shared/sorted_list.hpp"
 #include "support/logbook_fixture.hpp"
 #include "support/sort_fakes.hpp"
@@ -73,6 +76,29 @@ TEST_F(SortScreensTest, DrawsTheLatestLineWhenItIsDue) {
                          return row.substr(0, entry.size() + 1) == entry + " ";
                      });
     EXPECT_NE(latest, lastEntries.begin() + DrawPace::kCallsPerLook) << row;
+}
+
+// A sort cut short by a failure other than a file the system refused, here a key that cannot be
+// made after the first section file is written, leaves none of its work files behind.
+TEST_F(SortScreensTest, ASortCutShortByAnyFailureLeavesNoWorkFiles) {
+    testing::LogbookFixture data(harness.folder.Path());
+    data.WriteContacts(testing::RandomContacts(2499, 5));
+    state.fileSelector = 1;
+    state.recordCount[1] = 2500;
+    SortScheme scheme = *IndexSortScheme(1, {});
+    int keys = 0;
+    scheme.key = [&keys, key = scheme.key](std::string_view record) {
+        if (++keys == 1500) throw std::runtime_error("no key");
+        return key(record);
+    };
+    DrawPace pace(ctx, [this] { return time; });
+    EXPECT_THROW(SortDataFile(ctx, scheme, FileUpkeepMode::LeaveAlone, pace), std::runtime_error);
+    CloseAll(ctx);
+    EXPECT_EQ(keys, 1500);
+    for (const auto& entry : std::filesystem::directory_iterator(harness.folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.rfind("QXKEY", 0) != 0 && name != "QXALPHA.KEY") << name;
+    }
 }
 
 }  // namespace

@@ -48,17 +48,20 @@ SortScheme ContactScheme() {
 
 // One sort of file with the index sort's scheme of fileSelector.
 struct IndexSort {
-    explicit IndexSort(std::vector<std::string> records, int fileSelector = 1, double count = -1)
+    explicit IndexSort(std::vector<std::string> records, int fileSelector = 1,
+                       RecordNumber count = -1)
         : file(std::move(records), count),
           scheme(fileSelector == 1 ? ContactScheme() : *IndexSortScheme(fileSelector, {})) {}
 
-    SortOutcome Run() { return SortRecords({scheme, file, files, progress, &file, "B:"}); }
+    SortOutcome Run() {
+        return SortRecords({scheme, file, files, progress, &file, "B:", mostRecords});
+    }
     std::vector<int> List() const {
         auto list = ReadSortedList(files.files.at("QXALPHA.KEY"), static_cast<int>(file.count));
         EXPECT_TRUE(list.Sound()) << list.fault;
         return list.records;
     }
-    std::string Key(int record) const {
+    std::string Key(RecordNumber record) const {
         return scheme.key(file.records[static_cast<std::size_t>(record - 1)]);
     }
     std::vector<std::string> Written() const { return files.written; }
@@ -67,6 +70,7 @@ struct IndexSort {
     SortScheme scheme;
     FilesInMemory files;
     ProgressLog progress;
+    RecordNumber mostRecords = MostSortedRecords();
 };
 
 // The list begins with record 1 and holds every other record once, in key order.
@@ -202,16 +206,46 @@ TEST(SectionSort, RefusesMoreRecordsThanAnIndexHoldsBeforeWritingAnything) {
     EXPECT_EQ(outcome.sections, 10);
     EXPECT_EQ(most.Written().at(9), "B:QXKEY010.key");
 
-    for (double count : {10000.0, 25000.0}) {
+    for (RecordNumber count : {1000001, 2500000}) {
         IndexSort sort(RandomContactFile(100), 1, count);
         outcome = sort.Run();
         EXPECT_EQ(outcome.result, SortResult::TooManyRecords);
-        EXPECT_EQ(outcome.message, count == 10000.0
-                                       ? "Cannot sort 10000 records: an index holds 9999 at most"
-                                       : "Cannot sort 25000 records: an index holds 9999 at most");
+        EXPECT_EQ(outcome.message,
+                  count == 1000001 ? "Cannot sort 1000001 records: an index holds 1000000 at most"
+                                   : "Cannot sort 2500000 records: an index holds 1000000 at most");
         EXPECT_EQ(sort.file.reads, 0);
         EXPECT_TRUE(sort.file.log.empty());
         EXPECT_TRUE(sort.Written().empty());
+    }
+}
+
+// Past the ten section files of a logbook that fits the narrow key file, as many sections as it
+// takes, merged in memory: no section file is written; equal keys still come in section order.
+TEST(SectionSort, SortsMoreRecordsThanTenSectionsHoldWithoutSectionFiles) {
+    struct Case {
+        int records;
+        bool twoCalls;  // two calls in turn, else random contacts
+    };
+    for (const Case& c : {Case{10000, false}, Case{23456, false}, Case{15001, true}}) {
+        SCOPED_TRACE(c.records);
+        std::vector<Contact> contacts;
+        for (int i = 0; c.twoCalls && i < c.records - 1; ++i)
+            contacts.push_back({.call = i % 2 == 0 ? "W1AW" : "K2XY"});
+        IndexSort sort(c.twoCalls ? ContactFile(contacts) : RandomContactFile(c.records));
+        sort.mostRecords = 1000000;
+        SortOutcome outcome = sort.Run();
+        EXPECT_EQ(outcome.result, SortResult::Sorted);
+        EXPECT_EQ(outcome.sections, (c.records + 999) / 1000);
+        EXPECT_EQ(outcome.listed, c.records);
+        EXPECT_EQ(sort.Written(), std::vector<std::string>{"QXALPHA.KEY"});
+        std::vector<int> list = sort.List();
+        ExpectKeyOrder(sort, list, static_cast<std::size_t>(c.records));
+        auto section = [](int record) { return (record - 1) / 1000; };
+        for (std::size_t i = 2; i < list.size(); ++i) {
+            if (sort.Key(list[i - 1]) == sort.Key(list[i])) {
+                ASSERT_LE(section(list[i - 1]), section(list[i])) << "entry " << i + 1;
+            }
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <random>
 
+#include "shared/data_files.hpp"
 #include "shared/key_index.hpp"
 #include "shared/sorted_list.hpp"
 #include "support/logbook_fixture.hpp"
@@ -39,7 +40,7 @@ KeyRow RowOf(const std::string& keyFile, int record) {
             ReadSide(bytes)};
 }
 
-KeyTreeBuild Build(double recordCount, const std::vector<int>& list, std::string keyFile) {
+KeyTreeBuild Build(RecordNumber recordCount, const std::vector<int>& list, std::string keyFile) {
     KeyTreeBuild build = BuildKeyTree(recordCount, List(list), std::move(keyFile));
     EXPECT_EQ(build.result, TreeBuildResult::Built) << build.message;
     return build;
@@ -141,16 +142,16 @@ TEST(TreeBuild, BuildsTheBalancedTreeOfALargeList) {
 
 TEST(TreeBuild, RefusesWhatItCannotBuild) {
     struct Case {
-        double recordCount;
+        RecordNumber recordCount;
         std::optional<std::string> list;
         TreeBuildResult result;
         std::string message;
     };
     const Case cases[] = {
-        {10000, List({1, 2}), TreeBuildResult::TooManyRecords,
-         "Cannot sort 10000 records: an index holds 9999 at most"},
-        {12000, List({1, 2}), TreeBuildResult::TooManyRecords,
-         "Cannot sort 12000 records: an index holds 9999 at most"},
+        {1000001, List({1, 2}), TreeBuildResult::TooManyRecords,
+         "Cannot sort 1000001 records: an index holds 1000000 at most"},
+        {1200000, List({1, 2}), TreeBuildResult::TooManyRecords,
+         "Cannot sort 1200000 records: an index holds 1000000 at most"},
         {9, std::nullopt, TreeBuildResult::ListUnusable,
          "QXALPHA.KEY is missing or cannot be read"},
         {9, " 1 \r\n 2 \r\n", TreeBuildResult::ListUnusable,
@@ -166,6 +167,62 @@ TEST(TreeBuild, RefusesWhatItCannotBuild) {
         EXPECT_EQ(build.message, c.message);
         EXPECT_TRUE(build.keyFile.empty());
     }
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// Walks a wide key file's subtree from node as InOrder does, checking each node's balance byte
+// against the levels of its subtrees too; gives the subtree's levels.
+int WideWalk(const std::string& keyFile, int node, int parent, char side, std::vector<int>& order) {
+    if (node == 0) return 0;
+    const std::size_t length = kWideKeyFileFormat.RecordLength();
+    const std::string bytes = keyFile.substr(static_cast<std::size_t>(node - 1) * length, length);
+    auto link = [&](KeyLink which) {
+        return static_cast<int>(ReadLink(bytes, which, kWideKeyFileFormat).value_or(-1));
+    };
+    EXPECT_EQ(link(KeyLink::Parent), parent) << node;
+    EXPECT_EQ(ReadSide(bytes, kWideKeyFileFormat), side) << node;
+    const int left = WideWalk(keyFile, link(KeyLink::Left), node, 'L', order);
+    order.push_back(node);
+    const int right = WideWalk(keyFile, link(KeyLink::Right), node, 'R', order);
+    const char balance = right > left ? kRightTaller : (left > right ? kLeftTaller : kEven);
+    EXPECT_LE(std::abs(right - left), 1) << node;
+    EXPECT_EQ(bytes.back(), balance) << node;
+    return std::max(left, right) + 1;
+}
+
+// Past what narrow links name (a logbook of 20,000 contacts) the build writes the wide form:
+// records of 23 bytes, the header's mark and every node's balance; a list that fits again gets
+// the narrow form back, byte for byte as a build over no old key file writes it.
+TEST(TreeBuild, WritesTheWideFormPastNarrowLinksAndTheNarrowOneWhenTheListFitsAgain) {
+    std::vector<int> records(20000);
+    std::iota(records.begin(), records.end(), 2);
+    std::shuffle(records.begin(), records.end(), std::mt19937(5));
+    std::vector<int> list{1};
+    list.insert(list.end(), records.begin(), records.end());
+    KeyTreeBuild wide = Build(20001, list, OldKeyFile(9999));
+    EXPECT_EQ(wide.format, kWideKeyFileFormat);
+    EXPECT_TRUE(wide.widened);
+    ASSERT_EQ(wide.keyFile.size(), 20001u * 23);
+    EXPECT_EQ(KeyFileFormOf(wide.keyFile, wide.keyFile.size()), kWideKeyFileFormat);
+    const int root = list[10000];  // the lower middle of entries 2 to 20001
+    EXPECT_EQ(wide.keyFile.substr(0, 23),
+              "WIDEKEY" + DecimalText(root, 7) + "      0" + std::string(2, '\0'));
+    std::vector<int> order;
+    EXPECT_EQ(WideWalk(wide.keyFile, root, 1, 'R', order), 15);
+    EXPECT_EQ(order, records);
+    EXPECT_EQ(wide.deepestLevel, 15);
+
+    std::erase_if(list, [](int r) { return r > 9999; });
+    KeyTreeBuild narrow = Build(9999, list, wide.keyFile);
+    EXPECT_EQ(narrow.format, kKeyFileFormat);
+    EXPECT_FALSE(narrow.widened);
+    EXPECT_EQ(narrow.keyFile, Build(9999, list, "").keyFile);
+    EXPECT_EQ(narrow.keyFile.size(), 9999u * 13);
 }
 
 }  // namespace

@@ -149,24 +149,33 @@ TEST_F(AddChangeDelete, ADeletedRecordIsNotChanged) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-// The index links records 1 to 9999 only: the add that would need record 10000 is refused
-// before anything is written. Records 3 to 9998 are deleted ones the list does not offer.
-TEST_F(AddChangeDelete, AnAddIsRefusedWhenTheIndexCannotHoldItsRecord) {
+// Narrow links hold records 1 to 9999: the add that takes record 10000 moves the index to the
+// wide form in the same operation, and line 25 says so once. Records 3 to 9998 are deleted ones
+// the list does not offer.
+TEST_F(AddChangeDelete, AnAddPastWhatNarrowLinksHoldMovesTheIndexToTheWideForm) {
     std::vector<Contact> contacts(9997);
     contacts.front().call = "W1AAA";
     WriteLogbook(contacts);
     Run(kAddW8xyz + "{Esc}{Esc}");
     EXPECT_EQ(files.Read("HCONTACT.DAT").size(), 9999u * 255);
-    EXPECT_EQ(FieldText(Record(9999), kStation), Padded("W8XYZ", kStation));
+    EXPECT_EQ(files.Read("HCONTACT.KEY").size(), 9999u * 13) << "still narrow";
     EXPECT_EQ(KeyOrder(), (std::vector<int>{2, 9999}));
     EXPECT_EQ(RowAtEnd(1, 1).substr(46, 5), " 9998");
 
-    std::vector<std::string> before = Snapshot();
-    Run(kAddW8xyz + "{Enter}{Esc}");
-    EXPECT_EQ(RowAtEnd(1, 25),
-              "Not saved: the logbook is full, it holds entries 1 to 9998 only, press  ENTER   ");
-    EXPECT_EQ(Snapshot(), before);
+    Run(kAddW8xyz + "{Enter}{Esc}{Esc}");
+    EXPECT_EQ(RowAtEnd(2, 25),
+              "Index now wide: programs of the original kind cannot read it, press  ENTER      ");
+    EXPECT_EQ(FieldText(Record(10000), kStation), Padded("W8XYZ", kStation));
+    const std::string keys = files.Read("HCONTACT.KEY");
+    EXPECT_EQ(keys.size(), 10000u * 23);
+    EXPECT_TRUE(keys.starts_with("WIDEKEY"));
+    EXPECT_EQ(KeyOrder(), (std::vector<int>{2, 9999, 10000}));
+    EXPECT_EQ(testing::LogbookFaults(files), std::vector<std::string>{});
     EXPECT_EQ(HandedTo(), "kwhub");
+
+    Run(kAddW8xyz + "{Esc}{Esc}");
+    EXPECT_EQ(KeyOrder(), (std::vector<int>{2, 9999, 10000, 10001}));
+    EXPECT_EQ(HandedTo(), "kwhub") << "no notice the second time, no rebuild";
 }
 
 // The disk full at the end of the contact file, or 100 bytes into the new record: the write that
@@ -261,10 +270,10 @@ TEST_F(AddChangeDelete, AnAddOnADamagedIndexSavesTheContactAndAsksForARebuild) {
     EXPECT_TRUE(std::filesystem::exists(files.Path("kestrel-rebuild")));
 }
 
-// A record the index cannot link (entry 10000, record 10001, in a file that grew elsewhere) is
-// not in the index: its delete or a change of its call is refused as what it is, and a rebuild
-// would not help.
-TEST_F(AddChangeDelete, ARecordBeyondTheIndexIsRefusedAsSuch) {
+// A contact file grown past what its narrow key file can link (entry 10000, record 10001, added
+// elsewhere) has an index that cannot hold it: the logbook asks for the rebuild, which writes
+// the wide form, before it shows anything.
+TEST_F(AddChangeDelete, ALogbookGrownPastItsNarrowIndexIsRebuiltFirst) {
     std::vector<Contact> contacts(10000);
     contacts.front().call = "W1AAA";
     contacts.back().call = "W9ZZZ";
@@ -272,17 +281,11 @@ TEST_F(AddChangeDelete, ARecordBeyondTheIndexIsRefusedAsSuch) {
     files.WriteKeyFile({{1, 0, 2, 0, ' '}, {2, 0, 0, 1, 'R'}});
     files.WriteDeletedList(10001, {});
     files.Write("KWOWNER.DAT", testing::OwnerRecord());
-    for (const char* keys : {"DY{Enter}", "C{CtrlEnd}K9ZZZ{Enter}{Esc}Y{Enter}"}) {
-        std::vector<std::string> before = Snapshot();
-        RunShowing(10001, keys + std::string("{Esc}"));
-        EXPECT_EQ(RowAtEnd(1, 23).substr(0, 69),
-                  "This contact lies beyond what the index can hold: entries 1 to 9998. ")
-            << keys;
-        EXPECT_EQ(RowAtEnd(1, 24), std::string(80, ' ')) << keys;
-        EXPECT_EQ(RowAtEnd(1, 25).substr(0, 20), "The contact is  NOT ") << keys;
-        EXPECT_EQ(Snapshot(), before) << keys;
-        EXPECT_EQ(Handed().actionCode, 0) << keys << ": no rebuild";
-    }
+    const std::string keys = files.Read("HCONTACT.KEY");
+    RunShowing(10001, "");
+    EXPECT_EQ(HandedTo(), "kwrank5");
+    EXPECT_EQ(Handed().actionCode, 412);
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), keys);
 }
 
 // A key file write that fails while the new contact is linked: the contact and the list are

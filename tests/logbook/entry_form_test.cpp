@@ -188,6 +188,20 @@ TEST_F(EntryForm, TheCallSignBuildsItsKeyAndTheDupeCheckTakesOverTheLastContact)
     }
 }
 
+// The dupe check shows the fields it took over; what their additions make of the values (here
+// a state no table has, the last field shown) judges only that field, never the call.
+TEST_F(EntryForm, AFieldTheDupeCheckShowsDoesNotJudgeTheCall) {
+    Open({{.call = "W8XYZ", .date = "03-01-88", .name = "JOHN", .state = "ZZ"}});
+    for (int field : {contact_field::kQslSent, contact_field::kQslReceived})
+        ctx.layout[static_cast<std::size_t>(field)].redisplay = 0;
+    Edit(contact_field::kCall, "A", "", "W8XYZ{Enter}");
+    EXPECT_EQ(harness.suite->Screen().BellCount(), 0);
+    EXPECT_EQ(Stored(record::kStation), FieldText("W8XYZ", 1, record::kStation.length));
+    EXPECT_EQ(Stored(record::kState), "ZZ");
+    EXPECT_EQ(Behind(contact_field::kState, 9), "   OOPS !");
+    EXPECT_TRUE(harness.keys.Empty());
+}
+
 TEST_F(EntryForm, OutsideAnAddTheCallSignBuildsItsKeyAndTakesNothingOver) {
     Open({{.call = "W8XYZ", .date = "03-01-88", .name = "JOHN"}});
     ctx.st.currentRecord[kContactFile] = 2;

@@ -139,13 +139,11 @@ TEST_F(Form, TheProgramsRulesJudgeRewriteAndMayShowOtherFields) {
     std::vector<int> judged;
     ctx.form.fieldRules = [&](Context& c, int field) {
         judged.push_back(field);
-        if (c.workText[0] == 'x') {
-            c.checkResult = 2;
-            return;
-        }
+        if (c.workText[0] == 'x') return CheckResult::Unknown;
         std::string text = FoldUpperText(c.workText);
         ShowFields(c);
         c.workText = text;
+        return CheckResult::Accepted;
     };
     harness.keys.Press("x{Enter}y{Enter}");
     EditOneField(ctx, 1);

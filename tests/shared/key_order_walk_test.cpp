@@ -19,9 +19,16 @@ protected:
 
     // Every step the walk gives from records 0 to a few past the key file, beside what
     // IndexNext and IndexPrevious give on the same file.
-    void ExpectStepsAsTheIndexGives(const char* what, const std::vector<KeyRow>& rows) {
-        files.WriteKeyFile(rows);
+    void ExpectStepsAsTheIndexGives(const char* what, const std::vector<KeyRow>& rows,
+                                    bool wide = false) {
+        if (wide) {
+            files.Write("HCONTACT.KEY", testing::WideKeyFile(rows));
+        } else {
+            files.WriteKeyFile(rows);
+        }
+        CloseFile(ctx, kKeyFile);
         OpenKeyFile(ctx);
+        ASSERT_EQ(ctx.keys.format.wide, wide) << what;
         const KeyOrderWalk walk(ctx);
         const RecordNumber last = static_cast<RecordNumber>(rows.back().record) + 3;
         for (RecordNumber record = 0; record <= last; ++record) {
@@ -58,8 +65,10 @@ TEST_F(KeyOrderWalkTest, StepsOfASoundTreeAreTheIndexSteps) {
         {"an unlinked record with old links",
          {{1, 0, 3, 0, ' '}, {2, 0, 4, 3, 'L'}, {3, 0, 4, 1, 'R'}, {4, 0, 0, 3, 'R'}}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         ExpectStepsAsTheIndexGives(c.what, c.rows);
+        ExpectStepsAsTheIndexGives(c.what, c.rows, true);
+    }
 }
 
 // Over a tree whose links disagree, go outside the file or round in a circle, a step follows
@@ -78,8 +87,27 @@ TEST_F(KeyOrderWalkTest, StepsOfADamagedTreeAreTheIndexSteps) {
         {"a node hung twice", {{1, 0, 2, 0, ' '}, {2, 3, 3, 1, 'R'}, {3, 0, 0, 2, 'L'}}},
         {"a header with a parent", {{1, 0, 2, 3, ' '}, {2, 0, 3, 1, 'R'}, {3, 0, 0, 2, 'R'}}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         ExpectStepsAsTheIndexGives(c.what, c.rows);
+        ExpectStepsAsTheIndexGives(c.what, c.rows, true);
+    }
+}
+
+// A wide key file whose header lacks its mark is met as damage, as the index meets it.
+TEST_F(KeyOrderWalkTest, AWideHeaderWithoutItsMarkIsDamage) {
+    std::string bytes = testing::WideKeyFile({{1, 0, 2, 0, ' '}, {2, 0, 0, 1, 'R'}});
+    files.Write("HCONTACT.KEY", bytes);
+    OpenKeyFile(ctx);
+    ASSERT_TRUE(ctx.keys.format.wide);
+    CloseFile(ctx, kKeyFile);
+    bytes.replace(0, 7, "      0");
+    files.Write("HCONTACT.KEY", bytes);
+    OpenKeyFile(ctx);
+    const KeyOrderWalk walk(ctx);
+    for (RecordNumber record : {1, 2}) {
+        EXPECT_EQ(walk.Next(record).status, IndexNext(ctx, record).status) << record;
+        EXPECT_EQ(walk.Previous(record).status, IndexPrevious(ctx, record).status) << record;
+    }
 }
 
 TEST_F(KeyOrderWalkTest, ALinkThatIsNoNumberIsDamage) {

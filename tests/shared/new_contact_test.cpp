@@ -14,6 +14,7 @@
 #include "platform/null_terminal.hpp"
 #include "platform/printer.hpp"
 #include "shared/all_or_nothing.hpp"
+#include "shared/call_key.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/journaled_files.hpp"
@@ -80,14 +81,59 @@ TEST_F(NewContact, IsSavedUnderAReusedNumberAndLinkedWithoutAnOperator) {
     EXPECT_EQ(files.ListValues(), (std::vector<double>{4, 2, 3})) << "taken from the top";
 }
 
+// A logbook is full when the wide form's links hold no further record: a contact file of a
+// million records (all but two of them empty and sparse) whose list offers none.
 TEST_F(NewContact, AFullLogbookIsReportedAndNothingWritten) {
-    std::vector<Contact> contacts(9998);
-    contacts.front().call = "W1AAA";
-    Open(contacts, 9999, {});
-    std::vector<std::string> before = Snapshot();
+    const auto most = static_cast<std::uintmax_t>(MostIndexedRecords());
+    files.WriteContacts({{.call = "W1AAA"}});
+    files.WriteBalancedIndex();
+    std::filesystem::resize_file(files.Path("HCONTACT.DAT"), most * contact_record::kLength);
+    files.WriteDeletedList(static_cast<double>(most), {});
+    ctx.st.fileSelector = kContactFile;
+    ctx.st.keyFileSelector = kContactFile;
+    OpenDataFile(ctx);
+    OpenKeyFile(ctx);
+    ASSERT_EQ(LoadDeletedList(ctx), MostIndexedRecords());
+    const std::string keys = files.Read("HCONTACT.KEY");
+    const std::string list = files.Read("QXDELF01.DAT");
     ctx.st.recordWork = testing::ContactRecord({.call = "W5NEW"});
     EXPECT_EQ(SaveAndCommit(ctx), SaveOutcome::LogbookFull);
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(std::filesystem::file_size(files.Path("HCONTACT.DAT")),
+              most * contact_record::kLength);
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), keys);
+    EXPECT_EQ(files.Read("QXDELF01.DAT"), list);
+}
+
+// The contact that takes record 10000 moves the key file to the wide form with it: the tree
+// rebuilt balanced over every node it held, hung left of the header or not, and the new one
+// linked; one operation, so that nothing of it is on disk until the commit.
+TEST_F(NewContact, TheContactPastNarrowLinksMovesTheKeyFileToTheWideForm) {
+    std::vector<Contact> contacts(9998);
+    contacts.front().call = "W1AAA";
+    contacts[1].call = "K2BBB";
+    Open(contacts, 9999, {});
+    // K2BBB hangs left of the header, as a narrow index may hold a key that sorts below it.
+    files.WriteKeyFile({{1, 3, 2, 0, ' '}, {2, 0, 0, 1, 'R'}, {3, 0, 0, 1, 'L'}});
+    ReopenKeyFile(ctx);
+    ctx.st.recordWork = testing::ContactRecord({.call = "W5NEW"});
+    {
+        AllOrNothing operation(ctx);
+        EXPECT_EQ(AddNewContact(ctx), SaveOutcome::SavedWidened);
+        EXPECT_EQ(files.Read("HCONTACT.KEY").size(), 3u * 13) << "nothing written yet";
+        operation.Commit();
+    }
+    EXPECT_EQ(ctx.st.currentRecord[kContactFile], 10000);
+    const std::string keys = files.Read("HCONTACT.KEY");
+    EXPECT_EQ(keys.size(), 10000u * 23);
+    EXPECT_EQ(KeyFileFormOf(keys, keys.size()), kWideKeyFileFormat);
+    EXPECT_EQ(testing::InKeyOrder(files.KeyRows()), (std::vector<int>{3, 2, 10000}));
+    const std::string key = CallKeyOf(testing::ContactRecord({.call = "K2BBB"}));
+    EXPECT_EQ(IndexSearch(ctx, key, kContactFile).node, 3);
+    EXPECT_EQ(IndexPrevious(ctx, 3).node, 1);
+
+    ctx.st.recordWork = testing::ContactRecord({.call = "W6TWO"});
+    EXPECT_EQ(SaveAndCommit(ctx), SaveOutcome::Saved);
+    EXPECT_EQ(testing::InKeyOrder(files.KeyRows()), (std::vector<int>{3, 2, 10000, 10001}));
 }
 
 // The index refuses the contact, writing nothing: the contact is saved all the same and the

@@ -36,10 +36,8 @@ TEST_F(ScreenRoutines, FoldUpperChangesOnlyTheLettersAToZ) {
     };
     for (const Case& c : cases) {
         ctx.keyIn = c.key;
-        ctx.checkResult = 0;
         FoldUpper(ctx);
         EXPECT_EQ(ctx.keyIn, c.folded);
-        EXPECT_EQ(ctx.checkResult, 1);
     }
 }
 
@@ -137,10 +135,9 @@ TEST_F(ScreenRoutines, ReplaceCharAndTrimRight) {
 TEST_F(ScreenRoutines, BellAndIsDigitKey) {
     Bell(ctx);
     EXPECT_EQ(ctx.screen.BellCount(), 1);
-    for (auto [key, result] : {std::pair{"7", 1}, {"a", 2}, {"", 2}}) {
+    for (auto [key, digit] : {std::pair{"7", true}, {"a", false}, {"", false}}) {
         ctx.keyIn = key;
-        IsDigitKey(ctx);
-        EXPECT_EQ(ctx.checkResult, result);
+        EXPECT_EQ(IsDigitKey(ctx), digit) << '"' << key << '"';
     }
 }
 

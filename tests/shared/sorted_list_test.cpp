@@ -15,7 +15,7 @@ TEST(SortedList, WritesEachNumberFormByteForByte) {
               "      1\r\n     12\r\n    345\r\n   9999\r\n      0\r\n");
     EXPECT_EQ(SortedListText(records, ListNumberForm::Plain),
               " 1 \r\n 12 \r\n 345 \r\n 9999 \r\n 0 \r\n");
-    EXPECT_EQ(SortedListText({}, ListNumberForm::Plain), " 0 \r\n");
+    EXPECT_EQ(SortedListText(std::vector<RecordNumber>{}, ListNumberForm::Plain), " 0 \r\n");
 }
 
 TEST(SortedList, ReadsEitherNumberForm) {
@@ -53,7 +53,7 @@ TEST(SortedList, RefusesAListItCannotTrust) {
         {" 1 \r\n-3\r\n 0 \r\n", 5, "QXALPHA.KEY line 2: a record outside 1 to 5"},
         {" 1 \r\n 99999999999999999999999 \r\n 0 \r\n", 5,
          "QXALPHA.KEY line 2: a record outside 1 to 5"},
-        {" 1 \r\n 10000 \r\n 0 \r\n", 10000, "QXALPHA.KEY line 2: a record outside 1 to 9999"},
+        {" 1 \r\n 10001 \r\n 0 \r\n", 10000, "QXALPHA.KEY line 2: a record outside 1 to 10000"},
         {" 1 \r\n 3 \r\n 3 \r\n 0 \r\n", 5, "QXALPHA.KEY line 3: record 3 listed twice"},
         {" 1 \r\n 2.5 \r\n 0 \r\n", 5, "QXALPHA.KEY line 2: no record number"},
         {" 1 \r\nW1AW\r\n 0 \r\n", 5, "QXALPHA.KEY line 2: no record number"},

@@ -174,6 +174,7 @@ TEST_F(Kwrank9, ADiskThatFillsUpLeavesNoWorkFilesAndPrintsNothing) {
     const Case cases[] = {
         {1500, 5000, "Cannot write QXKEY01.key: File too large. Nothing was printed."},
         {20, 16, "Cannot write QXALPHA.KEY: File too large. Nothing was printed."},
+        {12000, 50000, "Cannot write QXALPHA.KEY: File too large. Nothing was printed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure);
@@ -210,15 +211,33 @@ TEST_F(Kwrank9, ADiskThatFillsUpAtTheTenthSectionFileLeavesNoWorkFiles) {
     EXPECT_EQ(RowOf(WaitScreens()[1], 25).substr(0, 8), "a key.  ");
 }
 
-TEST_F(Kwrank9, RefusesALogbookOfMoreRecordsThanItCanList) {
+// Past the ten sections of a logbook that fits the narrow key file the sections stay in memory:
+// no section file is written, and equal keys (one date throughout) keep their record order
+// through the sort and the merge of all sections.
+TEST_F(Kwrank9, SelectsALogbookOfMoreRecordsThanTenSectionsHoldWithoutSectionFiles) {
+    WriteLogbook(testing::RandomContacts(12345, 21));
+    Run("kwrank9", "y");
+    EXPECT_EQ(HandedTo(), "kwlist");
+    SortedListReading list = ReadSortedList(List(), 12346);
+    ASSERT_TRUE(list.Sound()) << list.fault;
+    std::vector<int> inOrder(12346);
+    std::iota(inOrder.begin(), inOrder.end(), 1);
+    EXPECT_EQ(list.records, inOrder);
+    for (const auto& entry : fs::directory_iterator(files.Path(".")))
+        EXPECT_EQ(entry.path().filename().string().rfind("QXKEY", 0), std::string::npos)
+            << entry.path();
+}
+
+TEST_F(Kwrank9, RefusesARecordCountNoDataFileCanHold) {
     WriteDatedLogbook();
-    block.recordCount[1] = 10000;
+    auto before = Snapshot();
+    block.recordCount[1] = 9000000;
     Run("kwrank9", "y{Enter}");
-    EXPECT_EQ(RowOf(WaitScreens().at(1), 24).substr(0, 54),
-              "Cannot sort 10000 records: an index holds 9999 at most");
+    EXPECT_EQ(RowOf(WaitScreens().at(1), 24).substr(0, 62),
+              "Cannot sort 9000000 records: a data file holds 8421504 at most");
     EXPECT_EQ(RowOf(WaitScreens().at(1), 25).substr(0, 19), "Nothing was printed");
     EXPECT_EQ(HandedTo(), "kwhub");
-    EXPECT_FALSE(fs::exists(files.Path("QXALPHA.KEY")));
+    EXPECT_EQ(Snapshot(), before);
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ TEST_F(Rebuild, AnEmptyFileGoesBackToTheMenuWithNothingWritten) {
 TEST_F(Rebuild, RefusesAFileOfMoreRecordsThanAnIndexHoldsAndKeepsItsFiles) {
     WriteLogbook(testing::RandomContacts(30, 9));
     files.Write("QXALPHA.KEY", " 1 \r\n 0 \r\n");
-    for (double count : {10000.0, 10001.0, 25000.0}) {
+    for (double count : {1000001.0, 1000002.0, 2500000.0}) {
         SCOPED_TRACE(count);
         auto before = Snapshot();
         block.recordCount[1] = count;
@@ -255,7 +255,7 @@ TEST_F(Rebuild, RefusesAFileOfMoreRecordsThanAnIndexHoldsAndKeepsItsFiles) {
         EXPECT_EQ(Snapshot(), before);
         ASSERT_EQ(WaitScreens().size(), 1u);
         const std::string message = "Cannot sort " + std::to_string(static_cast<int>(count)) +
-                                    " records: an index holds 9999 at most";
+                                    " records: an index holds 1000000 at most";
         EXPECT_EQ(RowOf(WaitScreens()[0], 1).substr(0, 23), "File is NOT Sorted ... ");
         EXPECT_EQ(RowOf(WaitScreens()[0], 24).substr(0, message.size()), message);
         EXPECT_EQ(RowOf(WaitScreens()[0], 25).substr(0, 77),
@@ -267,17 +267,52 @@ TEST_F(Rebuild, RefusesAFileOfMoreRecordsThanAnIndexHoldsAndKeepsItsFiles) {
 }
 
 // The logbook's request for the rebuild goes with the refusal: every start would meet it again.
-TEST_F(Rebuild, RefusesAContactFileOfTenThousandRecordsCountedFromItsLength) {
+// Ten thousand records, counted from the file's length, are more than narrow links name: the
+// rebuild writes the wide form, whole.
+TEST_F(Rebuild, AContactFileOfTenThousandRecordsCountedFromItsLengthGetsTheWideForm) {
     WriteLogbook(testing::RandomContacts(9999, 3));
-    auto before = Snapshot();
     files.Write("kestrel-rebuild", "");
     block.recordCount[1] = 0;
     block.actionCode = 412;
-    Run("kwrank5", "{Enter}");
-    EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(RowOf(WaitScreens().at(0), 24).substr(0, 54),
-              "Cannot sort 10000 records: an index holds 9999 at most");
-    EXPECT_EQ(HandedTo(), "kwhub");
+    Run("kwrank5");
+    const std::string keys = files.Read("HCONTACT.KEY");
+    EXPECT_TRUE(keys.starts_with(kWideKeyMark));
+    EXPECT_EQ(keys.size(), 10000u * kWideKeyFileFormat.RecordLength());
+    EXPECT_EQ(testing::LogbookFaults(files), std::vector<std::string>{});
+    EXPECT_EQ(HandedTo(), "kwdesk");
+}
+
+// A logbook of 20,000 contacts, past the ten section files of one that fits the narrow key file,
+// every tenth contact deleted and one without its key: the sort keeps its sections in memory
+// and writes none to disk, mends the key, lists the deleted records, and the rebuild puts a
+// sound index of the wide form in place of the narrow one.
+TEST_F(Rebuild, RebuildsALogbookOfTwentyThousandContactsIntoTheWideForm) {
+    std::vector<Contact> contacts = testing::RandomContacts(20000, 22);
+    std::vector<double> deleted;
+    for (std::size_t i = 9; i < contacts.size(); i += 10) {
+        contacts[i] = {.call = ""};
+        deleted.push_back(static_cast<double>(i + 2));
+    }
+    contacts[12345].key = " ";
+    WriteLogbook(testing::RandomContacts(9998, 4));
+    files.WriteContacts(contacts);
+    block.recordCount[1] = 20001;
+    block.actionCode = 412;
+    Run("kwrank5");
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank5", "kwrank2", "kwdesk"}));
+    const std::string keys = files.Read("HCONTACT.KEY");
+    EXPECT_TRUE(keys.starts_with(kWideKeyMark));
+    // Up to the last record listed: record 20001 is deleted.
+    EXPECT_EQ(keys.size(), 20000u * kWideKeyFileFormat.RecordLength());
+    EXPECT_EQ(testing::LogbookFaults(files), std::vector<std::string>{});
+    EXPECT_EQ(KeyOfRecord(files.Read("HCONTACT.DAT"), 12347), CallKey(contacts[12345].call, false));
+    std::vector<double> list = files.ListValues();
+    ASSERT_EQ(list.size(), 2 + deleted.size());
+    EXPECT_EQ(list[0], 20001);
+    std::sort(list.begin() + 2, list.end());
+    EXPECT_EQ(std::vector<double>(list.begin() + 2, list.end()), deleted);
+    EXPECT_EQ(testing::FilesNamedWith(files.Path("."), "QXKEY"), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(files.Path(std::string(kRebuildMarkerName))));
 }
 
 // A disk that fills up under the rebuild, in the sort's section files, its sorted list or the
@@ -303,6 +338,12 @@ TEST_F(Rebuild, ADiskThatFillsUpLeavesNoWorkFilesAndKeepsTheRequest) {
          20,
          true,
          16,
+         "Cannot write QXALPHA.KEY: File too large.",
+         {"kwrank5", "kwhub"}},
+        {"the list of a logbook past ten sections",
+         12000,
+         true,
+         60000,
          "Cannot write QXALPHA.KEY: File too large.",
          {"kwrank5", "kwhub"}},
         {"the key file",
@@ -527,11 +568,11 @@ TEST_F(TreeBuildRefusal, ReadsNothingOfAFileOfMoreRecordsThanAnIndexHolds) {
     auto before = Snapshot();
     block.actionCode = 412;
     block.fileSelector = block.keyFileSelector = 1;
-    block.recordCount[1] = 10000;
+    block.recordCount[1] = 1000001;
     Run("kwrank2", "{Enter}");
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(RowOf(WaitScreens().at(0), 24).substr(0, 54),
-              "Cannot sort 10000 records: an index holds 9999 at most");
+    EXPECT_EQ(RowOf(WaitScreens().at(0), 24).substr(0, 59),
+              "Cannot sort 1000001 records: an index holds 1000000 at most");
     EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank2", "kwrank0", "kwhub"}));
 }
 

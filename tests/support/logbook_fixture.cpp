@@ -107,6 +107,24 @@ std::string KeyRecord(const KeyRow& row) {
     return bytes;
 }
 
+std::string WideKeyFile(const std::vector<KeyRow>& rows) {
+    const std::size_t length = kWideKeyFileFormat.RecordLength();
+    std::string bytes;
+    for (const KeyRow& row : rows) {
+        std::string record;
+        SetLink(record, KeyLink::Left, row.left, kWideKeyFileFormat);
+        SetLink(record, KeyLink::Right, row.right, kWideKeyFileFormat);
+        SetLink(record, KeyLink::Parent, row.parent, kWideKeyFileFormat);
+        SetSide(record, row.side, kWideKeyFileFormat);
+        record.back() = row.record == 1 ? ' ' : '=';
+        if (row.record == 1) record.replace(0, kWideKeyMark.size(), kWideKeyMark);
+        const std::size_t at = static_cast<std::size_t>(row.record - 1) * length;
+        if (bytes.size() < at + length) bytes.resize(at + length, '\0');
+        bytes.replace(at, length, record);
+    }
+    return bytes;
+}
+
 std::vector<KeyRow> BalancedTree(const std::vector<int>& inKeyOrder) {
     std::vector<KeyRow> rows{{1, 0, 0, 0, ' '}};
     Hang(rows, inKeyOrder, 0, static_cast<int>(inKeyOrder.size()) - 1, 1, 'R');
@@ -195,14 +213,17 @@ std::string LogbookFixture::Record(std::string_view name, std::size_t length, in
 std::vector<KeyRow> LogbookFixture::KeyRows(std::string_view name) const {
     std::string bytes = Read(name);
     std::vector<KeyRow> rows;
-    std::size_t length = kKeyFileFormat.RecordLength();
+    const KeyFileFormat format = KeyFileFormOf(bytes, bytes.size()).value_or(kKeyFileFormat);
+    std::size_t length = format.RecordLength();
     for (std::size_t at = 0; at + length <= bytes.size(); at += length) {
         std::string_view record(bytes.data() + at, length);
         auto link = [&](KeyLink which) {
-            return static_cast<int>(ReadLink(record, which).value_or(-1));
+            // The wide header's mark stands where a node's left link is: it has none.
+            if (format.wide && at == 0 && which == KeyLink::Left) return 0;
+            return static_cast<int>(ReadLink(record, which, format).value_or(-1));
         };
         rows.push_back({static_cast<int>(at / length) + 1, link(KeyLink::Left),
-                        link(KeyLink::Right), link(KeyLink::Parent), ReadSide(record)});
+                        link(KeyLink::Right), link(KeyLink::Parent), ReadSide(record, format)});
     }
     return rows;
 }

@@ -52,6 +52,9 @@ struct KeyRow {
 };
 // The 13 characters of a key record with links of 4 ("   0   3   1R").
 std::string KeyRecord(const KeyRow& row);
+// A whole key file of the wide form from rows put at their record numbers (records between them
+// NULs): record 1's row as the header with its mark, every node with an even balance.
+std::string WideKeyFile(const std::vector<KeyRow>& rows);
 // Rows of a height-balanced tree over data records listed in key order, hung from header
 // record 1 as the sort programs build it (the lower middle of each range is the node).
 std::vector<KeyRow> BalancedTree(const std::vector<int>& inKeyOrder);
@@ -91,7 +94,7 @@ public:
     std::string Read(std::string_view name) const;
     // Record r (from 1) of a file of fixed records; empty past the end.
     std::string Record(std::string_view name, std::size_t length, int r) const;
-    // The key file as rows, record 1 first.
+    // The key file as rows, record 1 first, in the form it holds.
     std::vector<KeyRow> KeyRows(std::string_view name = "HCONTACT.KEY") const;
     // The deleted-entry list as its values N, T, entries.
     std::vector<double> ListValues(std::string_view name = "QXDELF01.DAT") const;

@@ -16,30 +16,30 @@ namespace kestrel::testing {
 // A data file of records (record 1 first) with its deleted-entry list and its write-backs.
 class FileInMemory : public RecordSource, public FileUpkeep {
 public:
-    explicit FileInMemory(std::vector<std::string> records, double count = -1)
+    explicit FileInMemory(std::vector<std::string> records, RecordNumber count = -1)
         : records(std::move(records)),
-          count(count < 0 ? static_cast<double>(this->records.size()) : count) {}
+          count(count < 0 ? static_cast<RecordNumber>(this->records.size()) : count) {}
 
-    double RecordCount() const override { return count; }
-    void Read(int record, std::string& bytes) override {
+    RecordNumber RecordCount() const override { return count; }
+    void Read(RecordNumber record, std::string& bytes) override {
         ++reads;
         auto at = static_cast<std::size_t>(record - 1);
         bytes = at < records.size() ? records[at] : std::string(records.front().size(), '\0');
     }
     void ResetDeletedList() override { log.push_back("reset"); }
-    void ListAsDeleted(int record) override {
+    void ListAsDeleted(RecordNumber record) override {
         log.push_back("deleted " + std::to_string(record));
         deleted.push_back(record);
     }
-    void WriteBack(int record, std::string_view bytes) override {
+    void WriteBack(RecordNumber record, std::string_view bytes) override {
         log.push_back("written " + std::to_string(record));
         records[static_cast<std::size_t>(record - 1)] = bytes;
     }
 
     std::vector<std::string> records;
-    double count;
+    RecordNumber count;
     int reads = 0;
-    std::vector<int> deleted;
+    std::vector<RecordNumber> deleted;
     std::vector<std::string> log;
 };
 
@@ -61,8 +61,8 @@ public:
     void SortingSection(int section) override { Add("sorting", section); }
     void WritingSection(int section) override { Add("writing", section); }
     void Merging() override { events.push_back("merging"); }
-    void Loaded(std::string_view, int) override { ++loaded; }
-    void Merged(std::string_view, int) override { ++merged; }
+    void Loaded(std::string_view, RecordNumber) override { ++loaded; }
+    void Merged(std::string_view, RecordNumber) override { ++merged; }
 
     std::vector<std::string> events;
     int loaded = 0;

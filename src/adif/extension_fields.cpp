@@ -1,0 +1,255 @@
+#include "adif/extension_fields.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "adif/contact_import.hpp"
+#include "adif/dates_times.hpp"
+#include "adif/decimal.hpp"
+#include "adif/field_names.hpp"
+#include "adif/plain_text.hpp"
+#include "shared/record_layout.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr std::string_view kStationCall = "STATION_CALLSIGN";
+
+bool IsBlank(std::string_view value) {
+    return Trimmed(value, " \t\r\n").empty();
+}
+
+// A number without the zeros that say nothing ("14.0740" and "014.074" are 14.074).
+std::optional<std::string> NumberText(std::string_view text) {
+    std::optional<Decimal> number = ReadDecimal(text);
+    if (!number) return std::nullopt;
+    number->fraction.erase(number->fraction.find_last_not_of('0') + 1);
+    return number->Text();
+}
+
+// HHMM of a time whose seconds are none or 00, so "123400" is 1234.
+std::string MinuteTime(std::string_view text) {
+    std::string digits;
+    for (char c : Trimmed(text))
+        if (c != ':') digits += c;
+    if (digits.size() == 6 && digits.ends_with("00")) digits.resize(4);
+    return digits;
+}
+
+// Whether the export gives back the value of the file in a form of the same meaning.
+bool GivesBack(AdifName name, std::string_view read, std::string_view written) {
+    read = Trimmed(read);
+    if (read == written) return true;
+    switch (name) {
+        case AdifName::kFreq:
+        case AdifName::kTxPower: {
+            std::optional<std::string> a = NumberText(read);
+            return a && a == NumberText(written);
+        }
+        case AdifName::kQsoDate: {
+            std::optional<CivilDate> a = ReadAdifDate(read);
+            std::optional<CivilDate> b = ReadAdifDate(written);
+            return a && b && a->year == b->year && a->month == b->month && a->day == b->day;
+        }
+        case AdifName::kTimeOn:
+        case AdifName::kTimeOff:
+            return MinuteTime(read) == MinuteTime(written);
+        case AdifName::kCall:
+        case AdifName::kBand:
+        case AdifName::kMode:
+        case AdifName::kSubmode:
+        case AdifName::kState:
+        case AdifName::kQslSent:
+        case AdifName::kQslReceived:
+            return SameName(read, written);
+        default:
+            return false;
+    }
+}
+
+std::optional<AdifName> MappedName(std::string_view name) {
+    return FindAdifName(UpperCase(name));
+}
+
+const AdifField* FindField(const AdifRecord& record, std::string_view name) {
+    auto it = std::find_if(record.fields.begin(), record.fields.end(),
+                           [name](const AdifField& f) { return SameName(f.name, name); });
+    return it == record.fields.end() ? nullptr : &*it;
+}
+
+// Whether the contact record holds what importing these originals in place of the fields its
+// export gives would make of them: its own bytes, or those the export alone gives back (where
+// the export writes a value otherwise, as text outside ASCII), no value set right by another
+// field, and no finding of a field beside them that the export alone does not give.
+class Consistency {
+public:
+    Consistency(std::string_view contact, const AdifRecord& base, const ExportSettings& settings)
+        : contact_(contact),
+          base_(base),
+          settings_{settings.today, [](std::string_view) { return false; }},
+          reference_(ImportContact(base, settings_)) {}
+
+    bool Holds(const std::vector<const StoredField*>& originals) const {
+        AdifRecord merged = base_;
+        for (const StoredField* original : originals) {
+            AdifField field{original->name, original->value, original->value.size()};
+            auto it = std::find_if(
+                merged.fields.begin(), merged.fields.end(),
+                [original](const AdifField& f) { return SameName(f.name, original->name); });
+            if (it == merged.fields.end())
+                merged.fields.push_back(std::move(field));
+            else
+                *it = std::move(field);
+        }
+        const ImportedContact imported = ImportContact(merged, settings_);
+        if (imported.contact != contact_ && imported.contact != reference_.contact) return false;
+        auto isOriginal = [&originals](std::string_view name) {
+            return std::any_of(originals.begin(), originals.end(),
+                               [name](const StoredField* f) { return SameName(f->name, name); });
+        };
+        for (const FileValue& value : imported.notes.corrected)
+            if (isOriginal(value.field)) return false;
+        const std::vector<FieldChange>& known = reference_.notes.changes;
+        for (const FieldChange& change : imported.notes.changes) {
+            if (isOriginal(change.field)) continue;
+            if (std::none_of(known.begin(), known.end(), [&change](const FieldChange& k) {
+                    return k.field == change.field && k.reason == change.reason;
+                })) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::string_view contact_;
+    const AdifRecord& base_;
+    ImportSettings settings_;
+    ImportedContact reference_;
+};
+
+}  // namespace
+
+UserFieldDefinitions::UserFieldDefinitions(const AdifRecord& header) {
+    for (const AdifField& field : header.fields) {
+        const std::string name = UpperCase(field.name);
+        const std::string_view number = std::string_view(name).substr(kUserDefinitionName.size());
+        if (!name.starts_with(kUserDefinitionName) || number.empty() ||
+            !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        StoredField definition{std::string(kUserDefinitionName), field.type, field.value};
+        const std::string defined = DefinedFieldName(definition);
+        if (!defined.empty()) definitions_.emplace(defined, std::move(definition));
+    }
+}
+
+const StoredField* UserFieldDefinitions::Find(std::string_view name) const {
+    if (definitions_.empty()) return nullptr;
+    auto it = definitions_.find(UpperCase(name));
+    return it == definitions_.end() ? nullptr : &it->second;
+}
+
+std::string DefinedFieldName(const StoredField& definition) {
+    const std::string_view value = definition.value;
+    return UpperCase(Trimmed(value.substr(0, value.find(',')), " \t\r\n"));
+}
+
+std::vector<StoredField> KeepBeyondRecord(const AdifRecord& record, ImportedContact& imported,
+                                          const UserFieldDefinitions& users,
+                                          const ExportSettings& settings) {
+    AdifRecord back;
+    AdifRecordSink sink(back);
+    ExportContact(imported.contact, settings, sink);
+    std::vector<StoredField> kept;
+    std::vector<const StoredField*> definitions;
+    std::vector<AdifName> met;
+    for (const AdifField& field : record.fields) {
+        if (IsBlank(field.value)) continue;
+        const std::optional<AdifName> name = MappedName(field.name);
+        if (name && std::find(met.begin(), met.end(), *name) == met.end()) {
+            met.push_back(*name);
+            const AdifField* written = FindField(back, NameOf(*name));
+            if (written != nullptr && GivesBack(*name, field.value, written->value)) continue;
+        } else if (!name) {
+            const StoredField* definition = users.Find(field.name);
+            if (definition != nullptr &&
+                std::find(definitions.begin(), definitions.end(), definition) == definitions.end())
+                definitions.push_back(definition);
+        }
+        kept.push_back({field.name, field.type, field.value});
+    }
+    for (const StoredField* definition : definitions)
+        kept.push_back(*definition);
+    auto keptWhole = [&record, &kept](std::string_view name) {
+        return std::any_of(kept.begin(), kept.end(), [&](const StoredField& stored) {
+            const AdifField* read = FindField(record, stored.name);
+            return SameName(stored.name, name) && read != nullptr && !read->Cut() &&
+                   read->fit != AdifField::Fit::kTextAfter;
+        });
+    };
+    // The mode code stands for MODE and SUBMODE together.
+    for (FieldChange& change : imported.notes.changes)
+        change.kept = keptWhole(change.field) || (SameName(change.field, NameOf(AdifName::kMode)) &&
+                                                  keptWhole(NameOf(AdifName::kSubmode)));
+    return kept;
+}
+
+RecordNotes ExportWholeContact(std::string_view contact, const std::vector<StoredField>& kept,
+                               const ExportSettings& settings, std::string_view stationCall,
+                               AdifFieldSink& sink) {
+    AdifRecord base;
+    AdifRecordSink collect(base);
+    RecordNotes notes = ExportContact(contact, settings, collect);
+    // The first stored value of each field the record holds, and the store's other fields.
+    std::vector<const StoredField*> originals;
+    std::vector<const StoredField*> others;
+    std::vector<AdifName> met;
+    for (const StoredField& field : kept) {
+        if (field.name == kUserDefinitionName) continue;
+        const std::optional<AdifName> name = MappedName(field.name);
+        if (name && std::find(met.begin(), met.end(), *name) == met.end()) {
+            met.push_back(*name);
+            originals.push_back(&field);
+        } else {
+            others.push_back(&field);
+        }
+    }
+    std::vector<const StoredField*> used;
+    if (!originals.empty()) {
+        const Consistency consistency(contact.substr(0, contact_record::kLength), base, settings);
+        if (consistency.Holds(originals)) {
+            used = originals;
+        } else {
+            for (const StoredField* original : originals)
+                if (consistency.Holds({original})) used.push_back(original);
+        }
+    }
+    auto usedFor = [&used](std::string_view name) -> const StoredField* {
+        auto it = std::find_if(used.begin(), used.end(),
+                               [name](const StoredField* f) { return SameName(f->name, name); });
+        return it == used.end() ? nullptr : *it;
+    };
+    // A value written from the store is not one the export changed.
+    std::erase_if(notes.changes,
+                  [&usedFor](const FieldChange& change) { return usedFor(change.field); });
+    for (const AdifField& field : base.fields) {
+        if (const StoredField* original = usedFor(field.name))
+            sink.Field(original->name, original->value, original->type);
+        else
+            sink.Field(field.name, field.value);
+    }
+    for (const StoredField* original : used)
+        if (FindField(base, original->name) == nullptr)
+            sink.Field(original->name, original->value, original->type);
+    bool hasStation = false;
+    for (const StoredField* field : others) {
+        hasStation = hasStation || SameName(field->name, kStationCall);
+        sink.Field(field->name, field->value, field->type);
+    }
+    stationCall = Trimmed(stationCall);
+    if (!hasStation && !stationCall.empty()) sink.Field(kStationCall, stationCall);
+    return notes;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,164 @@
+// kwadif with the extension store: what an import brings beyond the contact record comes back
+// on export, the logbook's own values win where they were changed, and a logbook without such
+// fields has no store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "adif/adif_reader.hpp"
+#include "adif/extension_fields.hpp"
+#include "adif/kwadif_status.hpp"
+#include "adif/plain_text.hpp"
+#include "kwadif_fixture.hpp"
+#include "shared/field_store.hpp"
+#include "shared/record_layout.hpp"
+
+namespace kestrel {
+namespace {
+
+namespace cr = contact_record;
+namespace fs = std::filesystem;
+using testing::ContactWith;
+using testing::KwadifTest;
+
+class KwadifStore : public KwadifTest {};
+
+// The records of an ADI text, each as its fields.
+std::vector<AdifRecord> Records(const std::string& text) {
+    std::istringstream in(text);
+    AdifReader reader(in);
+    std::vector<AdifRecord> records;
+    AdifRecord record;
+    std::string reason;
+    for (ReadStatus status; (status = reader.Next(record, reason)) != ReadStatus::kEnd;)
+        if (status == ReadStatus::kRecord) records.push_back(record);
+    return records;
+}
+
+// Whether the record has a field of that name, in any case, with exactly that value.
+bool Holds(const AdifRecord& record, const AdifField& wanted) {
+    return std::any_of(record.fields.begin(), record.fields.end(), [&](const AdifField& f) {
+        return SameName(f.name, wanted.name) && f.value == wanted.value;
+    });
+}
+
+TEST_F(KwadifStore, AnImportAndAnExportGiveBackEveryFieldOfTheFile) {
+    struct Case {
+        const char* what;
+        std::string header;
+        std::string record;
+    } cases[] = {
+        {"a digital-mode program's log", "",
+         "<call:5>K1ABC <gridsquare:6>FN42ab <mode:4>MFSK <submode:3>FT4 <rst_sent:3>-10 "
+         "<qso_date:8>20240105 <time_on:6>123456 <time_off:6>123612 <band:3>20m "
+         "<freq:9>14.074123 <station_callsign:5>W9XYZ <my_gridsquare:6>EN52wa"},
+        {"a submode the mode code cannot show", "",
+         "<CALL:4>W1AW <QSO_DATE:8>20240105 <TIME_ON:4>1200 <MODE:3>PSK <SUBMODE:5>PSK63"},
+        {"values cut to their fields", "",
+         "<CALL:4>W1AW <QSO_DATE:8>20240105 <TIME_ON:4>1200 "
+         "<NAME:41>Johannes Maximilian Friedrich von Habsburg <COUNTRY:24>UNITED STATES OF "
+         "AMERICA <ADDRESS:29>12 Long Road\r\nSpringfield OH"},
+        {"UTF-8 names", "",
+         "<CALL:5>DL1AB <QSO_DATE:8>20240105 <TIME_ON:4>1200 <NAME:15>J\xC3\xBCrgen M\xC3\xBCller "
+         "<QTH:9>K\xC3\xB6ln Ost"},
+        {"a contest export", "",
+         "<CALL:4>K5ZD <QSO_DATE:8>20240105 <TIME_ON:4>1200 <CONTEST_ID:10>CQ-WW-SSB <STX:3>101 "
+         "<SRX:2>57 <SRX_STRING:2>5A <RST_SENT:2>59"},
+        {"a QSL service's marks", "",
+         "<CALL:4>W1AW <QSO_DATE:8>20240105 <TIME_ON:4>1200 <QSL_SENT:1>R <LOTW_QSL_RCVD:1>Y "
+         "<LOTW_QSLRDATE:8>20240201 <EQSL_QSL_RCVD:1>N"},
+        {"user and application fields",
+         "<USERDEF1:19:E>SweaterSize,{S,M,L} <USERDEF2:8:N>ShoeSize <EOH>",
+         "<CALL:4>W1AW <QSO_DATE:8>20240105 <TIME_ON:4>1200 <SWEATERSIZE:1>M <ShoeSize:2>11 "
+         "<APP_LOGGER_X:3:S>abc"},
+    };
+    for (const Case& c : cases) {
+        const fs::path logbook = folder.Path() / c.what;
+        fs::create_directories(logbook);
+        const std::string text = c.header + "\n" + c.record + " <EOR>\n";
+        const std::string file = WriteFile(std::string(c.what) + ".adi", text);
+        const testing::KwadifRun in = RunIn(logbook, {"import", file});
+        EXPECT_EQ(in.status, kwadif_status::kDone) << c.what << "\n" << in.err;
+        const testing::KwadifRun out = RunIn(logbook, {"export"});
+        std::vector<AdifRecord> exported = Records(out.out);
+        ASSERT_EQ(exported.size(), 1u) << c.what << "\n" << out.out;
+        const std::vector<AdifRecord> read = Records(text);
+        for (const AdifField& field : read.front().fields)
+            EXPECT_TRUE(Holds(exported.front(), field))
+                << c.what << ": " << field.name << "=" << field.value << "\n"
+                << out.out;
+        if (!c.header.empty()) {
+            EXPECT_NE(out.out.find("<USERDEF1:19:E>SweaterSize,{S,M,L}"), std::string::npos);
+            EXPECT_NE(out.out.find("<USERDEF2:8:N>ShoeSize"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(KwadifStore, ALogbookWithoutFieldsBeyondItsRecordsHasNoStore) {
+    const std::string file = WriteFile("plain.adi",
+                                       "<CALL:4>W1AW <QSO_DATE:8>20240105 <TIME_ON:4>1200 "
+                                       "<FREQ:6>14.074 <MODE:3>FT8 <QSL_SENT:1>N <EOR>\n");
+    EXPECT_EQ(Run({"import", file}).status, kwadif_status::kDone);
+    EXPECT_EQ(Contacts().size(), 1u);
+    EXPECT_FALSE(fs::exists(folder.Path() / kFieldStoreName));
+}
+
+TEST_F(KwadifStore, AValueLostOnTheWayEndsWithStatusOne) {
+    // Text left after a value that reading by characters does not end: the value may be cut.
+    const std::string file = WriteFile(
+        "lost.adi",
+        "<CALL:4>W1AW <QSO_DATE:8>20240105 <TIME_ON:4>1200 <NAME:3>J\xC3\xBCrgen <EOR>\n");
+    EXPECT_EQ(Run({"import", file}).status, kwadif_status::kChanged);
+}
+
+// A contact the logbook changed keeps its own values; the store's whole text serves only while
+// the record holds what it made of it.
+TEST(ExportWholeContact, TheRecordWinsWhereTheLogbookChangedIt) {
+    const std::string longName = "Johannes Maximilian Friedrich von Habsburg";
+    struct Case {
+        const char* what;
+        testing::Placed record;
+        StoredField kept;
+        std::string expected;  // the value written for the field
+    } cases[] = {
+        {"a name cut short",
+         {{cr::kName, "Johannes Maximilian Friedrich"}},
+         {"NAME", "", longName},
+         longName},
+        {"a name changed since", {{cr::kName, "Fred"}}, {"NAME", "", longName}, "Fred"},
+        {"a frequency of more decimals",
+         {{cr::kFrequency, "  14.074"}},
+         {"FREQ", "", "14.074123"},
+         "14.074123"},
+        {"a frequency changed since",
+         {{cr::kFrequency, "   7.040"}},
+         {"FREQ", "", "14.074123"},
+         "7.040"},
+        {"a submode of the mode", {{cr::kMode, "PSK"}}, {"SUBMODE", "", "PSK63"}, "PSK63"},
+        {"a submode of a mode changed since", {{cr::kMode, "CW "}}, {"SUBMODE", "", "PSK63"}, ""},
+    };
+    for (const Case& c : cases) {
+        AdifRecord written;
+        AdifRecordSink sink(written);
+        ExportWholeContact(ContactWith(c.record), {c.kept}, {{2025, 6, 1}}, "", sink);
+        const AdifField* field = written.Find(c.kept.name);
+        EXPECT_EQ(field ? field->value : "", c.expected) << c.what;
+    }
+}
+
+TEST(ExportWholeContact, WritesTheOwnersCallWhereAContactHasNone) {
+    const std::string contact = ContactWith({});
+    for (const auto& [kept, expected] :
+         std::vector<std::pair<std::vector<StoredField>, std::string>>{
+             {{}, "N0OWN"}, {{{"station_callsign", "", "W9XYZ"}}, "W9XYZ"}}) {
+        AdifRecord written;
+        AdifRecordSink sink(written);
+        ExportWholeContact(contact, kept, {{2025, 6, 1}}, "N0OWN ", sink);
+        ASSERT_NE(written.Find("STATION_CALLSIGN"), nullptr);
+        EXPECT_EQ(written.Find("STATION_CALLSIGN")->value, expected);
+    }
+}
+
+}  // namespace
+}  // namespace kestrel
