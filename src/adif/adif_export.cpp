@@ -12,6 +12,7 @@
 #include "adif/dates_times.hpp"
 #include "adif/extension_fields.hpp"
 #include "adif/kwadif_status.hpp"
+#include "adif/logbook_copy.hpp"
 #include "adif/plain_text.hpp"
 #include "platform/file_error.hpp"
 #include "platform/file_replace.hpp"
@@ -113,25 +114,14 @@ std::size_t WriteContacts(const StoredContacts& contacts, const Extensions& exte
     return order.size();
 }
 
-// The store's fields of the open logbook, and the owner's call of its set-up when it has one.
-// A damaged store is told and set aside; the contacts go out without its fields.
-Extensions ReadExtensions(Context& ctx, ToolReport& report) {
+// The store's fields of the copy (a damaged store told by its reading: the contacts go out
+// without its fields), and the owner's call of its set-up when it has one.
+Extensions ExtensionsOf(LogbookCopy& copy) {
     Extensions extensions;
-    FieldStoreLoad load = LoadFieldStore(ctx);
-    if (load.damage) {
-        report.Line("kwadif: the extension store is damaged (" + *load.damage +
-                    "); it is kept as " + load.setAsideAs +
-                    " and the contacts are exported without its fields.");
-    }
-    extensions.fields = std::move(load.fields);
-    const std::string setupName = ctx.st.dataPath + std::string(DataFileOf(kSetupFile)->name);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(ctx.platform.drives.DataFile(setupName), error)) {
-        if (std::optional<std::string> setup = ReadSetupFile(ctx)) {
-            extensions.stationCall =
-                std::string(Trimmed(FieldText(*setup, setup_record::kOwnerCall)));
-        }
-        CloseFile(ctx, kSetupFile);
+    extensions.fields = std::move(copy.store.fields);
+    if (copy.setup) {
+        extensions.stationCall =
+            std::string(Trimmed(FieldText(*copy.setup, setup_record::kOwnerCall)));
     }
     return extensions;
 }
@@ -151,9 +141,9 @@ int ExportLogbook(ToolSession& session, const ExportRequest& request, std::ostre
                              kwadif_status::kUsage);
         }
     }
-    const std::size_t records = OpenLogbook(session, report);
-    const StoredContacts contacts = ReadStoredContacts(ctx, records);
-    const Extensions extensions = ReadExtensions(ctx, report);
+    LogbookCopy copy = ReadLogbookCopy(session, report);
+    const StoredContacts& contacts = copy.contacts;
+    const Extensions extensions = ExtensionsOf(copy);
     const TimeOfDay now = ctx.platform.clock.Now();
     const AdifHeader header{request.programVersion, ctx.platform.clock.Today(), now.hour,
                             now.minute, 0};

@@ -86,8 +86,10 @@ Usage:
   kwadif --help
 
 The logbook is the one in DIR, else in the current folder; it is locked while kwadif
-works, so kwadif and a run of Kestrel never use one logbook at once. An import into a
-folder without a logbook makes one there first, as the first start of Kestrel does.
+works, so an import and a run of Kestrel never change one logbook at once. An export
+while Kestrel runs on the logbook reads it as it stands between two of its changes.
+An import into a folder without a logbook makes one there first, as the first start
+of Kestrel does.
 
 export  writes every contact (not the default record, not deleted ones) as an ADI
         file (ADIF 3.1.4) in the order of date and time on, to standard output or,
@@ -121,7 +123,8 @@ Exit status:
   1   some records were refused, broken, cut or changed, or the import did not fit
   2   a usage error, a file that cannot be read, no such folder, no logbook to export
   74  a file the system refused to write
-  75  the logbook is in use by another Kestrel run
+  75  the logbook is in use by another Kestrel run (for an export: one in the middle
+      of a change that does not come to an end)
   78  no new logbook made: its screen layout cannot serve the logbook
 )";
 }

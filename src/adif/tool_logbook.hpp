@@ -41,6 +41,7 @@ private:
 // The contacts of the logbook as read in one go: records 2 to the last whole one.
 class StoredContacts {
 public:
+    StoredContacts() = default;
     StoredContacts(std::string bytes, std::size_t records) : bytes_(std::move(bytes)) {
         bytes_.resize(records * kRecordWorkLength, '\0');
     }

@@ -564,6 +564,7 @@ RollbackJournal::RollbackJournal(RollbackJournal&& other) noexcept
     : folder_(std::move(other.folder_)),
       covered_(other.covered_),
       fd_(std::exchange(other.fd_, -1)),
+      commitLock_(std::move(other.commitLock_)),
       journal_(std::exchange(other.journal_, -1)),
       holding_(std::exchange(other.holding_, false)) {}
 
@@ -573,6 +574,7 @@ RollbackJournal& RollbackJournal::operator=(RollbackJournal&& other) noexcept {
         folder_ = std::move(other.folder_);
         covered_ = other.covered_;
         fd_ = std::exchange(other.fd_, -1);
+        commitLock_ = std::move(other.commitLock_);
         journal_ = std::exchange(other.journal_, -1);
         holding_ = std::exchange(other.holding_, false);
     }
@@ -648,11 +650,17 @@ void RollbackJournal::Write(const std::vector<JournaledFile>& files) {
     }
     std::string bytes = EncodeJournal(files);
     const std::string name(kJournalName);
+    // Readers of the folder see its files before the operation or after it.
+    if (!commitLock_) commitLock_.emplace(fd_, folder_);
+    commitLock_->TakeExclusive();
     const bool fresh = journal_ < 0;
     if (fresh) {
         ++FileCounters().opens;
         journal_ = ::openat(fd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (journal_ < 0) throw FileError(Path(), "cannot create", errno);
+        if (journal_ < 0) {
+            commitLock_->Release();
+            throw FileError(Path(), "cannot create", errno);
+        }
     }
     try {
         WriteAt(journal_, 0, bytes, Path());
@@ -662,6 +670,7 @@ void RollbackJournal::Write(const std::vector<JournaledFile>& files) {
         CloseJournal();
         NoteFileEvent(FileEvent::kWrite);
         ::unlinkat(fd_, name.c_str(), 0);
+        commitLock_->Release();
         throw;
     }
     holding_ = true;
@@ -673,9 +682,18 @@ void RollbackJournal::Clear() {
     if (::ftruncate(journal_, 0) != 0) throw FileError(Path(), "cannot empty", errno);
     ForceOut(journal_, Path());
     holding_ = false;
+    commitLock_->Release();
 }
 
 JournalRecovery RollbackJournal::Recover() {
+    // A reader of the folder waits while a journal holds an operation, so the commit lock is
+    // needed only by an operation's own recovery, which already holds it, and ends with it.
+    struct Done {
+        std::optional<CommitLock>& lock;
+        ~Done() {
+            if (lock) lock->Release();
+        }
+    } done{commitLock_};
     using Outcome = JournalRecovery::Outcome;
     const bool own = holding_;
     const fs::path path = Path();

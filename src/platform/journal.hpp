@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/commit_lock.hpp"
 
 // The rollback journal of a logbook folder. Before an operation changes its files, it writes
 // to the journal what it will change, and forces that out: every file's length before and after,
@@ -170,8 +173,9 @@ private:
     std::filesystem::path folder_;
     JournalCoverage covered_;
     int fd_ = -1;
-    int journal_ = -1;      // the journal file this object made, kept open
-    bool holding_ = false;  // it holds an operation not yet cleared
+    std::optional<CommitLock> commitLock_;  // held from Write to Clear or to the recovery
+    int journal_ = -1;                      // the journal file this object made, kept open
+    bool holding_ = false;                  // it holds an operation not yet cleared
 };
 
 }  // namespace kestrel

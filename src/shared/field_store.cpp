@@ -181,15 +181,23 @@ FieldStoreLoad LoadFieldStore(Context& ctx) {
         return load;
     }
     const std::uint64_t contacts = FileLength(ctx, kContactFile) / contact_record::kLength;
-    std::string record;
+    return TieStoreEntries(std::move(contents),
+                           [&](std::uint64_t number) -> std::optional<std::string> {
+                               if (number < 1 || number > contacts) return std::nullopt;
+                               std::string record;
+                               ReadRecords(ctx, kContactFile, number, 1, record);
+                               return record;
+                           });
+}
+
+FieldStoreLoad TieStoreEntries(
+    StoreContents contents,
+    const std::function<std::optional<std::string>(std::uint64_t record)>& record) {
+    FieldStoreLoad load;
     for (auto& [number, entry] : contents.entries) {
         if (entry.fields.empty()) continue;
-        bool same = number >= 1 && number <= contacts;
-        if (same) {
-            ReadRecords(ctx, kContactFile, number, 1, record);
-            same = ContactFingerprint(record) == entry.fingerprint;
-        }
-        if (same)
+        const std::optional<std::string> bytes = record(number);
+        if (bytes && ContactFingerprint(*bytes) == entry.fingerprint)
             load.fields[number] = std::move(entry.fields);
         else
             load.dropped.push_back(number);

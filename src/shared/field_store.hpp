@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -76,6 +77,13 @@ struct FieldStoreLoad {
     std::optional<std::string> damage;
     std::string setAsideAs;
 };
+// The fields of the entries of contents whose contacts still hold the bytes they were stored
+// with, the others dropped: record(n) gives the bytes of record n, nothing past the end of the
+// contact file.
+FieldStoreLoad TieStoreEntries(
+    StoreContents contents,
+    const std::function<std::optional<std::string>(std::uint64_t record)>& record);
+
 // Reads the store of the open logbook; an empty file is none, a damaged one is set aside. A failure
 // of the files raises FileError.
 FieldStoreLoad LoadFieldStore(Context& ctx);

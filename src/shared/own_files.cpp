@@ -31,6 +31,7 @@ std::vector<OwnFile> LogbookFiles() {
     }
     data(kFieldStoreName);
     data(kJournalName);
+    data(kCommitLockName);
     data(kRebuildMarkerName);
     for (OwnFile& work : SortWorkFiles())
         files.push_back(std::move(work));

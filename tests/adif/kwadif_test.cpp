@@ -310,7 +310,8 @@ TEST_F(KwadifRefusal, ALogbookInUse) {
     ExpectRefused({"import", file}, exit_status::kLogbookInUse,
                   "kwadif: This logbook (" + fs::canonical(folder.Path()).string() +
                       ") is open in another Kestrel run; nothing was changed.");
-    ExpectRefused({"export"}, exit_status::kLogbookInUse, "is open in another Kestrel run");
+    // An export reads it beside the run instead.
+    EXPECT_EQ(Run({"export"}).status, kwadif_status::kDone);
 }
 
 // An import that takes the logbook past what narrow links name moves its index to the wide form

@@ -72,6 +72,8 @@ protected:
     std::map<std::string, std::string> Files() const {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(top.Path())) {
+            // The commit lock, made by the first operation and kept, holds no data.
+            if (entry.path().filename() == kCommitLockName) continue;
             std::string name = fs::relative(entry.path(), top.Path()).string();
             if (entry.is_symlink()) {
                 files[name] = "(link to " + fs::read_symlink(entry.path()).string() + ")";

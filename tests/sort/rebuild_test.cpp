@@ -282,6 +282,39 @@ TEST_F(Rebuild, AContactFileOfTenThousandRecordsCountedFromItsLengthGetsTheWideF
     EXPECT_EQ(HandedTo(), "kwdesk");
 }
 
+// A logbook of 20,000 contacts, past the ten section files of one that fits the narrow key file,
+// every tenth contact deleted and one without its key: the sort keeps its sections in memory
+// and writes none to disk, mends the key, lists the deleted records, and the rebuild puts a
+// sound index of the wide form in place of the narrow one.
+TEST_F(Rebuild, RebuildsALogbookOfTwentyThousandContactsIntoTheWideForm) {
+    std::vector<Contact> contacts = testing::RandomContacts(20000, 22);
+    std::vector<double> deleted;
+    for (std::size_t i = 9; i < contacts.size(); i += 10) {
+        contacts[i] = {.call = ""};
+        deleted.push_back(static_cast<double>(i + 2));
+    }
+    contacts[12345].key = " ";
+    WriteLogbook(testing::RandomContacts(9998, 4));
+    files.WriteContacts(contacts);
+    block.recordCount[1] = 20001;
+    block.actionCode = 412;
+    Run("kwrank5");
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank5", "kwrank2", "kwdesk"}));
+    const std::string keys = files.Read("HCONTACT.KEY");
+    EXPECT_TRUE(keys.starts_with(kWideKeyMark));
+    // Up to the last record listed: record 20001 is deleted.
+    EXPECT_EQ(keys.size(), 20000u * kWideKeyFileFormat.RecordLength());
+    EXPECT_EQ(testing::LogbookFaults(files), std::vector<std::string>{});
+    EXPECT_EQ(KeyOfRecord(files.Read("HCONTACT.DAT"), 12347), CallKey(contacts[12345].call, false));
+    std::vector<double> list = files.ListValues();
+    ASSERT_EQ(list.size(), 2 + deleted.size());
+    EXPECT_EQ(list[0], 20001);
+    std::sort(list.begin() + 2, list.end());
+    EXPECT_EQ(std::vector<double>(list.begin() + 2, list.end()), deleted);
+    EXPECT_EQ(testing::FilesNamedWith(files.Path("."), "QXKEY"), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(files.Path(std::string(kRebuildMarkerName))));
+}
+
 // A disk that fills up under the rebuild, in the sort's section files, its sorted list or the
 // key file: the work files are removed, the logbook is as it was but for its request for the
 // rebuild, which stays for the next start, and control goes back to the menu.
@@ -305,6 +338,12 @@ TEST_F(Rebuild, ADiskThatFillsUpLeavesNoWorkFilesAndKeepsTheRequest) {
          20,
          true,
          16,
+         "Cannot write QXALPHA.KEY: File too large.",
+         {"kwrank5", "kwhub"}},
+        {"the list of a logbook past ten sections",
+         12000,
+         true,
+         60000,
          "Cannot write QXALPHA.KEY: File too large.",
          {"kwrank5", "kwhub"}},
         {"the key file",
