@@ -3,6 +3,7 @@
 #include "logbook/notices.hpp"
 #include "logbook/record_display.hpp"
 #include "logbook/rig_entry.hpp"
+#include "logbook/store_notice.hpp"
 #include "platform/number_text.hpp"
 #include "shared/all_or_nothing.hpp"
 #include "shared/call_key.hpp"
@@ -13,6 +14,7 @@
 #include "shared/new_contact.hpp"
 #include "shared/scoped_value.hpp"
 #include "shared/screen.hpp"
+#include "shared/store_upkeep.hpp"
 
 namespace kestrel {
 
@@ -107,11 +109,16 @@ bool EditUntilAnswered(Context& ctx, int callField, bool stationStep) {
     }
 }
 
-// The changed contact of the record work string over the current record; its index entry
-// moves when its key is no longer the key of the record as it was before.
-std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before) {
+// The changed contact of the record work string over the current record, with its extension
+// fields; its index entry moves when its key is no longer the key of the record as it was
+// before. What the store met is in met.
+std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before, MetEntry& met) {
     const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
     return RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
+        if (record != 1) {
+            met = MeetStoreEntry(ctx, record, before);
+            KeepStoreEntry(ctx, record, met, ctx.st.recordWork, true);
+        }
         WriteFromWork(ctx, record);
         const std::string key = CallKeyOf(ctx.st.recordWork);
         if (record == 1 || ctx.st.keyFileSelector == 0 || key == CallKeyOf(before)) {
@@ -125,15 +132,18 @@ std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before
 }
 
 // The current contact out of the index, onto the deleted-entry list, and overwritten by a
-// copy of the default record.
-std::optional<Undone> EraseContact(Context& ctx) {
+// copy of the default record; its extension fields go with it. What the store met is in met.
+std::optional<Undone> EraseContact(Context& ctx, MetEntry& met) {
     const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
     return RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
+        ReadRecord(ctx, kContactFile, record);
+        met = MeetStoreEntry(ctx, record, RecordBuffer(ctx, kContactFile));
         if (std::optional<Undone> refused = IndexRefusal(IndexDelete(ctx, record))) {
             return refused;
         }
         PushRecordNumber(ctx);
         ReadRecord(ctx, kContactFile, 1);
+        KeepStoreEntry(ctx, record, met, RecordBuffer(ctx, kContactFile), false);
         WriteRecord(ctx, kContactFile, record);
         return std::nullopt;
     });
@@ -168,9 +178,11 @@ void ChangeContact(Context& ctx, Logbook& logbook) {
         return;
     }
     if (EditUntilAnswered(ctx, logbook.callField, record != 1)) {
-        if (auto undone = SaveChangedContact(ctx, before)) {
+        MetEntry met;
+        if (auto undone = SaveChangedContact(ctx, before, met)) {
             TellNotDone(ctx, *undone, "The contact is ", "saved");
         } else {
+            TellStoreNote(ctx, met, record);
             logbook.savedNote = "The change to entry " + EntryText(record) + " is saved.";
         }
     }
@@ -186,7 +198,12 @@ void DeleteContact(Context& ctx) {
     Print(ctx, "Delete ABOVE Record, Are You Sure  ");
     ShowYesNoEsc(ctx);
     if (AskYesNoEsc(ctx) != Answer::Yes) return;
-    if (auto undone = EraseContact(ctx)) TellNotDone(ctx, *undone, "The contact is ", "deleted");
+    MetEntry met;
+    if (auto undone = EraseContact(ctx, met)) {
+        TellNotDone(ctx, *undone, "The contact is ", "deleted");
+    } else {
+        TellStoreNote(ctx, met, record);
+    }
     ShowRecord(ctx, record);
 }
 

@@ -5,6 +5,7 @@
 #include "logbook/label_text.hpp"
 #include "logbook/logbook.hpp"
 #include "logbook/notices.hpp"
+#include "logbook/store_notice.hpp"
 #include "platform/printer.hpp"
 #include "shared/data_files.hpp"
 #include "shared/print_job.hpp"
@@ -88,12 +89,19 @@ void ToggleQsl(Context& ctx, FieldSpan mark) {
     if (current < 2 || IsEmptyRecord(kContactFile, record)) return;
     ctx.st.recordWork = record;
     PutField(ctx.st.recordWork, mark, FieldText(ctx.st.recordWork, mark) == "Y" ? "N" : "Y");
+    MetEntry met;
     std::optional<Undone> undone = RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
+        met = MeetStoreEntry(ctx, current, record);
+        KeepStoreEntry(ctx, current, met, ctx.st.recordWork, true);
         RecordBuffer(ctx, kContactFile) = ctx.st.recordWork;
         WriteRecord(ctx, kContactFile, current);
         return std::nullopt;
     });
-    if (undone) TellNotDone(ctx, *undone, "The QSL mark is ", "changed");
+    if (undone) {
+        TellNotDone(ctx, *undone, "The QSL mark is ", "changed");
+    } else {
+        TellStoreNote(ctx, met, current);
+    }
 }
 
 void PrintMailingLabel(Context& ctx, Logbook& logbook) {

@@ -42,6 +42,37 @@ RecordFile* OpenSlotOf(Context& ctx, const fs::path& path) {
 // Old bytes are read, and records written, in blocks of about this many bytes.
 constexpr std::size_t kBlockBytes = 1 << 20;
 
+// Consecutive changed records of a file, given to the journal as one change. The journal cuts a
+// change into pieces at its own record boundaries and at the change's ends, and a start cuts a
+// stretch at its record boundaries alone: records of another length than the journal's (a key
+// file of the wide form) must come as one change up to a boundary of the journal's records.
+class ChangeRun {
+public:
+    ChangeRun(JournaledFile& kept, std::uint64_t journalRecord)
+        : kept_(kept), journalRecord_(journalRecord) {}
+
+    void Add(std::uint64_t offset, std::string_view old, std::string_view bytes) {
+        const bool follows = offset == offset_ + new_.size();
+        if (!follows || (new_.size() >= kBlockBytes && offset % journalRecord_ == 0)) Flush();
+        if (new_.empty()) offset_ = offset;
+        old_ += old;
+        new_ += bytes;
+    }
+
+    void Flush() {
+        if (!new_.empty()) kept_.Change(offset_, old_, new_);
+        old_.clear();
+        new_.clear();
+    }
+
+private:
+    JournaledFile& kept_;
+    std::uint64_t journalRecord_;
+    std::uint64_t offset_ = 0;
+    std::string old_;
+    std::string new_;
+};
+
 // The changed records of a file and, into kept, what the journal needs to undo them and to know
 // the file for the one they were written to: the old bytes and length, and the new records. A
 // record that holds its bytes already is left out. The old bytes are read a block at a time, so
@@ -59,8 +90,10 @@ FileChange& GatherChange(Context& ctx, const fs::path& path, const HeldRecords& 
     const std::uint64_t length = held.recordLength;
     const std::uint64_t blockRecords = std::max<std::uint64_t>(1, kBlockBytes / length);
     const std::uint64_t oldRecords = (oldLength + length - 1) / length;  // a part counts
-    kept.emplace(path.filename().string(), oldLength,
-                 JournalRecordLength(path.filename().string(), held.recordLength));
+    const std::size_t journalRecord =
+        JournalRecordLength(path.filename().string(), held.recordLength);
+    kept.emplace(path.filename().string(), oldLength, journalRecord);
+    ChangeRun run(*kept, journalRecord);
     std::string block;
     std::uint64_t blockFirst = 0;
     std::uint64_t blockCount = 0;
@@ -80,9 +113,10 @@ FileChange& GatherChange(Context& ctx, const fs::path& path, const HeldRecords& 
             if (inside == length && old == bytes) continue;
             old = old.substr(0, static_cast<std::size_t>(inside));
         }
-        kept->Change(offset, old, bytes);
+        run.Add(offset, old, bytes);
         change.records.emplace_back(record, &bytes);
     }
+    run.Flush();
     return change;
 }
 

@@ -162,11 +162,11 @@ fs::path FieldStorePath(const Context& ctx) {
     return FilePath(ctx, kContactFile).parent_path() / kFieldStoreName;
 }
 
-FieldStoreLoad LoadFieldStore(Context& ctx) {
-    FieldStoreLoad load;
+StoreRead ReadFieldStore(Context& ctx) {
+    StoreRead read;
     const fs::path path = FieldStorePath(ctx);
     // An empty file is a store whose making was undone.
-    if (!IsPlainFile(path) || fs::file_size(path) == 0) return load;
+    if (!IsPlainFile(path) || fs::file_size(path) == 0) return read;
     std::string bytes;
     {
         RecordFile file = RecordFile::Open(path, kFieldStoreBlock);
@@ -174,10 +174,18 @@ FieldStoreLoad LoadFieldStore(Context& ctx) {
         file.ReadRecords(1, static_cast<std::size_t>(blocks), bytes);
         bytes.resize(static_cast<std::size_t>(file.Length()));
     }
-    StoreContents contents = DecodeFieldStore(bytes);
+    read.contents = DecodeFieldStore(bytes);
+    if (read.contents.damage) read.setAsideAs = SetAside(path);
+    return read;
+}
+
+FieldStoreLoad LoadFieldStore(Context& ctx) {
+    FieldStoreLoad load;
+    StoreRead read = ReadFieldStore(ctx);
+    StoreContents& contents = read.contents;
     if (contents.damage) {
         load.damage = std::move(contents.damage);
-        load.setAsideAs = SetAside(path);
+        load.setAsideAs = std::move(read.setAsideAs);
         return load;
     }
     const std::uint64_t contacts = FileLength(ctx, kContactFile) / contact_record::kLength;

@@ -84,6 +84,14 @@ FieldStoreLoad TieStoreEntries(
     StoreContents contents,
     const std::function<std::optional<std::string>(std::uint64_t record)>& record);
 
+// The entries of the store of the open logbook as its bytes hold them (none when it has none);
+// a damaged one is set aside, under the name given. A failure of the files raises FileError.
+struct StoreRead {
+    StoreContents contents;
+    std::string setAsideAs;
+};
+StoreRead ReadFieldStore(Context& ctx);
+
 // Reads the store of the open logbook; an empty file is none, a damaged one is set aside. A failure
 // of the files raises FileError.
 FieldStoreLoad LoadFieldStore(Context& ctx);

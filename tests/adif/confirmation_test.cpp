@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 #include "adif/kwadif_status.hpp"
 #include "kwadif_fixture.hpp"
@@ -13,8 +12,8 @@
 #include "shared/field_store.hpp"
 #include "shared/journaled_files.hpp"
 #include "shared/record_layout.hpp"
+#include "support/before_or_after.hpp"
 #include "support/fault_injection.hpp"
-#include "support/power_cut.hpp"
 
 namespace kestrel {
 namespace {
@@ -242,23 +241,13 @@ TEST_F(Confirmations, AnApplyEndedAtAnyWriteLeavesContactsAndStoreTogether) {
     ASSERT_NE(after[3], before[3]);
     EXPECT_EQ(Store().at(2).fields[1].value, "20240301");
 
-    std::vector<std::unique_ptr<testing::PowerCutModel>> watches;
-    watches.push_back(nullptr);
-    for (const testing::PowerCut& cut : testing::kPowerCuts)
-        watches.push_back(std::make_unique<testing::PowerCutModel>(folder.Path(), cut));
-    for (const auto& watch : watches) {
-        int none = 0;
-        testing::FaultAtEveryEvent(
-            prepare, operation,
-            [&](std::uint64_t k) {
-                RollbackJournal(folder.Path(), JournaledFiles()).Recover();
-                const std::vector<std::string> now = SnapshotWithStore();
-                EXPECT_TRUE(now == before || now == after) << "ended at event " << k;
-                none += now == before ? 1 : 0;
-            },
-            watch.get());
-        EXPECT_GT(none, 0);
-    }
+    testing::ExpectBeforeOrAfterAtEveryEnd(
+        folder.Path(), prepare, operation,
+        [&] {
+            RollbackJournal(folder.Path(), JournaledFiles()).Recover();
+            return SnapshotWithStore();
+        },
+        before, after);
 }
 
 }  // namespace

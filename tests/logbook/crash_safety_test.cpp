@@ -39,6 +39,7 @@ struct Command {
     const char* keys;
     std::vector<double> reusable{};
     const char* defaultDate = "06-01-89";  // today's, so that a start writes nothing
+    std::size_t emptyAfter = 0;  // empty records after the logbook's, which the list does not offer
 };
 
 const Command kCommands[] = {
@@ -51,6 +52,13 @@ const Command kCommands[] = {
     {"a delete of a node with two children", 4, "DY{Esc}"},
     {"a QSL toggle", 3, "QS{Esc}"},
     {"the default record's date", 0, "{Esc}", {}, "05-31-89"},
+    // Record 10000: the key file moves to the wide form with the contact.
+    {"an add past what narrow links hold",
+     0,
+     "AW8NEW{Enter}{Esc}Y{Enter}{Esc}{Esc}",
+     {},
+     "06-01-89",
+     9999 - 7},
 };
 
 constexpr std::uint64_t kNever = ~std::uint64_t{0};
@@ -58,7 +66,9 @@ constexpr std::uint64_t kNever = ~std::uint64_t{0};
 class CrashSafety : public testing::DeskTest {
 protected:
     void Prepare(const Command& command) {
-        WriteLogbook(kLogbook, command.reusable);
+        std::vector<Contact> logbook = kLogbook;
+        logbook.resize(logbook.size() + command.emptyAfter);
+        WriteLogbook(logbook, command.reusable);
         std::string contacts = files.Read("HCONTACT.DAT");
         PutField(contacts, contact_record::kDate, command.defaultDate);
         files.Write("HCONTACT.DAT", contacts);

@@ -89,6 +89,44 @@ TEST_F(LogbookFiles, AnIndexThatKnowsNoneOfTheContactsIsRebuiltFirst) {
     }
 }
 
+// A key file of the wide form is met as a narrow one: sound, it serves; one that bears the wide
+// mark but is not whole wide records (cut short, narrow records under the mark), or whose
+// header's links do not hold, is rebuilt before the logbook is used, and nothing is written to
+// it.
+TEST_F(LogbookFiles, AWideKeyFileThatIsNotSoundIsRebuiltFirst) {
+    const std::string sound = testing::WideKeyFile({{1, 0, 2, 0, ' '}, {2, 0, 0, 1, 'R'}});
+    std::string garbled = sound;
+    garbled.replace(7, 7, "   abcd");
+    const struct {
+        std::string what;
+        std::string keyFile;
+        bool usable;
+    } cases[] = {
+        {"sound", sound, true},
+        {"cut short", sound.substr(0, sound.size() - 1), false},
+        {"narrow records under the mark",
+         "WIDEKEY" + testing::KeyRecord({1, 0, 2, 0, ' '}).substr(7) +
+             testing::KeyRecord({2, 0, 0, 1, 'R'}),
+         false},
+        {"a root past the file", testing::WideKeyFile({{1, 0, 3, 0, ' '}, {2, 0, 0, 1, 'R'}}),
+         false},
+        {"a root that is no link", garbled, false},
+    };
+    for (const auto& c : cases) {
+        files.WriteContacts({{.call = "W8XYZ"}});
+        CloseFile(ctx, kKeyFile);  // each case a start of its own
+        files.Write("HCONTACT.KEY", c.keyFile);
+        files.WriteDeletedList(2, {});
+        std::filesystem::remove(files.Path("kestrel-rebuild"));
+        ctx.st.actionCode = 0;
+        Logbook logbook;
+        EXPECT_EQ(OpenLogbookFiles(ctx, logbook), c.usable) << c.what;
+        EXPECT_EQ(ctx.st.actionCode, c.usable ? 0 : 412) << c.what;
+        EXPECT_EQ(std::filesystem::exists(files.Path("kestrel-rebuild")), !c.usable) << c.what;
+        EXPECT_EQ(files.Read("HCONTACT.KEY"), c.keyFile) << c.what;
+    }
+}
+
 // A new logbook has nothing to rebuild: its index begins empty, with its header.
 TEST_F(LogbookFiles, ANewLogbookAsksForNoRebuild) {
     Logbook logbook;

@@ -367,3 +367,67 @@ TEST_F(KeyIndex, ARecordTwiceInOrNeverInTheTreeIsRefused) {
 
 }  // namespace
 }  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// One routine tells the forms apart: the wide mark at the start and whole wide records make the
+// wide form; no mark, the narrow form (whatever else a damaged one holds); the mark on anything
+// but whole wide records, neither.
+TEST(KeyFileForm, IsToldByTheHeaderMarkAndTheLength) {
+    const std::string wide = testing::WideKeyFile({{1, 0, 2, 0, ' '}, {2, 0, 0, 1, 'R'}});
+    const struct {
+        std::string what;
+        std::string bytes;
+        std::optional<KeyFileFormat> form;
+    } cases[] = {
+        {"empty", "", kKeyFileFormat},
+        {"narrow", testing::KeyRecord({1, 0, 2, 0, ' '}) + testing::KeyRecord({2, 0, 0, 1, 'R'}),
+         kKeyFileFormat},
+        {"narrow and damaged", "   x   y   zR", kKeyFileFormat},
+        {"wide", wide, kWideKeyFileFormat},
+        {"wide, cut short", wide.substr(0, 45), std::nullopt},
+        {"the mark alone", "WIDEKEY", std::nullopt},
+        {"the mark on 13 narrow records", "WIDEKEY" + std::string(13 * 13 - 7, ' '), std::nullopt},
+        {"the mark on 23 narrow records", "WIDEKEY" + std::string(13 * 23 - 7, ' '),
+         kWideKeyFileFormat},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyFileFormOf(c.bytes, c.bytes.size()), c.form) << c.what;
+    EXPECT_EQ(KeyFileFormFor(9999), kKeyFileFormat);
+    EXPECT_EQ(KeyFileFormFor(10000), kWideKeyFileFormat);
+    EXPECT_EQ(kWideKeyFileFormat.HighestLink(), 1000000);
+    EXPECT_EQ(kWideKeyFileFormat.RecordLength(), 23u);
+}
+
+// A key file of neither form is a damaged index to every operation, which writes nothing to it;
+// a sound wide one serves them all.
+TEST_F(KeyIndex, AKeyFileOfNeitherFormIsDamagedToEveryOperation) {
+    files.WriteContacts({{.call = "W1AW"}, {.call = "K2AB"}});
+    const std::string wide = testing::WideKeyFile({{1, 0, 2, 0, ' '}, {2, 0, 0, 1, 'R'}});
+    for (const std::string& keys : {wide.substr(0, 40), "WIDEKEY" + std::string(19, '\0')}) {
+        files.Write("HCONTACT.KEY", keys);
+        Open();
+        ReopenKeyFile(ctx);  // written behind the open key file's back
+        EXPECT_FALSE(ctx.keys.formKnown);
+        EXPECT_EQ(IndexSearch(ctx, Key(2), kContactFile).status, IndexStatus::Damaged);
+        EXPECT_EQ(IndexNext(ctx, 1).status, IndexStatus::Damaged);
+        EXPECT_EQ(IndexPrevious(ctx, 2).status, IndexStatus::Damaged);
+        EXPECT_EQ(IndexInsert(ctx, Key(3), 3), IndexStatus::Damaged);
+        EXPECT_EQ(IndexDelete(ctx, 2), IndexStatus::Damaged);
+        EXPECT_EQ(ReadKeyHeader(ctx), std::nullopt);
+        EXPECT_EQ(files.Read("HCONTACT.KEY"), keys);
+    }
+    files.Write("HCONTACT.KEY", wide);
+    ReopenKeyFile(ctx);
+    EXPECT_TRUE(ctx.keys.formKnown);
+    EXPECT_EQ(ctx.keys.format, kWideKeyFileFormat);
+    EXPECT_EQ(IndexSearch(ctx, Key(2), kContactFile).node, 2);
+    EXPECT_EQ(IndexInsert(ctx, Key(3), 3), IndexStatus::Ok);
+    EXPECT_EQ(testing::InKeyOrder(files.KeyRows()), (std::vector<int>{2, 3}));
+    EXPECT_EQ(IndexDelete(ctx, 2), IndexStatus::Ok);
+    EXPECT_EQ(testing::InKeyOrder(files.KeyRows()), (std::vector<int>{3}));
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -107,6 +107,24 @@ std::string KeyRecord(const KeyRow& row) {
     return bytes;
 }
 
+std::string WideKeyFile(const std::vector<KeyRow>& rows) {
+    const std::size_t length = kWideKeyFileFormat.RecordLength();
+    std::string bytes;
+    for (const KeyRow& row : rows) {
+        std::string record;
+        SetLink(record, KeyLink::Left, row.left, kWideKeyFileFormat);
+        SetLink(record, KeyLink::Right, row.right, kWideKeyFileFormat);
+        SetLink(record, KeyLink::Parent, row.parent, kWideKeyFileFormat);
+        SetSide(record, row.side, kWideKeyFileFormat);
+        record.back() = row.record == 1 ? ' ' : '=';
+        if (row.record == 1) record.replace(0, kWideKeyMark.size(), kWideKeyMark);
+        const std::size_t at = static_cast<std::size_t>(row.record - 1) * length;
+        if (bytes.size() < at + length) bytes.resize(at + length, '\0');
+        bytes.replace(at, length, record);
+    }
+    return bytes;
+}
+
 std::vector<KeyRow> BalancedTree(const std::vector<int>& inKeyOrder) {
     std::vector<KeyRow> rows{{1, 0, 0, 0, ' '}};
     Hang(rows, inKeyOrder, 0, static_cast<int>(inKeyOrder.size()) - 1, 1, 'R');

@@ -52,6 +52,9 @@ struct KeyRow {
 };
 // The 13 characters of a key record with links of 4 ("   0   3   1R").
 std::string KeyRecord(const KeyRow& row);
+// A whole key file of the wide form from rows put at their record numbers (records between them
+// NULs): record 1's row as the header with its mark, every node with an even balance.
+std::string WideKeyFile(const std::vector<KeyRow>& rows);
 // Rows of a height-balanced tree over data records listed in key order, hung from header
 // record 1 as the sort programs build it (the lower middle of each range is the node).
 std::vector<KeyRow> BalancedTree(const std::vector<int>& inKeyOrder);
