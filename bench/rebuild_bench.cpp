@@ -5,8 +5,9 @@
 // once in order and sorts its (key, record) pairs with std::sort. The rebuild reports its time,
 // the baseline's, their ratio, the file system calls per record, the syncs to stable storage and
 // how much the peak memory of the process grew while it ran; it runs on a full logbook of the
-// narrow key file (9,999 records: the default record and 9,998 contacts) and on one of 200,000
-// records (51 MB of contacts), each without deleted contacts and with every tenth deleted.
+// narrow key file (9,999 records: the default record and 9,998 contacts), on one of 50,000 and
+// on one of 200,000 records (51 MB of contacts), each without deleted contacts and with every
+// tenth deleted.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include "platform/record_file.hpp"
 #include "shared/call_key.hpp"
 #include "shared/record_layout.hpp"
-#include "shared/sort_limit.hpp"
 #include "support/logbook_fixture.hpp"
 #include "support/peak_memory.hpp"
 #include "support/suite_harness.hpp"
@@ -27,6 +27,7 @@ namespace kestrel {
 namespace {
 
 constexpr int kFullNarrowLogbook = 9999;
+constexpr int kMiddleLogbook = 50000;
 constexpr int kLargeLogbook = 200000;
 constexpr std::size_t kBlockRecords = 256;
 
@@ -88,15 +89,12 @@ void BM_ReadAndStdSortBaseline(benchmark::State& state) {
 BENCHMARK(BM_ReadAndStdSortBaseline)
     ->ArgName("records")
     ->Arg(kFullNarrowLogbook)
+    ->Arg(kMiddleLogbook)
     ->Arg(kLargeLogbook)
     ->Unit(benchmark::kMillisecond);
 
 void BM_Rebuild(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
-    if (records > MostSortedRecords()) {
-        state.SkipWithError("the key file holds fewer records");
-        return;
-    }
     Logbook logbook(records, static_cast<int>(state.range(1)));
     Clock::duration rebuilding{}, baseline{};
     double systemCalls = 0;
@@ -130,7 +128,7 @@ void BM_Rebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_Rebuild)
     ->ArgNames({"records", "deleted_every"})
-    ->ArgsProduct({{kFullNarrowLogbook, kLargeLogbook}, {0, 10}})
+    ->ArgsProduct({{kFullNarrowLogbook, kMiddleLogbook, kLargeLogbook}, {0, 10}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

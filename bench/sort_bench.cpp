@@ -1,8 +1,9 @@
-// The section sort at two sizes: a full logbook of the narrow key file (9,999 records, the default
-// record and 9,998 contacts) and a large one of 200,000 records (51 MB of contacts).
+// The section sort at three sizes: a full logbook of the narrow key file (9,999 records, the
+// default record and 9,998 contacts), one of 50,000 and a large one of 200,000 records (51 MB of
+// contacts), so that the growth of each cost shows beside its value.
 //
-// The core, in memory: the index sort of the contact file into the sorted record list, at 9,999
-// records followed by the key tree build from that list, and the date-order selection. Against
+// The core, in memory: the index sort of the contact file into the sorted record list followed
+// by the key tree build from that list, and the date-order selection. Against
 // each, in the same run, a baseline that reads every record once in order and sorts its (key,
 // record) pairs with std::sort. Besides random calls (order:0) the index sort runs on records
 // already in key order (1), in reverse key order (2) and on one call throughout (3): inputs on
@@ -39,6 +40,7 @@ namespace kestrel {
 namespace {
 
 constexpr int kFullNarrowLogbook = 9999;
+constexpr int kMiddleLogbook = 50000;
 constexpr int kLargeLogbook = 200000;
 constexpr CivilDate kToday{2026, 12, 20};
 
@@ -141,16 +143,16 @@ void BM_StdSortBaseline(benchmark::State& state) {
 BENCHMARK(BM_StdSortBaseline)
     ->ArgName("records")
     ->Arg(kFullNarrowLogbook)
+    ->Arg(kMiddleLogbook)
     ->Arg(kLargeLogbook)
     ->Unit(benchmark::kMillisecond);
 
-// The index sort, and at sizes the narrow key file holds the tree build after it.
+// The index sort and the tree build after it.
 void BM_SortAndTree(benchmark::State& state) {
     const auto records = static_cast<RecordNumber>(state.range(1));
     Records file(ContactRecords(static_cast<int>(records), static_cast<Order>(state.range(0))));
     SortScheme scheme =
         *IndexSortScheme(kContactFile, [](std::string& record) { BuildCallKey(record, ""); });
-    const bool tree = records <= MostSortedRecords();
     SortProgress quiet;
     Clock::duration sorting{}, building{};
     for (auto _ : state) {
@@ -161,12 +163,9 @@ void BM_SortAndTree(benchmark::State& state) {
         SortOutcome sorted = SortRecords(job);
         Clock::time_point listed = Clock::now();
         if (sorted.listed != records) state.SkipWithError("the sort did not list every record");
-        if (tree) {
-            KeyTreeBuild built =
-                BuildKeyTree(records, files.files.at("QXALPHA.KEY"), std::string());
-            if (built.result != TreeBuildResult::Built) state.SkipWithError("no tree was built");
-            benchmark::DoNotOptimize(built.keyFile.data());
-        }
+        KeyTreeBuild built = BuildKeyTree(records, files.files.at("QXALPHA.KEY"), std::string());
+        if (built.result != TreeBuildResult::Built) state.SkipWithError("no tree was built");
+        benchmark::DoNotOptimize(built.keyFile.data());
         building += Clock::now() - listed;
         sorting += listed - start;
     }
@@ -183,7 +182,7 @@ BENCHMARK(BM_SortAndTree)
     ->ArgNames({"order", "records"})
     ->ArgsProduct({{static_cast<int>(Order::Random), static_cast<int>(Order::ByKey),
                     static_cast<int>(Order::Reversed), static_cast<int>(Order::OneCall)},
-                   {kFullNarrowLogbook, kLargeLogbook}})
+                   {kFullNarrowLogbook, kMiddleLogbook, kLargeLogbook}})
     ->Unit(benchmark::kMillisecond);
 
 // The date-order selection of every contact, in memory.
@@ -211,6 +210,7 @@ void BM_DateOrderCore(benchmark::State& state) {
 BENCHMARK(BM_DateOrderCore)
     ->ArgName("records")
     ->Arg(kFullNarrowLogbook)
+    ->Arg(kMiddleLogbook)
     ->Arg(kLargeLogbook)
     ->Unit(benchmark::kMillisecond);
 
@@ -294,6 +294,7 @@ void BM_DateOrderSelection(benchmark::State& state) {
 BENCHMARK(BM_DateOrderSelection)
     ->ArgName("records")
     ->Arg(kFullNarrowLogbook)
+    ->Arg(kMiddleLogbook)
     ->Arg(kLargeLogbook)
     ->Unit(benchmark::kMillisecond);
 

@@ -85,9 +85,9 @@ CheckResult CallRule(Context& ctx) {
     return CheckResult::Accepted;
 }
 
-CheckResult TimeRule(Context& ctx) {
+CheckResult TimeRule(Context& ctx, std::string_view entered) {
     if (ctx.keyIn == ctx.st.upKey || ctx.keyIn == ctx.st.downKey) return CheckResult::Accepted;
-    if (IsBlankText(ctx.form.entered) && ctx.st.modeLetter == mode_letter::kAdd)
+    if (IsBlankText(entered) && ctx.st.modeLetter == mode_letter::kAdd)
         ctx.workText = ClockTime(ctx);
     double time = ReadNumber(ctx.workText);
     if (time < 0 || time == 9999) {
@@ -195,23 +195,23 @@ private:
 
 void UseContactForm(Context& ctx, Logbook& logbook) {
     auto inEntryForm = [&logbook](auto hook) {
-        return [&logbook, hook](Context& c, int field) {
+        return [&logbook, hook](Context& c, const auto& what) {
             const EntryFormPlace place(logbook);
-            return hook(c, field);
+            return hook(c, what);
         };
     };
     ctx.form.fieldRules = inEntryForm(ContactFieldRules);
     ctx.form.afterFieldShown = inEntryForm(ContactAfterFieldShown);
 }
 
-CheckResult ContactFieldRules(Context& ctx, int field) {
+CheckResult ContactFieldRules(Context& ctx, const FieldEdit& edit) {
     using namespace contact_field;
-    switch (field) {
+    switch (edit.field) {
         case kCall:
             return CallRule(ctx);
         case kTimeOn:
         case kTimeOff:
-            return TimeRule(ctx);
+            return TimeRule(ctx, edit.entered);
         case kReportSent:
         case kReportReceived:
             return ReadNumber(ctx.workText) > kHighestReport ? CheckResult::OutOfRange
@@ -222,7 +222,7 @@ CheckResult ContactFieldRules(Context& ctx, int field) {
         case kQslReceived:
             return ShowQslWord(ctx, FieldText(ctx.workText, 1, 1)[0]);
         default:
-            FillFromRig(ctx);
+            FillFromRig(ctx, edit.entered);
             return CheckResult::Accepted;
     }
 }

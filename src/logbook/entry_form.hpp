@@ -16,7 +16,7 @@ namespace kestrel {
 void UseContactForm(Context& ctx, Logbook& logbook);
 
 // The rules of an edited value that its type's check has taken.
-CheckResult ContactFieldRules(Context& ctx, int field);
+CheckResult ContactFieldRules(Context& ctx, const FieldEdit& edit);
 // The state name or QSL word behind a shown value ("Oops!" for a QSL mark with none).
 void ContactAfterFieldShown(Context& ctx, int field);
 

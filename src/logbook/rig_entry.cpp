@@ -92,16 +92,16 @@ void BlankRigReading(Context& ctx) {
     if (ctx.platform.rig != nullptr) BlankAt(ctx, kRigRow, kRigColumn, kRigWidth);
 }
 
-void FillFromRig(Context& ctx) {
+void FillFromRig(Context& ctx, std::string_view entered) {
     const FieldEntry& field = ctx.form.current;
     const bool frequency = Covers(field, contact_record::kFrequency);
     const bool mode = Covers(field, contact_record::kMode);
     if (!frequency && !mode) return;
     if (ctx.platform.rig == nullptr || ctx.st.modeLetter != mode_letter::kAdd) return;
     if (ctx.keyIn == ctx.st.upKey || ctx.keyIn == ctx.st.downKey) return;
-    if (!IsBlankText(ctx.form.entered)) return;
+    if (!IsBlankText(entered)) return;
     // A field the rig cannot fill stays blank, as the operator left it.
-    ctx.workText = ctx.form.entered;
+    ctx.workText = entered;
     std::optional<RigReading> reading = ReadRig(ctx);
     if (!reading) return;
     if (frequency) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "shared/context.hpp"
 
 // The radio in the add of a contact, when the run has one (KESTREL_RIG): the frequency and the
@@ -17,6 +19,6 @@ void BlankRigReading(Context& ctx);
 // being added, left blank with Enter (not with an arrow), WorkText becomes the rig's value in
 // the field's own form ("  14.074", "SSB"); blank when the rig gives none the field can take,
 // the operator told why. Any other field, mode or key leaves WorkText as it is.
-void FillFromRig(Context& ctx);
+void FillFromRig(Context& ctx, std::string_view entered);
 
 }  // namespace kestrel

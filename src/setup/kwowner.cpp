@@ -32,7 +32,7 @@ constexpr FieldNeed kOwnerLayoutNeeds[] = {
     {kMarginField, "Left Margin", setup_record::kLabelMargin, true},
 };
 
-CheckResult LabelRules(Context& ctx, int field) {
+CheckResult LabelRules(Context& ctx, const FieldEdit& edit) {
     using namespace setup_number;
     const std::string& work = ctx.st.recordWork;
     std::optional<int> value = WholeNumberText(ctx.workText);
@@ -41,7 +41,7 @@ CheckResult LabelRules(Context& ctx, int field) {
         return *value < lowest || *value > highest ? CheckResult::OutOfRange
                                                    : CheckResult::Accepted;
     };
-    switch (field) {
+    switch (edit.field) {
         case kHeightField:
             return within(kLabelHeight.lowest, kLabelHeight.highest);
         case kWidthField:

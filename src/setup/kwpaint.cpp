@@ -100,7 +100,8 @@ void DrawColourScreen(Context& ctx) {
 // gives "17") is taken alone. The input background must differ from the input foreground, the
 // normal background from the normal foreground. The border, once accepted, shows the whole
 // screen in the colours chosen.
-CheckResult ColourRules(Context& ctx, int field) {
+CheckResult ColourRules(Context& ctx, const FieldEdit& edit) {
+    const int field = edit.field;
     if (!IsColourField(field)) return CheckResult::Accepted;
     std::optional<int> colour = ColourOf(ctx.workText);
     if (!colour) {

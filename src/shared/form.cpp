@@ -34,16 +34,16 @@ const FieldEntry& Field(const Context& ctx, int field) {
 
 // The program's rules for the loaded field. They may show or load other fields; the form goes
 // on with this one.
-CheckResult ProgramRules(Context& ctx) {
+CheckResult ProgramRules(Context& ctx, std::string_view entered) {
     if (!ctx.form.fieldRules) return CheckResult::Accepted;
     const ScopedValue field(ctx.form.field);
     const ScopedValue current(ctx.form.current);
-    return ctx.form.fieldRules(ctx, ctx.form.field);
+    return ctx.form.fieldRules(ctx, {ctx.form.field, entered});
 }
 
 // The checks of an edited text, the type's and then the program's; true when it is accepted,
 // WorkText then in its stored form.
-bool Accepted(Context& ctx, const std::string& old) {
+bool Accepted(Context& ctx, const std::string& old, std::string_view entered) {
     const FieldEntry& loaded = ctx.form.current;
     // An unchanged decimal field left with an arrow is not judged: walking past a field leaves
     // it as it stands.
@@ -52,7 +52,7 @@ bool Accepted(Context& ctx, const std::string& old) {
     if (!arrow || !decimal || ReadNumber(ctx.workText) != ReadNumber(old)) {
         if (!IsAccepted(CheckField(ctx))) return false;
     }
-    if (!IsAccepted(ProgramRules(ctx))) return false;
+    if (!IsAccepted(ProgramRules(ctx, entered))) return false;
     // A number keeps its full text: WriteField stores its value, and cutting could change it.
     if (!IsBinaryType(loaded.type)) ctx.workText = FittedText(ctx.workText, loaded.length);
     return true;
@@ -125,14 +125,14 @@ void EditLoadedField(Context& ctx) {
         EditField(ctx, {loaded.row, FieldValueColumn(loaded), loaded.length, loaded.type,
                         loaded.decimals});
         UseNormal(ctx);
-        ctx.form.entered = ctx.workText;
+        const std::string entered = ctx.workText;
         if (ctx.keyIn == ctx.st.escKey) {
             ctx.workText = old;
             break;
         }
         // Left as it stood, a text wider than its field (a long number) keeps every character.
         if (ctx.workText == FittedText(old, loaded.length)) ctx.workText = old;
-        if (ctx.form.checksOff == "Y" || Accepted(ctx, old)) break;
+        if (ctx.form.checksOff == "Y" || Accepted(ctx, old, entered)) break;
         ctx.workText = old;
         Bell(ctx);
     }

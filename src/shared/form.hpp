@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "shared/check_result.hpp"
 #include "shared/screen_layout.hpp"
@@ -13,12 +14,19 @@ namespace kestrel {
 
 struct Context;
 
+// The value a program's rule judges: the number of the field the form is working on, and the
+// text as the editor returned it, before the type's check brought it into its stored form in
+// WorkText.
+struct FieldEdit {
+    int field = 0;
+    std::string_view entered;
+};
+
 // A program's additions to the form for one field. FieldRule judges an edited value that the
 // type's check has taken, and may rewrite WorkText; the form stores the value only when the rule
-// returns Accepted. AfterFieldShown prints behind a value just shown, the cursor standing right
-// after it. The field number is the one the form is working on; its attributes are in
-// ctx.form.current.
-using FieldRule = std::function<CheckResult(Context& ctx, int field)>;
+// returns Accepted. AfterFieldShown prints behind the value of a field just shown, the cursor
+// standing right after it. The attributes of the field are in ctx.form.current.
+using FieldRule = std::function<CheckResult(Context& ctx, const FieldEdit& edit)>;
 using FieldHook = std::function<void(Context& ctx, int field)>;
 
 // What the form works with besides the record work string. The walk range, the checks-off
@@ -29,7 +37,6 @@ struct FormState {
     int first = 1;       // walk range: the fields ShowFields shows and WalkFields walks
     int last = 0;
     std::string checksOff;  // "Y": edited text is taken without any check
-    std::string entered;    // the text as the editor returned it, before any check rewrote it
     FieldRule fieldRules;
     FieldHook afterFieldShown;
 };

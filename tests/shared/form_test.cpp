@@ -137,8 +137,8 @@ TEST_F(Form, EscRestoresTheOldTextAndEndsTheWalk) {
 
 TEST_F(Form, TheProgramsRulesJudgeRewriteAndMayShowOtherFields) {
     std::vector<int> judged;
-    ctx.form.fieldRules = [&](Context& c, int field) {
-        judged.push_back(field);
+    ctx.form.fieldRules = [&](Context& c, const FieldEdit& edit) {
+        judged.push_back(edit.field);
         if (c.workText[0] == 'x') return CheckResult::Unknown;
         std::string text = FoldUpperText(c.workText);
         ShowFields(c);

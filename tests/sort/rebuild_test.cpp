@@ -286,7 +286,7 @@ TEST_F(Rebuild, AContactFileOfTenThousandRecordsCountedFromItsLengthGetsTheWideF
 // every tenth contact deleted and one without its key: the sort keeps its sections in memory
 // and writes none to disk, mends the key, lists the deleted records, and the rebuild puts a
 // sound index of the wide form in place of the narrow one.
-TEST_F(Rebuild, RebuildsALogbookOfTwentyThousandContactsIntoTheWideForm) {
+TEST_F(Rebuild, RebuildsTwentyThousandContactsIntoTheWideFormAndOnesThatFitIntoTheNarrow) {
     std::vector<Contact> contacts = testing::RandomContacts(20000, 22);
     std::vector<double> deleted;
     for (std::size_t i = 9; i < contacts.size(); i += 10) {
@@ -313,6 +313,20 @@ TEST_F(Rebuild, RebuildsALogbookOfTwentyThousandContactsIntoTheWideForm) {
     EXPECT_EQ(std::vector<double>(list.begin() + 2, list.end()), deleted);
     EXPECT_EQ(testing::FilesNamedWith(files.Path("."), "QXKEY"), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(files.Path(std::string(kRebuildMarkerName))));
+
+    // Cut back to what the narrow form holds, the logbook gets it again from the rebuild, byte
+    // for byte as a rebuild over no key file writes it.
+    files.Write("HCONTACT.DAT", files.Read("HCONTACT.DAT").substr(0, 9999 * kContactLength));
+    files.WriteDeletedList(9999, {});
+    block.recordCount[1] = 9999;
+    Run("kwrank5");
+    const std::string narrow = files.Read("HCONTACT.KEY");
+    EXPECT_EQ(narrow.size(), 9999u * kKeyFileFormat.RecordLength());
+    EXPECT_EQ(testing::LogbookFaults(files), std::vector<std::string>{});
+    fs::remove(files.Path("HCONTACT.KEY"));
+    files.WriteDeletedList(9999, {});
+    Run("kwrank5");
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), narrow);
 }
 
 // A disk that fills up under the rebuild, in the sort's section files, its sorted list or the
