@@ -36,4 +36,24 @@ void KeepStoreEntry(Context& ctx, RecordNumber record, const MetEntry& met, std:
 // A line of at most 80 characters for the operator on what was met; empty when nothing was.
 std::string MetEntryNote(const MetEntry& met, RecordNumber record);
 
+// What the tidying of the store after an index rebuild did.
+struct StoreTidying {
+    std::size_t dropped = 0;  // entries of contacts changed or deleted without the store
+    bool rewritten = false;
+    std::optional<std::string> damage;  // a damaged store, set aside as setAsideAs
+    std::string setAsideAs;
+    std::string notice;  // a rewritten store a power cut may yet take back
+};
+
+// Not inside an operation, with no run but this one on the logbook: the store of the logbook
+// (the contact file opened when it is not) made sound for its contacts. Entries of records
+// changed or deleted without the store and entries a later one replaced are left out, the file
+// written anew whole (or removed, when no entry is left) when any entry is dropped or when that
+// frees half of it or more; a damaged store is set aside. A failure of the files raises
+// FileError and leaves the store as it was.
+StoreTidying TidyFieldStore(Context& ctx);
+
+// For the operator: what the tidying met; empty when the store was sound or only compacted.
+std::string TidyingNote(const StoreTidying& tidying);
+
 }  // namespace kestrel

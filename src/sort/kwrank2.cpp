@@ -18,6 +18,7 @@
 #include "shared/screen.hpp"
 #include "shared/sort_limit.hpp"
 #include "shared/sorted_list.hpp"
+#include "shared/store_upkeep.hpp"
 
 namespace kestrel {
 
@@ -98,6 +99,18 @@ Transfer StopBuild(Context& ctx, const FileError& error) {
     return HandOver(ctx.st, "kwhub");
 }
 
+// The logbook's extension store made sound for the contacts the index now holds; what it met
+// is told, and a failure leaves the store as it was.
+void TidyStore(Context& ctx) {
+    std::string note;
+    try {
+        note = TidyingNote(TidyFieldStore(ctx));
+    } catch (const FileError& error) {
+        note = "The extension store is kept as it was: " + std::string(error.what());
+    }
+    if (!note.empty()) ShowFileNotice(ctx, note);
+}
+
 }  // namespace
 
 Transfer Kwrank2Main(Context& ctx) {
@@ -119,6 +132,7 @@ Transfer Kwrank2Main(Context& ctx) {
         ClearScreen(ctx);
         Print(ctx, "File is Sorted ... ");
         if (!built.notice.empty()) ShowFileNotice(ctx, built.notice + AskedAgain(ctx));
+        if (ctx.st.keyFileSelector == kContactFile) TidyStore(ctx);
     } else {
         ctx.st.actionCode = action_code::kNothing;
         ShowRefusal(ctx, built.refused, "The key file is kept as it was");
