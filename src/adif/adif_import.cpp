@@ -9,6 +9,7 @@
 #include "adif/adif_reader.hpp"
 #include "adif/confirmation_import.hpp"
 #include "adif/contact_import.hpp"
+#include "adif/contact_spool.hpp"
 #include "adif/extension_fields.hpp"
 #include "adif/file_kind.hpp"
 #include "adif/kwadif_status.hpp"
@@ -29,10 +30,6 @@ namespace {
 
 namespace cr = contact_record;
 namespace fs = std::filesystem;
-
-// The sets of identities and keys start with room for this many contacts, as many as a narrow
-// index holds, and grow past it as larger logbooks need.
-constexpr std::size_t kReservedContacts = 9999;
 
 struct InputFile {
     fs::path path;
@@ -56,23 +53,25 @@ std::vector<InputFile> OpenInputs(const std::vector<fs::path>& paths) {
     return inputs;
 }
 
-// A QSO on its way into the logbook: its record, and what the extension store is to keep of it.
-struct NewContact {
-    std::string contact;
-    std::vector<StoredField> fields;
-};
+// A QSO with the fields every log has takes at least this much of an ADI file.
+constexpr std::uint64_t kLeastBytesPerQso = 100;
 
 // The QSOs of the files on their way into the logbook.
 class ImportRun {
 public:
-    ImportRun(Context& ctx, const StoredContacts& stored, const CivilDate& today,
-              ToolReport& report)
+    // expected: about how many QSOs the files hold.
+    ImportRun(Context& ctx, const StoredContacts& stored, std::size_t expected,
+              const CivilDate& today, ToolReport& report)
         : today_(today),
           report_(report),
           confirmations_(ctx, stored, today,
                          [this](const std::string& line) { report_.Line(line); }) {
-        identities_.reserve(kReservedContacts);
-        keys_.reserve(kReservedContacts);
+        // Room for the contacts there are and those the files will bring, so the sets seldom
+        // grow by rehashing.
+        const auto room = std::min<std::size_t>(stored.Size() + expected,
+                                                static_cast<std::size_t>(MostIndexedRecords()));
+        identities_.reserve(room);
+        keys_.reserve(room);
         for (std::size_t i = 0; i < stored.Size(); ++i) {
             const std::string_view contact = stored.Record(i);
             if (IsEmptyRecord(kContactFile, contact)) continue;
@@ -127,7 +126,7 @@ public:
 
     // The new contacts in the order they came, each with the fields its record cannot hold; no
     // more are kept than the logbook can hold.
-    const std::vector<NewContact>& Contacts() const { return contacts_; }
+    ContactSpool& Contacts() { return contacts_; }
     std::size_t NewCount() const { return newCount_; }
     ConfirmationImport& Confirmations() { return confirmations_; }
 
@@ -175,11 +174,11 @@ private:
     void AddContact(const AdifRecord& record, const UserFieldDefinitions& users,
                     ImportedContact& imported, TransferSummary& summary) {
         keys_.insert(FieldText(imported.contact, cr::kCallKey));
-        std::vector<StoredField> fields = KeepBeyondRecord(record, imported, users, {today_});
+        std::vector<StoredField> fields = beyond_.Keep(record, imported, users, {today_});
         summary.Add(imported.notes);
         ++newCount_;
-        if (static_cast<RecordNumber>(contacts_.size()) < MostIndexedRecords()) {
-            contacts_.push_back({std::move(imported.contact), std::move(fields)});
+        if (static_cast<RecordNumber>(contacts_.Size()) < MostIndexedRecords()) {
+            contacts_.Add({std::move(imported.contact), std::move(fields)});
         }
     }
 
@@ -188,7 +187,8 @@ private:
     ImportSettings settings_;
     std::unordered_set<std::string> identities_;
     std::unordered_set<std::string> keys_;  // call-district keys in the logbook and taken
-    std::vector<NewContact> contacts_;
+    BeyondRecord beyond_;
+    ContactSpool contacts_;
     std::size_t newCount_ = 0;
     ConfirmationImport confirmations_;
 };
@@ -242,7 +242,11 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     const bool newLogbook = records == 0;
     Context& ctx = session.Ctx();
     const StoredContacts stored = ReadStoredContacts(ctx, records);
-    ImportRun run(ctx, stored, ctx.platform.clock.Today(), report);
+    std::uint64_t bytes = 0;
+    for (const InputFile& input : inputs)
+        bytes += input.file->Size();
+    ImportRun run(ctx, stored, static_cast<std::size_t>(bytes / kLeastBytesPerQso),
+                  ctx.platform.clock.Today(), report);
     bool clean = true;
     for (InputFile& input : inputs)
         clean = run.Read(input) && clean;
@@ -290,15 +294,18 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
                     "; nothing was written.");
         return status;
     }
-    const std::vector<NewContact>& contacts = run.Contacts();
-    for (std::size_t i = 0; i < wanted; ++i) {
-        RecordBuffer(ctx, kContactFile) = contacts[i].contact;
+    ContactSpool& contacts = run.Contacts();
+    contacts.Rewind();
+    SpooledContact contact;
+    for (std::size_t i = 0; i < wanted && contacts.Next(contact); ++i) {
+        RecordBuffer(ctx, kContactFile) = contact.contact;
         WriteRecord(ctx, kContactFile, numbers[i]);
         // A record number used before may still have an entry in the store: it is ended.
-        if (!contacts[i].fields.empty() || static_cast<std::size_t>(numbers[i]) <= records) {
-            HoldStoreEntry(ctx, numbers[i], contacts[i].contact, contacts[i].fields);
+        if (!contact.fields.empty() || static_cast<std::size_t>(numbers[i]) <= records) {
+            HoldStoreEntry(ctx, numbers[i], contact.contact, contact.fields);
         }
     }
+    contacts.Release();  // the operation holds them now
     confirmations.Hold(ctx);
     const bool widened = RebuildIndexInOperation(ctx);
     operation.Commit();

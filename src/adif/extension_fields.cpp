@@ -1,6 +1,7 @@
 #include "adif/extension_fields.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "adif/contact_import.hpp"
@@ -28,15 +29,6 @@ std::optional<std::string> NumberText(std::string_view text) {
     return number->Text();
 }
 
-// HHMM of a time whose seconds are none or 00, so "123400" is 1234.
-std::string MinuteTime(std::string_view text) {
-    std::string digits;
-    for (char c : Trimmed(text))
-        if (c != ':') digits += c;
-    if (digits.size() == 6 && digits.ends_with("00")) digits.resize(4);
-    return digits;
-}
-
 // Whether the export gives back the value of the file in a form of the same meaning.
 bool GivesBack(AdifName name, std::string_view read, std::string_view written) {
     read = Trimmed(read);
@@ -52,9 +44,6 @@ bool GivesBack(AdifName name, std::string_view read, std::string_view written) {
             std::optional<CivilDate> b = ReadAdifDate(written);
             return a && b && a->year == b->year && a->month == b->month && a->day == b->day;
         }
-        case AdifName::kTimeOn:
-        case AdifName::kTimeOff:
-            return MinuteTime(read) == MinuteTime(written);
         case AdifName::kCall:
         case AdifName::kBand:
         case AdifName::kMode:
@@ -155,22 +144,39 @@ std::string DefinedFieldName(const StoredField& definition) {
     return UpperCase(Trimmed(value.substr(0, value.find(',')), " \t\r\n"));
 }
 
-std::vector<StoredField> KeepBeyondRecord(const AdifRecord& record, ImportedContact& imported,
-                                          const UserFieldDefinitions& users,
-                                          const ExportSettings& settings) {
-    AdifRecord back;
-    AdifRecordSink sink(back);
-    ExportContact(imported.contact, settings, sink);
+// The fields an export of the contact writes, by name, in room kept from one contact to the next.
+class BeyondRecord::Written final : public AdifFieldSink {
+public:
+    explicit Written(BeyondRecord& room) : room_(room) { room_.has_.fill(false); }
+    void Field(std::string_view name, std::string_view value, std::string_view) override {
+        if (std::optional<AdifName> mapped = FindAdifName(name)) {
+            const auto at = static_cast<std::size_t>(*mapped);
+            room_.written_[at].assign(value);
+            room_.has_[at] = true;
+        }
+    }
+
+private:
+    BeyondRecord& room_;
+};
+
+std::vector<StoredField> BeyondRecord::Keep(const AdifRecord& record, ImportedContact& imported,
+                                            const UserFieldDefinitions& users,
+                                            const ExportSettings& settings) {
+    {
+        Written sink(*this);
+        ExportContact(imported.contact, settings, sink);
+    }
     std::vector<StoredField> kept;
     std::vector<const StoredField*> definitions;
-    std::vector<AdifName> met;
+    std::array<bool, kAdifNameCount> met{};
     for (const AdifField& field : record.fields) {
         if (IsBlank(field.value)) continue;
         const std::optional<AdifName> name = MappedName(field.name);
-        if (name && std::find(met.begin(), met.end(), *name) == met.end()) {
-            met.push_back(*name);
-            const AdifField* written = FindField(back, NameOf(*name));
-            if (written != nullptr && GivesBack(*name, field.value, written->value)) continue;
+        if (name && !met[static_cast<std::size_t>(*name)]) {
+            const auto at = static_cast<std::size_t>(*name);
+            met[at] = true;
+            if (has_[at] && GivesBack(*name, field.value, written_[at])) continue;
         } else if (!name) {
             const StoredField* definition = users.Find(field.name);
             if (definition != nullptr &&
@@ -179,6 +185,7 @@ std::vector<StoredField> KeepBeyondRecord(const AdifRecord& record, ImportedCont
         }
         kept.push_back({field.name, field.type, field.value});
     }
+    if (kept.empty()) return kept;
     for (const StoredField* definition : definitions)
         kept.push_back(*definition);
     auto keptWhole = [&record, &kept](std::string_view name) {

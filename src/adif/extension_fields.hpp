@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "adif/adif_record.hpp"
 #include "adif/contact_export.hpp"
 #include "adif/contact_import.hpp"
+#include "adif/field_names.hpp"
 #include "shared/field_store.hpp"
 
 // Between the fields of an ADI record and a contact with its entry in the extension store: what
@@ -33,16 +35,25 @@ private:
 // The name a definition gives its user field, in upper case ("SWEATERSIZE").
 std::string DefinedFieldName(const StoredField& definition);
 
-// The fields of record that its import (a contact, not refused) cannot give back as the file had
-// them: every field the logbook has no place for, a user field with its definition, the whole of
-// a value the record holds cut short or changed (a name cut, a FREQ with more decimals, a
-// SUBMODE the mode code cannot show, the original of a FREQ or CNTY set right). A value the
-// export gives in another form of the same meaning (20240105 for 2024-01-05, FT8 for ft8, 14.074
-// for 14.0740) is given back. Fields of blanks only count as none. The import's changes of the
-// values kept whole are marked kept.
-std::vector<StoredField> KeepBeyondRecord(const AdifRecord& record, ImportedContact& imported,
-                                          const UserFieldDefinitions& users,
-                                          const ExportSettings& settings);
+// Keeps, record by record, what of a record read its import (a contact, not refused) cannot give
+// back as the file had it: every field the logbook has no place for, a user field with its
+// definition, the whole of a value the record holds cut short or changed (a name cut, a FREQ
+// with more decimals, a SUBMODE the mode code cannot show, the original of a FREQ or CNTY set
+// right). A value the export gives in another form of the same meaning (20240105 for 2024-01-05,
+// FT8 for ft8, 14.074 for 14.0740) is given back. Fields of blanks only count as none. The
+// import's changes of the values kept whole are marked kept. One serves many records, its room
+// kept from one to the next.
+class BeyondRecord {
+public:
+    std::vector<StoredField> Keep(const AdifRecord& record, ImportedContact& imported,
+                                  const UserFieldDefinitions& users,
+                                  const ExportSettings& settings);
+
+private:
+    class Written;
+    std::array<std::string, kAdifNameCount> written_;  // what the export gives, by field
+    std::array<bool, kAdifNameCount> has_{};
+};
 
 // The ADIF fields of a contact with the fields its store entry keeps (none: kept empty), to the
 // sink. The fields the record holds are written from it, but where the store keeps the whole of

@@ -37,8 +37,9 @@ void PadToBlock(std::string& out) {
     out.resize((out.size() + kFieldStoreBlock - 1) / kFieldStoreBlock * kFieldStoreBlock, '\0');
 }
 
-// Reads the fields of an entry's body; nothing when it does not hold exactly them.
-std::optional<std::vector<StoredField>> DecodeBody(std::string_view body) {
+}  // namespace
+
+std::optional<std::vector<StoredField>> DecodeStoredFields(std::string_view body) {
     if (body.size() < 2) return std::nullopt;
     const std::uint64_t count = Get(body, 0, 2);
     std::size_t at = 2;
@@ -60,6 +61,27 @@ std::optional<std::vector<StoredField>> DecodeBody(std::string_view body) {
     if (at != body.size()) return std::nullopt;
     return fields;
 }
+
+std::string EncodeStoredFields(const std::vector<StoredField>& fields) {
+    if (fields.size() > 0xFFFF) throw std::invalid_argument("too many fields for the field store");
+    std::string body;
+    Put(body, fields.size(), 2);
+    for (const StoredField& field : fields) {
+        if (field.name.size() > 0xFF || field.type.size() > 0xFF ||
+            field.value.size() > 0xFFFFFFFF) {
+            throw std::invalid_argument("a field too long for the field store: " + field.name);
+        }
+        Put(body, field.name.size(), 1);
+        body += field.name;
+        Put(body, field.type.size(), 1);
+        body += field.type;
+        Put(body, field.value.size(), 4);
+        body += field.value;
+    }
+    return body;
+}
+
+namespace {
 
 bool IsPlainFile(const fs::path& path) {
     std::error_code error;
@@ -94,22 +116,9 @@ std::string EncodeStoreHeader() {
 }
 
 std::string EncodeStoreEntry(const StoreEntry& entry) {
-    if (entry.fields.size() > 0xFFFF || entry.record > 0xFFFFFFFF)
-        throw std::invalid_argument("an entry too large for the field store");
-    std::string body;
-    Put(body, entry.fields.size(), 2);
-    for (const StoredField& field : entry.fields) {
-        if (field.name.size() > 0xFF || field.type.size() > 0xFF ||
-            field.value.size() > 0xFFFFFFFF) {
-            throw std::invalid_argument("a field too long for the field store: " + field.name);
-        }
-        Put(body, field.name.size(), 1);
-        body += field.name;
-        Put(body, field.type.size(), 1);
-        body += field.type;
-        Put(body, field.value.size(), 4);
-        body += field.value;
-    }
+    if (entry.record > 0xFFFFFFFF)
+        throw std::invalid_argument("a record number too large for the field store");
+    const std::string body = EncodeStoredFields(entry.fields);
     std::string out(kEntryMagic);
     Put(out, entry.record, 4);
     Put(out, entry.fingerprint, 8);
@@ -146,7 +155,7 @@ StoreContents DecodeFieldStore(std::string_view bytes) {
         const std::string_view body =
             rest.substr(kEntryHeadBytes, static_cast<std::size_t>(length));
         std::optional<std::vector<StoredField>> fields;
-        if (Get(rest, 20, 8) == JournalChecksum(body)) fields = DecodeBody(body);
+        if (Get(rest, 20, 8) == JournalChecksum(body)) fields = DecodeStoredFields(body);
         if (!fields)
             return damaged("the entry at block " + std::to_string(at / kFieldStoreBlock + 1) +
                            " does not check out");

@@ -51,6 +51,11 @@ struct StoreEntry {
 // The fingerprint of a contact record's bytes.
 std::uint64_t ContactFingerprint(std::string_view record);
 
+// The fields as the body of an entry, and back (nothing when the bytes do not hold exactly
+// fields); a field too long for the format raises std::invalid_argument.
+std::string EncodeStoredFields(const std::vector<StoredField>& fields);
+std::optional<std::vector<StoredField>> DecodeStoredFields(std::string_view body);
+
 // The first block of a new store, and an entry as the blocks it takes. A field too long for
 // the format (a name or type over 255 bytes, a value over 4 GiB, more than 65535 fields)
 // raises std::invalid_argument.
