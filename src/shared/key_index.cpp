@@ -1,6 +1,7 @@
 #include "shared/key_index.hpp"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct Node {
     RecordNumber right = 0;
     RecordNumber parent = 0;
     char side = '\0';
+    int balance = 0;  // of the wide form: right subtree's levels less the left one's
 
     RecordNumber Child(char onSide) const {
         return onSide == 'L' ? left : onSide == 'R' ? right : 0;
@@ -57,7 +59,7 @@ public:
           records_(std::min(
               static_cast<RecordNumber>(FileLength(ctx, kKeyFile) / format_.RecordLength()),
               format_.HighestLink())),
-          budget_(2 * records_ + 4) {}
+          budget_(2 * records_ + 64) {}
 
     // Ok, or Damaged once a walk found a link it cannot follow.
     IndexStatus Status() const { return status_; }
@@ -132,6 +134,21 @@ private:
         node.right = *right;
         node.parent = *parent;
         node.side = ReadSide(node.bytes, format_);
+        if (format_.wide && !marked) {
+            switch (node.bytes.back()) {
+                case kRightTaller:
+                    node.balance = 1;
+                    break;
+                case kLeftTaller:
+                    node.balance = -1;
+                    break;
+                case kEven:
+                case '\0':
+                    break;
+                default:
+                    return std::nullopt;
+            }
+        }
         return node;
     }
 
@@ -200,6 +217,213 @@ void OpenInForm(Context& ctx, std::string_view name, KeyFileFormat format) {
     OpenRecordFile(ctx, kKeyFile, name, format.RecordLength(),
                    static_cast<std::uint64_t>(format.HighestLink()));
     ctx.keys.format = format;
+}
+
+char OtherSide(char side) {
+    return side == 'L' ? 'R' : 'L';
+}
+
+int SideSign(char side) {
+    return side == 'R' ? 1 : -1;
+}
+
+// The nodes one change of the wide form's tree touches, each read once and changed in memory;
+// nothing is written before every node the change needs has been read and checked, so a damaged
+// link found on the way leaves the key file as it was. The wide form keeps the tree balanced on
+// every insert and delete: no node's subtrees differ by more than one level (an AVL tree), so a
+// tree of n nodes is never deeper than 1.44 log2 n, whatever the order of the adds.
+class BalancedEdit {
+public:
+    explicit BalancedEdit(KeyTree& tree) : tree_(tree) {}
+
+    Node* Get(RecordNumber n) {
+        if (auto it = nodes_.find(n); it != nodes_.end()) return &it->second;
+        auto node = tree_.Read(n);
+        return node ? &nodes_.emplace(n, std::move(*node)).first->second : nullptr;
+    }
+
+    // The child of parent on side, which must hang there by its own links too; nullptr when it
+    // does not (or there is none, which the caller tells by the link).
+    Node* Child(const Node& parent, char side) {
+        Node* child = Get(parent.Child(side));
+        if (child == nullptr || child->parent != parent.number || child->side != side) {
+            tree_.MarkDamaged();
+            return nullptr;
+        }
+        return child;
+    }
+
+    Node* Add(Node node) {
+        return &nodes_.insert_or_assign(node.number, std::move(node)).first->second;
+    }
+
+    // child (or none) hung under parent on side.
+    void Link(Node& parent, char side, Node* child) {
+        tree_.SetChild(parent, side, child ? child->number : 0);
+        if (child) tree_.Hang(*child, parent.number, side);
+    }
+
+    // Node x, two levels taller on one side, turned so that its subtree is balanced again; the
+    // subtree's new top, or nullptr when a link on the way is damaged.
+    Node* Rotate(Node& x) {
+        const char heavy = x.balance > 0 ? 'R' : 'L';
+        const char light = OtherSide(heavy);
+        const int sign = SideSign(heavy);
+        Node* y = Child(x, heavy);
+        Node* above = y ? Get(x.parent) : nullptr;
+        if (!above) return nullptr;
+        const char place = x.side;
+        if (y->balance == -sign) {
+            Node* z = Child(*y, light);
+            if (!z) return nullptr;
+            Node* inner = nullptr;
+            Node* outer = nullptr;
+            if ((z->Child(light) != 0 && !(inner = Child(*z, light))) ||
+                (z->Child(heavy) != 0 && !(outer = Child(*z, heavy)))) {
+                return nullptr;
+            }
+            Link(*above, place, z);
+            Link(x, heavy, inner);
+            Link(*y, light, outer);
+            Link(*z, light, &x);
+            Link(*z, heavy, y);
+            x.balance = z->balance == sign ? -sign : 0;
+            y->balance = z->balance == -sign ? sign : 0;
+            z->balance = 0;
+            return z;
+        }
+        Node* inner = nullptr;
+        if (y->Child(light) != 0 && !(inner = Child(*y, light))) return nullptr;
+        Link(*above, place, y);
+        Link(x, heavy, inner);
+        Link(*y, light, &x);
+        // Only a delete finds y even: the subtree then keeps its height.
+        x.balance = y->balance == 0 ? sign : 0;
+        y->balance = y->balance == 0 ? -sign : 0;
+        return y;
+    }
+
+    // The subtree on side of node at has grown a level: balances mended up to where the growth
+    // is taken in. False when a link on the way is damaged.
+    bool Grown(RecordNumber at, char side) {
+        while (at != 1) {
+            Node* x = Get(at);
+            if (!x) return false;
+            x->balance += SideSign(side);
+            if (x->balance == 0) return true;
+            if (x->balance == 1 || x->balance == -1) {
+                side = x->side;
+                at = x->parent;
+                continue;
+            }
+            return Rotate(*x) != nullptr;
+        }
+        return true;
+    }
+
+    // The subtree on side of node at has lost a level: balances mended up to where the loss is
+    // taken in.
+    bool Shrunk(RecordNumber at, char side) {
+        while (at != 1) {
+            Node* x = Get(at);
+            if (!x) return false;
+            x->balance -= SideSign(side);
+            if (x->balance == 1 || x->balance == -1) return true;
+            Node* top = x;
+            if (x->balance != 0 && !(top = Rotate(*x))) return false;
+            if (top->balance != 0) return true;
+            side = top->side;
+            at = top->parent;
+        }
+        return true;
+    }
+
+    // Every node changed written, the one numbered first first (an insert's new node, so that an
+    // insert cut short leaves it unreachable).
+    void Write(RecordNumber first) {
+        auto write = [&](Node& node) {
+            if (node.number != 1) {
+                node.bytes.back() =
+                    node.balance > 0 ? kRightTaller : (node.balance < 0 ? kLeftTaller : kEven);
+            }
+            tree_.Write(node);
+        };
+        if (auto it = nodes_.find(first); it != nodes_.end()) write(it->second);
+        for (auto& [number, node] : nodes_) {
+            if (number != first) write(node);
+        }
+    }
+
+private:
+    KeyTree& tree_;
+    std::map<RecordNumber, Node> nodes_;
+};
+
+IndexStatus InsertBalanced(Context& ctx, KeyTree& tree, std::string_view key, RecordNumber n) {
+    BalancedEdit edit(tree);
+    Node* p = edit.Get(1);
+    if (!p) return tree.Status();
+    char side = 'R';
+    // The wide header has no left child: every node hangs under its root.
+    if (p->right != 0) {
+        for (p = edit.Child(*p, 'R'); p; p = edit.Child(*p, side)) {
+            ReadRecord(ctx, ctx.keys.dataFile, p->number);
+            side = IndexCompare(ctx, key, RecordBuffer(ctx, ctx.keys.dataFile)) >= 0 ? 'R' : 'L';
+            if (p->Child(side) == 0) break;
+        }
+        if (!p) return tree.Status();
+    }
+    Node* fresh = edit.Add(tree.Fresh(n, p->number, side));
+    edit.Link(*p, side, fresh);
+    if (!edit.Grown(p->number, side)) return tree.Status();
+    edit.Write(n);
+    return IndexStatus::Ok;
+}
+
+IndexStatus DeleteBalanced(KeyTree& tree, RecordNumber n) {
+    BalancedEdit edit(tree);
+    Node* target = edit.Get(n);
+    Node* above = target ? edit.Get(target->parent) : nullptr;
+    if (!above) return tree.Status();
+    if (above->Child(target->side) != n) return IndexStatus::Damaged;
+    Node* left = nullptr;
+    Node* right = nullptr;
+    if ((target->left != 0 && !(left = edit.Child(*target, 'L'))) ||
+        (target->right != 0 && !(right = edit.Child(*target, 'R')))) {
+        return tree.Status();
+    }
+    const char place = target->side;
+    RecordNumber from = above->number;
+    char shrunk = place;
+    if (left && right) {
+        // The successor, the leftmost node of the right subtree, takes the target's place.
+        Node* successor = right;
+        while (successor->left != 0) {
+            if (!(successor = edit.Child(*successor, 'L'))) return tree.Status();
+        }
+        Node* successorRight = nullptr;
+        if (successor->right != 0 && !(successorRight = edit.Child(*successor, 'R'))) {
+            return tree.Status();
+        }
+        if (successor == right) {
+            from = successor->number;
+            shrunk = 'R';
+        } else {
+            Node* successorAbove = edit.Get(successor->parent);
+            from = successorAbove->number;
+            shrunk = 'L';
+            edit.Link(*successorAbove, 'L', successorRight);
+            edit.Link(*successor, 'R', right);
+        }
+        edit.Link(*successor, 'L', left);
+        edit.Link(*above, place, successor);
+        successor->balance = target->balance;
+    } else {
+        edit.Link(*above, place, left ? left : right);
+    }
+    if (!edit.Shrunk(from, shrunk)) return tree.Status();
+    edit.Write(0);
+    return IndexStatus::Ok;
 }
 
 // Unlinks target, which has one child or none: that child, or none, takes its place under
@@ -464,6 +688,11 @@ IndexStatus IndexInsert(Context& ctx, std::string_view key, RecordNumber record)
     std::string padded = PadKey(key, ctx.keys.key.length);
     KeyTree tree(ctx);
     if (tree.IsLinked(n)) return IndexStatus::Damaged;
+    if (ctx.keys.format.wide) {
+        const IndexStatus status = InsertBalanced(ctx, tree, padded, n);
+        if (status == IndexStatus::Ok) SyncFile(ctx, kKeyFile);
+        return status;
+    }
     auto header = tree.Read(1);
     if (!header) return tree.Status();
     std::optional<Node> p = header->right == 0 ? header : tree.Child(*header, 'R');
@@ -472,8 +701,6 @@ IndexStatus IndexInsert(Context& ctx, std::string_view key, RecordNumber record)
         if (!p) return tree.Status();
         ReadRecord(ctx, dataFile, p->number);
         side = IndexCompare(ctx, padded, RecordBuffer(ctx, dataFile)) >= 0 ? 'R' : 'L';
-        // The wide header has no left child: every node hangs under its root.
-        if (p->number == 1 && ctx.keys.format.wide) side = 'R';
         if (p->Child(side) == 0) break;
         p = tree.Child(*p, side);
     }
@@ -490,6 +717,11 @@ IndexStatus IndexDelete(Context& ctx, RecordNumber record) {
     if (!Linkable(record)) return IndexStatus::OutOfRange;
     const RecordNumber n = record;
     KeyTree tree(ctx);
+    if (ctx.keys.format.wide) {
+        const IndexStatus status = DeleteBalanced(tree, n);
+        if (status == IndexStatus::Ok) SyncFile(ctx, kKeyFile);
+        return status;
+    }
     // Every link the unlinking touches is read and checked before anything is written.
     auto target = tree.Read(n);
     if (!target) return tree.Status();

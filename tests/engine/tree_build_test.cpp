@@ -175,26 +175,6 @@ TEST(TreeBuild, RefusesWhatItCannotBuild) {
 namespace kestrel {
 namespace {
 
-// Walks a wide key file's subtree from node as InOrder does, checking each node's balance byte
-// against the levels of its subtrees too; gives the subtree's levels.
-int WideWalk(const std::string& keyFile, int node, int parent, char side, std::vector<int>& order) {
-    if (node == 0) return 0;
-    const std::size_t length = kWideKeyFileFormat.RecordLength();
-    const std::string bytes = keyFile.substr(static_cast<std::size_t>(node - 1) * length, length);
-    auto link = [&](KeyLink which) {
-        return static_cast<int>(ReadLink(bytes, which, kWideKeyFileFormat).value_or(-1));
-    };
-    EXPECT_EQ(link(KeyLink::Parent), parent) << node;
-    EXPECT_EQ(ReadSide(bytes, kWideKeyFileFormat), side) << node;
-    const int left = WideWalk(keyFile, link(KeyLink::Left), node, 'L', order);
-    order.push_back(node);
-    const int right = WideWalk(keyFile, link(KeyLink::Right), node, 'R', order);
-    const char balance = right > left ? kRightTaller : (left > right ? kLeftTaller : kEven);
-    EXPECT_LE(std::abs(right - left), 1) << node;
-    EXPECT_EQ(bytes.back(), balance) << node;
-    return std::max(left, right) + 1;
-}
-
 // Past what narrow links name (a logbook of 20,000 contacts) the build writes the wide form:
 // records of 23 bytes, the header's mark and every node's balance; a list that fits again gets
 // the narrow form back, byte for byte as a build over no old key file writes it.
@@ -213,7 +193,7 @@ TEST(TreeBuild, WritesTheWideFormPastNarrowLinksAndTheNarrowOneWhenTheListFitsAg
     EXPECT_EQ(wide.keyFile.substr(0, 23),
               "WIDEKEY" + DecimalText(root, 7) + "      0" + std::string(2, '\0'));
     std::vector<int> order;
-    EXPECT_EQ(WideWalk(wide.keyFile, root, 1, 'R', order), 15);
+    EXPECT_EQ(testing::WideTreeLevels(wide.keyFile, order), 15);
     EXPECT_EQ(order, records);
     EXPECT_EQ(wide.deepestLevel, 15);
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <random>
 
 #include "platform/file_error.hpp"
 #include "platform/io_counters.hpp"
+#include "shared/balanced_tree.hpp"
 #include "shared/binary_fields.hpp"
 #include "shared/call_key.hpp"
 #include "support/logbook_fixture.hpp"
@@ -427,6 +429,96 @@ TEST_F(KeyIndex, AKeyFileOfNeitherFormIsDamagedToEveryOperation) {
     EXPECT_EQ(testing::InKeyOrder(files.KeyRows()), (std::vector<int>{2, 3}));
     EXPECT_EQ(IndexDelete(ctx, 2), IndexStatus::Ok);
     EXPECT_EQ(testing::InKeyOrder(files.KeyRows()), (std::vector<int>{3}));
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// Calls whose call-district keys (district, suffix, prefix) sort in the order of i, as a
+// contest's WA1AAA, WB1AAA, ... WZ1AAA, WA1AAB do; distinct up to 26 to the fourth.
+std::string CallInKeyOrder(int i) {
+    std::string call = "WA1AAA";
+    call[1] = static_cast<char>('A' + i % 26);
+    i /= 26;
+    for (std::size_t at = call.size(); i > 0; i /= 26)
+        call[--at] = static_cast<char>('A' + i % 26);
+    return call;
+}
+
+// The key of the contact of record r in a file of CallInKeyOrder's calls from record 2 on.
+std::string KeyInOrder(int r) {
+    return CallKeyOf(testing::ContactRecord({.call = CallInKeyOrder(r - 2)}));
+}
+
+// The wide form keeps its tree balanced: adds in key order, which hang a plain tree as a list,
+// and deletes of every kind (a leaf, a node with one child, with two) leave every node's subtrees
+// within a level of each other, its balance byte true, and the order whole.
+TEST_F(KeyIndex, TheWideFormStaysBalancedThroughAddsInKeyOrderAndDeletes) {
+    std::vector<Contact> contacts(1500);
+    for (int i = 0; i < 1500; ++i)
+        contacts[static_cast<std::size_t>(i)].call = CallInKeyOrder(i);
+    files.WriteContacts(contacts);
+    files.Write("HCONTACT.KEY", testing::WideKeyFile({{1, 0, 0, 0, ' '}}));
+    Open();
+    std::vector<int> expected;
+    for (int r = 2; r <= 1501; ++r) {
+        ASSERT_EQ(IndexInsert(ctx, KeyInOrder(r), r), IndexStatus::Ok) << r;
+        expected.push_back(r);
+    }
+    std::vector<int> order;
+    EXPECT_EQ(testing::WideTreeLevels(files.Read("HCONTACT.KEY"), order), 11);
+    EXPECT_EQ(order, expected);
+
+    std::mt19937 random(7);
+    std::shuffle(expected.begin(), expected.end(), random);
+    while (expected.size() > 100) {
+        ASSERT_EQ(IndexDelete(ctx, expected.back()), IndexStatus::Ok) << expected.back();
+        expected.pop_back();
+        if (expected.size() % 200 == 0) {
+            std::vector<int> left = expected;
+            std::sort(left.begin(), left.end());
+            ASSERT_TRUE(testing::WideTreeLevels(files.Read("HCONTACT.KEY"), order));
+            ASSERT_EQ(order, left);
+        }
+    }
+}
+
+// A logbook of 200,000 contacts with a wide index, and 2,000 more added after them in key
+// order (a plain tree would hang them as a list 2,000 deep): the tree is no deeper than 1.45 log2
+// n, a find reads two records a level (its key record and its contact), and a step no more key
+// records than the tree has levels.
+TEST_F(KeyIndex, AWideTreeOfTwoHundredThousandIsShallowAndReadsTwoRecordsALevel) {
+    constexpr int kRebuilt = 200000;
+    constexpr int kAdded = 2000;
+    std::string contacts = testing::ContactRecord({});
+    for (int i = 0; i < kRebuilt + kAdded; ++i)
+        contacts += testing::ContactRecord({.call = CallInKeyOrder(i)});
+    files.Write("HCONTACT.DAT", contacts);
+    std::vector<int> list(kRebuilt + 1);
+    std::iota(list.begin(), list.end(), 1);
+    std::string keys;
+    WriteBalancedTree(list, kWideKeyFileFormat, keys);
+    files.Write("HCONTACT.KEY", keys);
+    Open();
+    for (int r = kRebuilt + 2; r <= kRebuilt + kAdded + 1; ++r)
+        ASSERT_EQ(IndexInsert(ctx, KeyInOrder(r), r), IndexStatus::Ok) << r;
+    std::vector<int> order;
+    const std::optional<int> levels = testing::WideTreeLevels(files.Read("HCONTACT.KEY"), order);
+    ASSERT_TRUE(levels);
+    EXPECT_EQ(order.size(), std::size_t{kRebuilt + kAdded});
+    EXPECT_LE(*levels, 1.45 * std::log2(kRebuilt + kAdded));
+
+    for (int r = 2; r <= kRebuilt + kAdded + 1; r += 997) {
+        const std::uint64_t before = ctx.files.recordsRead;
+        ASSERT_EQ(IndexSearch(ctx, KeyInOrder(r), kContactFile).node, r);
+        EXPECT_LE(ctx.files.recordsRead - before, 2u * static_cast<unsigned>(*levels) + 1) << r;
+        const std::uint64_t atStep = ctx.files.recordsRead;
+        ASSERT_EQ(IndexNext(ctx, r).node, r + 1 <= kRebuilt + kAdded + 1 ? r + 1 : 0);
+        EXPECT_LE(ctx.files.recordsRead - atStep, static_cast<unsigned>(*levels) + 1) << r;
+    }
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ TEST_F(NewContact, TheContactPastNarrowLinksMovesTheKeyFileToTheWideForm) {
     EXPECT_EQ(keys.size(), 10000u * 23);
     EXPECT_EQ(KeyFileFormOf(keys, keys.size()), kWideKeyFileFormat);
     EXPECT_EQ(testing::InKeyOrder(files.KeyRows()), (std::vector<int>{3, 2, 10000}));
-    const std::string key = CallKeyOf(testing::ContactRecord({.call = "K2BBB"}));
-    EXPECT_EQ(IndexSearch(ctx, key, kContactFile).node, 3);
+    const std::string key = CallKeyOf(testing::ContactRecord({.call = "W5NEW"}));
+    EXPECT_EQ(IndexSearch(ctx, key, kContactFile).node, 10000);
     EXPECT_EQ(IndexPrevious(ctx, 3).node, 1);
 
     ctx.st.recordWork = testing::ContactRecord({.call = "W6TWO"});

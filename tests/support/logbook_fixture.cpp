@@ -1,6 +1,7 @@
 #include "support/logbook_fixture.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -123,6 +124,41 @@ std::string WideKeyFile(const std::vector<KeyRow>& rows) {
         bytes.replace(at, length, record);
     }
     return bytes;
+}
+
+namespace {
+
+std::optional<int> WideSubtreeLevels(const std::string& keyFile, int node, int parent, char side,
+                                     std::vector<int>& order) {
+    if (node == 0) return 0;
+    const std::size_t length = kWideKeyFileFormat.RecordLength();
+    const auto at = static_cast<std::size_t>(node - 1) * length;
+    if (node < 2 || at + length > keyFile.size()) return std::nullopt;
+    const std::string bytes = keyFile.substr(at, length);
+    auto link = [&](KeyLink which) {
+        return static_cast<int>(ReadLink(bytes, which, kWideKeyFileFormat).value_or(-1));
+    };
+    if (link(KeyLink::Parent) != parent || ReadSide(bytes, kWideKeyFileFormat) != side) {
+        return std::nullopt;
+    }
+    const auto left = WideSubtreeLevels(keyFile, link(KeyLink::Left), node, 'L', order);
+    order.push_back(node);
+    const auto right = WideSubtreeLevels(keyFile, link(KeyLink::Right), node, 'R', order);
+    if (!left || !right || std::abs(*right - *left) > 1) return std::nullopt;
+    const char balance = *right > *left ? '+' : (*left > *right ? '-' : '=');
+    if (bytes.back() != balance) return std::nullopt;
+    return std::max(*left, *right) + 1;
+}
+
+}  // namespace
+
+std::optional<int> WideTreeLevels(const std::string& keyFile, std::vector<int>& order) {
+    order.clear();
+    if (!keyFile.starts_with(kWideKeyMark)) return std::nullopt;
+    const auto root = ReadLink(keyFile.substr(0, kWideKeyFileFormat.RecordLength()), KeyLink::Right,
+                               kWideKeyFileFormat);
+    if (!root) return std::nullopt;
+    return WideSubtreeLevels(keyFile, static_cast<int>(*root), 1, 'R', order);
 }
 
 std::vector<KeyRow> BalancedTree(const std::vector<int>& inKeyOrder) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +56,10 @@ std::string KeyRecord(const KeyRow& row);
 // A whole key file of the wide form from rows put at their record numbers (records between them
 // NULs): record 1's row as the header with its mark, every node with an even balance.
 std::string WideKeyFile(const std::vector<KeyRow>& rows);
+// The levels of a wide key file's tree below its header, its nodes in key order into order;
+// nothing when a node's links, side or balance byte disagree with the tree it is in, or the tree
+// is not balanced (a node's subtrees differ by more than one level).
+std::optional<int> WideTreeLevels(const std::string& keyFile, std::vector<int>& order);
 // Rows of a height-balanced tree over data records listed in key order, hung from header
 // record 1 as the sort programs build it (the lower middle of each range is the node).
 std::vector<KeyRow> BalancedTree(const std::vector<int>& inKeyOrder);
