@@ -129,7 +129,7 @@ std::string EncodeStoreEntry(const StoreEntry& entry) {
     return out;
 }
 
-StoreContents DecodeFieldStore(std::string_view bytes) {
+StoreContents DecodeFieldStore(std::string_view bytes, std::optional<std::uint64_t> only) {
     StoreContents contents;
     auto damaged = [&contents](std::string why) {
         contents.entries.clear();
@@ -154,13 +154,15 @@ StoreContents DecodeFieldStore(std::string_view bytes) {
             return damaged("an entry runs past the end of the file");
         const std::string_view body =
             rest.substr(kEntryHeadBytes, static_cast<std::size_t>(length));
-        std::optional<std::vector<StoredField>> fields;
-        if (Get(rest, 20, 8) == JournalChecksum(body)) fields = DecodeStoredFields(body);
-        if (!fields)
-            return damaged("the entry at block " + std::to_string(at / kFieldStoreBlock + 1) +
-                           " does not check out");
         const std::uint64_t record = Get(rest, 4, 4);
-        contents.entries[record] = {record, Get(rest, 8, 8), std::move(*fields)};
+        if (!only || record == *only) {
+            std::optional<std::vector<StoredField>> fields;
+            if (Get(rest, 20, 8) == JournalChecksum(body)) fields = DecodeStoredFields(body);
+            if (!fields)
+                return damaged("the entry at block " + std::to_string(at / kFieldStoreBlock + 1) +
+                               " does not check out");
+            contents.entries[record] = {record, Get(rest, 8, 8), std::move(*fields)};
+        }
         const std::size_t taken = kEntryHeadBytes + static_cast<std::size_t>(length);
         at += (taken + kFieldStoreBlock - 1) / kFieldStoreBlock * kFieldStoreBlock;
     }
@@ -171,7 +173,7 @@ fs::path FieldStorePath(const Context& ctx) {
     return FilePath(ctx, kContactFile).parent_path() / kFieldStoreName;
 }
 
-StoreRead ReadFieldStore(Context& ctx) {
+StoreRead ReadFieldStore(Context& ctx, std::optional<std::uint64_t> only) {
     StoreRead read;
     const fs::path path = FieldStorePath(ctx);
     // An empty file is a store whose making was undone.
@@ -183,7 +185,7 @@ StoreRead ReadFieldStore(Context& ctx) {
         file.ReadRecords(1, static_cast<std::size_t>(blocks), bytes);
         bytes.resize(static_cast<std::size_t>(file.Length()));
     }
-    read.contents = DecodeFieldStore(bytes);
+    read.contents = DecodeFieldStore(bytes, only);
     if (read.contents.damage) read.setAsideAs = SetAside(path);
     return read;
 }

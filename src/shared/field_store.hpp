@@ -67,7 +67,10 @@ struct StoreContents {
     std::map<std::uint64_t, StoreEntry> entries;
     std::optional<std::string> damage;  // what is wrong, when the bytes are not a sound store
 };
-StoreContents DecodeFieldStore(std::string_view bytes);
+// With only, the entries of that record alone: the others are checked for their start and
+// length, not their bodies, so that one contact's entry is found in a large store at little cost.
+StoreContents DecodeFieldStore(std::string_view bytes,
+                               std::optional<std::uint64_t> only = std::nullopt);
 
 // The store of the logbook whose contact file ctx has open.
 std::filesystem::path FieldStorePath(const Context& ctx);
@@ -89,13 +92,14 @@ FieldStoreLoad TieStoreEntries(
     StoreContents contents,
     const std::function<std::optional<std::string>(std::uint64_t record)>& record);
 
-// The entries of the store of the open logbook as its bytes hold them (none when it has none);
-// a damaged one is set aside, under the name given. A failure of the files raises FileError.
+// The entries of the store of the open logbook as its bytes hold them (none when it has none),
+// with only those of that record (DecodeFieldStore); a damaged one is set aside, under the name
+// given. A failure of the files raises FileError.
 struct StoreRead {
     StoreContents contents;
     std::string setAsideAs;
 };
-StoreRead ReadFieldStore(Context& ctx);
+StoreRead ReadFieldStore(Context& ctx, std::optional<std::uint64_t> only = std::nullopt);
 
 // Reads the store of the open logbook; an empty file is none, a damaged one is set aside. A failure
 // of the files raises FileError.

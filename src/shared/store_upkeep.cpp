@@ -12,7 +12,7 @@ namespace kestrel {
 
 MetEntry MeetStoreEntry(Context& ctx, RecordNumber record, std::string_view contact) {
     MetEntry met;
-    StoreRead read = ReadFieldStore(ctx);
+    StoreRead read = ReadFieldStore(ctx, static_cast<std::uint64_t>(record));
     if (read.contents.damage) {
         met.damage = std::move(read.contents.damage);
         met.setAsideAs = std::move(read.setAsideAs);

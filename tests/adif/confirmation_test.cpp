@@ -149,7 +149,7 @@ TEST_F(Confirmations, ThoseMatchingNoContactComeInAsQsosAndASecondImportChangesN
         testing::AdiText({
             Confirming("K1ABC", "20240105", "1205", "20m", "FT8", kLotw),
             Confirming("K3GHI", "20240105", "1031", "20m", "SSB", kPaper),  // 31 minutes on
-            Confirming("K4JKL", "20240105", "1100", "40m", "SSB", kPaper),  // another band
+            Confirming("K4JKL", "20240105", "1100", "40m", "SSB", kLotw),   // another band
             Confirming("K5MNO", "20240105", "0905", "20m", "SSB", kPaper),  // another mode group
             Confirming("K8VWX", "20240105", "0600", "20m", "FT8", kPaper),  // known already
             Confirming("K1ABC", "20240105", "1205", "20m", "FT8", kLotw),   // the same again
