@@ -113,7 +113,7 @@ bool EditUntilAnswered(Context& ctx, int callField, bool stationStep) {
 // fields; its index entry moves when its key is no longer the key of the record as it was
 // before. What the store met is in met.
 std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before, MetEntry& met) {
-    const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
+    const RecordNumber record = CurrentContact(ctx);
     return RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
         if (record != 1) {
             met = MeetStoreEntry(ctx, record, before);
@@ -134,7 +134,7 @@ std::optional<Undone> SaveChangedContact(Context& ctx, const std::string& before
 // The current contact out of the index, onto the deleted-entry list, and overwritten by a
 // copy of the default record; its extension fields go with it. What the store met is in met.
 std::optional<Undone> EraseContact(Context& ctx, MetEntry& met) {
-    const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
+    const RecordNumber record = CurrentContact(ctx);
     return RunAllOrNothing(ctx, [&]() -> std::optional<Undone> {
         ReadRecord(ctx, kContactFile, record);
         met = MeetStoreEntry(ctx, record, RecordBuffer(ctx, kContactFile));
@@ -170,7 +170,7 @@ bool AddContact(Context& ctx, Logbook& logbook) {
 
 void ChangeContact(Context& ctx, Logbook& logbook) {
     ctx.st.modeLetter = mode_letter::kChange;
-    const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
+    const RecordNumber record = CurrentContact(ctx);
     ReadIntoWork(ctx, record);
     const std::string before = ctx.st.recordWork;
     if (record != 1 && IsEmptyRecord(kContactFile, before)) {
@@ -190,7 +190,7 @@ void ChangeContact(Context& ctx, Logbook& logbook) {
 }
 
 void DeleteContact(Context& ctx) {
-    const RecordNumber record = RecordNumberOf(CurrentContact(ctx));
+    const RecordNumber record = CurrentContact(ctx);
     if (record < 2) return;
     ReadRecord(ctx, kContactFile, record);
     if (IsEmptyRecord(kContactFile, RecordBuffer(ctx, kContactFile))) return;

@@ -72,12 +72,12 @@ void ShowCommandBars(Context& ctx) {
 void AddSeries(Context& ctx, Logbook& logbook) {
     BlankAt(ctx, 1, 35, 17);
     while (AddContact(ctx, logbook)) {
-        ReadRecord(ctx, kContactFile, RecordNumberOf(CurrentContact(ctx)));
+        ReadRecord(ctx, kContactFile, CurrentContact(ctx));
         logbook.lastCall = FieldText(RecordBuffer(ctx, kContactFile), contact_record::kStation);
         PrintAt(ctx, 3, 7, "Last QSO : " + logbook.lastCall);
         ShowEntryNumber(ctx);
     }
-    ReadRecord(ctx, kContactFile, RecordNumberOf(CurrentContact(ctx)));
+    ReadRecord(ctx, kContactFile, CurrentContact(ctx));
     BlankAt(ctx, 3, 7, 25);
     BlankRigReading(ctx);
     BlankLastContactLines(ctx);
@@ -122,17 +122,17 @@ bool Delete(Context& ctx, Logbook&) {
 }
 
 // The commands that choose the record shown.
-template <double (*choose)(Context&)>
+template <RecordNumber (*choose)(Context&)>
 bool Show(Context& ctx, Logbook&) {
     ShowRecord(ctx, choose(ctx));
     return true;
 }
 
-double NextOfBrowseOrNumber(Context& ctx) {
+RecordNumber NextOfBrowseOrNumber(Context& ctx) {
     return ctx.st.browseValue.empty() ? NextByNumber(ctx) : BrowseForward(ctx);
 }
 
-double PreviousOfBrowseOrNumber(Context& ctx) {
+RecordNumber PreviousOfBrowseOrNumber(Context& ctx) {
     return ctx.st.browseValue.empty() ? PreviousByNumber(ctx) : BrowseBackward(ctx);
 }
 

@@ -251,14 +251,14 @@ void BlankLastContactLines(Context& ctx) {
 void DupeCheck(Context& ctx) {
     {
         // The search for the last contact reads other records: the one at work stays current.
-        const ScopedValue current(CurrentContact(ctx));
+        const ScopedValue current(ctx.st.currentRecord[kContactFile]);
         if (ctx.st.modeLetter == mode_letter::kAdd) {
             TakeOverLastContact(ctx);
         } else {
             BlankLastContactLines(ctx);
         }
     }
-    ReadRecord(ctx, kContactFile, RecordNumberOf(CurrentContact(ctx)));
+    ReadRecord(ctx, kContactFile, CurrentContact(ctx));
 }
 
 }  // namespace kestrel

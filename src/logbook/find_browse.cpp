@@ -1,14 +1,20 @@
 #include "logbook/find_browse.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 #include "logbook/logbook.hpp"
 #include "logbook/notices.hpp"
+#include "logbook/record_display.hpp"
 #include "platform/number_text.hpp"
 #include "shared/call_key.hpp"
 #include "shared/data_files.hpp"
+#include "shared/esc_watch.hpp"
 #include "shared/form.hpp"
 #include "shared/key_index.hpp"
+#include "shared/key_order_walk.hpp"
 #include "shared/scoped_value.hpp"
 #include "shared/screen.hpp"
 
@@ -32,18 +38,6 @@ std::string KeyOf(Context& ctx, RecordNumber record) {
     return CallKeyOf(RecordBuffer(ctx, kContactFile));
 }
 
-// Whether contact record r holds the search value somewhere inside the selected field,
-// regardless of case.
-bool Matches(Context& ctx, RecordNumber record) {
-    const FieldEntry& field = ctx.layout[static_cast<std::size_t>(ctx.st.browseField)];
-    int slack = field.length - ctx.st.browseLength;
-    if (slack < 0) return false;
-    ReadRecord(ctx, kContactFile, record);
-    std::string folded = FoldUpperText(RecordBuffer(ctx, kContactFile));
-    std::string stretch = FieldText(folded, field.position, field.length);
-    return stretch.find(ctx.st.browseValue) != std::string::npos;
-}
-
 void ShowEndNotice(Context& ctx, bool forward) {
     Bell(ctx);
     ClearLine(ctx, 25);
@@ -60,21 +54,90 @@ bool BrowseIsOn(const Context& ctx) {
 
 // The next (previous) contact in key order from the current record; on a damaged index the
 // current record, after the notice.
-double StepByKey(Context& ctx, bool forward) {
-    IndexFound next = Step(ctx, RecordNumberOf(CurrentContact(ctx)), forward);
-    return TellIfIndexDamaged(ctx, next.status, kWalkOutcome) ? CurrentContact(ctx)
-                                                              : BlockNumber(next.node);
+RecordNumber StepByKey(Context& ctx, bool forward) {
+    IndexFound next = Step(ctx, CurrentContact(ctx), forward);
+    return TellIfIndexDamaged(ctx, next.status, kWalkOutcome) ? CurrentContact(ctx) : next.node;
 }
 
-double Browse(Context& ctx, bool forward) {
-    if (!BrowseIsOn(ctx)) return CurrentContact(ctx);
-    double result = CurrentContact(ctx);
-    RecordNumber record = RecordNumberOf(result);
+char FoldedUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The first place from `at` before `end` where text holds upper or lower; end when none does.
+std::size_t NextOfEither(std::string_view text, std::size_t at, std::size_t end, char upper,
+                         char lower) {
+    auto find = [&](char c) {
+        const void* found = std::memchr(text.data() + at, c, end - at);
+        return found == nullptr
+                   ? end
+                   : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    };
+    const std::size_t first = find(upper);
+    return lower == upper ? first : std::min(first, find(lower));
+}
+
+// Whether value (in upper case) stands somewhere in text, regardless of the case of text.
+bool HoldsFolded(std::string_view text, std::string_view value) {
+    if (value.empty()) return true;
+    if (value.size() > text.size()) return false;
+    const std::size_t starts = text.size() - value.size() + 1;  // where the value can begin
+    const char upper = value[0];
+    const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper - 'A' + 'a') : upper;
+    for (std::size_t at = 0; (at = NextOfEither(text, at, starts, upper, lower)) < starts; ++at) {
+        std::size_t same = 1;
+        while (same < value.size() && FoldedUpper(text[at + same]) == value[same])
+            ++same;
+        if (same == value.size()) return true;
+    }
+    return false;
+}
+
+// Which contact records hold the search value somewhere inside the selected field, regardless
+// of case, by record number; none when Esc stopped the search. The file is read in blocks, in
+// record order, whatever the order of the keys.
+std::optional<std::vector<bool>> MatchingRecords(Context& ctx, EscWatch& esc) {
+    const FieldEntry& field = ctx.layout[static_cast<std::size_t>(ctx.st.browseField)];
+    const RecordNumber count = ContactCount(ctx);
+    std::vector<bool> matches(static_cast<std::size_t>(std::max<RecordNumber>(count, 0) + 1));
+    const std::string_view value = ctx.st.browseValue;
+    // A field inside the record is looked at where it stands; one reaching past it as FieldText
+    // gives it, blanks outside the record.
+    const bool inside =
+        field.position >= 1 && field.length >= 0 &&
+        field.position - 1 + field.length <= static_cast<int>(contact_record::kLength);
+    auto holds = [&](std::string_view record) {
+        return inside ? HoldsFolded(record.substr(static_cast<std::size_t>(field.position - 1),
+                                                  static_cast<std::size_t>(field.length)),
+                                    value)
+                      : HoldsFolded(FieldText(record, field.position, field.length), value);
+    };
+    auto mark = [&](RecordNumber first, std::string_view block) {
+        if (esc.Pressed()) return false;
+        for (std::size_t at = 0; at < block.size(); at += contact_record::kLength, ++first) {
+            if (holds(block.substr(at, contact_record::kLength)))
+                matches[static_cast<std::size_t>(first)] = true;
+        }
+        return true;
+    };
+    // From the default record on: a step back from the first contact reaches it.
+    if (!VisitRecordBlocks(ctx, kContactFile, 1, count, mark)) return std::nullopt;
+    return matches;
+}
+
+RecordNumber Browse(Context& ctx, bool forward) {
+    const RecordNumber start = CurrentContact(ctx);
+    if (!BrowseIsOn(ctx)) return start;
+    EscWatch esc(ctx);
+    const std::optional<std::vector<bool>> matches = MatchingRecords(ctx, esc);
+    if (!matches) return start;
+    const KeyOrderWalk walk(ctx);
+    RecordNumber result = start;
+    RecordNumber record = start;
     // A sound index visits each record once; more steps than records mean its links go round
     // in a circle.
-    double steps = std::max(ContactCount(ctx), 1.0) + 1;
+    RecordNumber steps = std::max<RecordNumber>(ContactCount(ctx), 1) + 1;
     for (;;) {
-        IndexFound step = Step(ctx, record, forward);
+        IndexFound step = forward ? walk.Next(record) : walk.Previous(record);
         if (TellIfIndexDamaged(ctx, step.status, kWalkOutcome)) break;
         record = step.node;
         if (record != 0 && --steps < 0) {
@@ -85,13 +148,14 @@ double Browse(Context& ctx, bool forward) {
             ShowEndNotice(ctx, forward);
             break;
         }
-        if (PollKey(ctx) && ctx.keyIn == ctx.st.escKey) break;
-        if (Matches(ctx, record)) {
-            result = BlockNumber(record);
+        if (esc.Pressed()) break;
+        if (static_cast<std::size_t>(record) < matches->size() &&
+            (*matches)[static_cast<std::size_t>(record)]) {
+            result = record;
             break;
         }
     }
-    CurrentContact(ctx) = result;
+    SetCurrentContact(ctx, result);
     return result;
 }
 
@@ -126,24 +190,26 @@ int SelectBrowseField(Context& ctx) {
 
 }  // namespace
 
-double NextByNumber(Context& ctx) {
-    return CurrentContact(ctx) < ContactCount(ctx) ? CurrentContact(ctx) + 1 : CurrentContact(ctx);
+RecordNumber NextByNumber(Context& ctx) {
+    const RecordNumber current = CurrentContact(ctx);
+    return current < ContactCount(ctx) ? current + 1 : current;
 }
 
-double PreviousByNumber(Context& ctx) {
-    return CurrentContact(ctx) > 1 ? CurrentContact(ctx) - 1 : CurrentContact(ctx);
+RecordNumber PreviousByNumber(Context& ctx) {
+    const RecordNumber current = CurrentContact(ctx);
+    return current > 1 ? current - 1 : current;
 }
 
-double NextByKey(Context& ctx) {
+RecordNumber NextByKey(Context& ctx) {
     return StepByKey(ctx, true);
 }
 
-double PreviousByKey(Context& ctx) {
+RecordNumber PreviousByKey(Context& ctx) {
     return StepByKey(ctx, false);
 }
 
-double FindByCall(Context& ctx) {
-    double shown = CurrentContact(ctx);
+RecordNumber FindByCall(Context& ctx) {
+    const RecordNumber shown = CurrentContact(ctx);
     ctx.st.modeLetter = mode_letter::kFind;
     DrawFormLabels(ctx);
     ReadRecord(ctx, kContactFile, 1);
@@ -154,27 +220,30 @@ double FindByCall(Context& ctx) {
     if (IsBlankText(key)) return shown;
     const IndexFound search = IndexSearch(ctx, key, kContactFile);
     if (TellIfIndexDamaged(ctx, search.status, kWalkOutcome)) return shown;
-    if (search.Found()) return BlockNumber(search.node);
+    if (search.Found()) return search.node;
     const RecordNumber visited = search.lastVisited;
     if (visited == 0) return shown;
     std::string wanted = TrimKey(key);
     if (KeyOf(ctx, visited).substr(0, wanted.size()) < wanted) {
         const IndexFound next = Step(ctx, visited, true);
         if (TellIfIndexDamaged(ctx, next.status, kWalkOutcome)) return shown;
-        if (next.Found()) return BlockNumber(next.node);
+        if (next.Found()) return next.node;
     }
-    return BlockNumber(visited);
+    return visited;
 }
 
-double GetByEntry(Context& ctx) {
-    AskOnLine25(ctx, {"Enter Desired ENTRY # ", field_type::kDecimalBlanks, 5}, "0");
+RecordNumber GetByEntry(Context& ctx) {
+    const RecordNumber count = ContactCount(ctx);
+    // Five places, as ever, until the last entry number takes six.
+    const int places = std::max(5, static_cast<int>(EntryText(count).size()));
+    AskOnLine25(ctx, {"Enter Desired ENTRY # ", field_type::kDecimalBlanks, places}, "0");
     if (ctx.keyIn == ctx.st.escKey) return CurrentContact(ctx);
-    double entry = std::min(ReadNumber(ctx.workText), ContactCount(ctx) - 1);
-    double record = entry + 1;
-    return record >= 1 && record <= ContactCount(ctx) ? record : CurrentContact(ctx);
+    const double entry = std::min(ReadNumber(ctx.workText), static_cast<double>(count - 1));
+    if (!(entry >= 0)) return CurrentContact(ctx);
+    return static_cast<RecordNumber>(entry) + 1;
 }
 
-double BrowseSelect(Context& ctx) {
+RecordNumber BrowseSelect(Context& ctx) {
     ShowBrowseLine(ctx);
     DrawFormLabels(ctx);
     ctx.st.modeLetter = mode_letter::kBrowse;
@@ -199,15 +268,15 @@ double BrowseSelect(Context& ctx) {
         ShowBrowseLine(ctx);
     }
     if (field == 0) return CurrentContact(ctx);
-    CurrentContact(ctx) = 1;
+    SetCurrentContact(ctx, 1);
     return BrowseForward(ctx);
 }
 
-double BrowseForward(Context& ctx) {
+RecordNumber BrowseForward(Context& ctx) {
     return Browse(ctx, true);
 }
 
-double BrowseBackward(Context& ctx) {
+RecordNumber BrowseBackward(Context& ctx) {
     return Browse(ctx, false);
 }
 

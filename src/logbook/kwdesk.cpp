@@ -5,6 +5,7 @@
 #include "logbook/command_loop.hpp"
 #include "logbook/entry_form.hpp"
 #include "logbook/logbook.hpp"
+#include "logbook/record_display.hpp"
 #include "platform/exit_status.hpp"
 #include "platform/file_error.hpp"
 #include "shared/data_files.hpp"
@@ -61,7 +62,7 @@ void StartUp(Context& ctx, Logbook& logbook) {
     // Control came back from a program kwdesk called: the record and the flag it left.
     if (ctx.st.actionCode != action_code::kNothing) {
         logbook.newLogbook = ctx.st.handOffText;
-        logbook.recordToShow = ctx.st.savedRecord;
+        logbook.recordToShow = RecordToShowOf(ctx.st.savedRecord);
         ctx.st.actionCode = action_code::kNothing;
     }
     UseContactForm(ctx, logbook);
@@ -72,7 +73,7 @@ Transfer Leave(Context& ctx, const Logbook& logbook) {
     ShowOk(ctx);
     SharedState& st = ctx.st;
     st.handOffText = logbook.newLogbook;
-    st.savedRecord = CurrentContact(ctx);
+    st.savedRecord = BlockNumber(CurrentContact(ctx));
     if (st.actionCode == action_code::kTotals) return HandOver(st, "kwtally");
     if (st.actionCode == action_code::kHelp) return HandOver(st, "kwstart");
     if (logbook.newLogbook == "Y") {

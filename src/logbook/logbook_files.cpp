@@ -7,7 +7,6 @@
 
 #include "engine/new_logbook.hpp"
 #include "logbook/notices.hpp"
-#include "platform/number_text.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/key_index.hpp"
@@ -24,6 +23,19 @@ bool HoldsRecords(const Context& ctx) {
     return FileLength(ctx, kContactFile) >= contact_record::kLength;
 }
 
+// Whether a record after the default record holds a contact; the file is read in blocks, up to
+// the first one found.
+bool HoldsAContact(Context& ctx) {
+    auto noContact = [](RecordNumber, std::string_view block) {
+        for (std::size_t at = 0; at < block.size(); at += contact_record::kLength) {
+            if (!IsEmptyRecord(kContactFile, block.substr(at, contact_record::kLength)))
+                return false;
+        }
+        return true;
+    };
+    return !VisitRecordBlocks(ctx, kContactFile, 2, ContactCount(ctx), noContact);
+}
+
 // The index's header is not one the contacts can hang from: a key file of neither form, a link
 // that is no link (a negative number, garbage), a link outside the files (the default record, or
 // past the last record of the contact file or the key file), or no root while the contact file
@@ -31,25 +43,20 @@ bool HoldsRecords(const Context& ctx) {
 // Every walk over such an index would show some of the contacts or none.
 bool IndexHeaderIsDamaged(Context& ctx) {
     const std::optional<KeyHeader> header = ReadKeyHeader(ctx);
-    if (!header || RecordNumberOf(ContactCount(ctx)) > ctx.keys.format.HighestLink()) return true;
-    const double keyRecords =
-        static_cast<double>(FileLength(ctx, kKeyFile) / ctx.keys.format.RecordLength());
-    const double last = std::min(ContactCount(ctx), keyRecords);
+    if (!header || ContactCount(ctx) > ctx.keys.format.HighestLink()) return true;
+    const auto keyRecords =
+        static_cast<RecordNumber>(FileLength(ctx, kKeyFile) / ctx.keys.format.RecordLength());
+    const RecordNumber last = std::min(ContactCount(ctx), keyRecords);
     for (RecordNumber record : {header->left, header->right, header->parent}) {
-        if (record != 0 && (record < 2 || static_cast<double>(record) > last)) return true;
+        if (record != 0 && (record < 2 || record > last)) return true;
     }
-    if (header->right != 0) return false;
-    for (RecordNumber record = 2; record <= RecordNumberOf(ContactCount(ctx)); ++record) {
-        ReadRecord(ctx, kContactFile, record);
-        if (!IsEmptyRecord(kContactFile, RecordBuffer(ctx, kContactFile))) return true;
-    }
-    return false;
+    return header->right == 0 && HoldsAContact(ctx);
 }
 
 // The contact file holds fewer records than its list told of: the operator learns which
 // entries are there, since those after them are lost to this logbook.
 void TellFileShort(Context& ctx) {
-    const std::string last = NumberText(ContactCount(ctx) - 1).substr(1);
+    const std::string last = std::to_string(ContactCount(ctx) - 1);
     TellOperator(ctx, "The contact file is shorter than its list tells (a copy cut short?).",
                  ContactCount(ctx) < 2
                      ? "It holds no entries."
@@ -97,7 +104,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
             answered = true;
             break;
     }
-    ContactCount(ctx) = 0;
+    SetContactCount(ctx, 0);
     OpenDataFile(ctx);
     if (HoldsRecords(ctx)) {
         CountRecords(ctx);

@@ -31,7 +31,7 @@ void ShowMenuLine(Context& ctx) {
 
 // The current contact as the file holds it.
 std::string ReadCurrentContact(Context& ctx) {
-    ReadRecord(ctx, kContactFile, RecordNumberOf(CurrentContact(ctx)));
+    ReadRecord(ctx, kContactFile, CurrentContact(ctx));
     return RecordBuffer(ctx, kContactFile);
 }
 
@@ -84,7 +84,7 @@ QslOutcome QslMenu(Context& ctx, Logbook& logbook) {
 }
 
 void ToggleQsl(Context& ctx, FieldSpan mark) {
-    const RecordNumber current = RecordNumberOf(CurrentContact(ctx));
+    const RecordNumber current = CurrentContact(ctx);
     std::string record = ReadCurrentContact(ctx);
     if (current < 2 || IsEmptyRecord(kContactFile, record)) return;
     ctx.st.recordWork = record;

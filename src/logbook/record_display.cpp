@@ -1,5 +1,7 @@
 #include "logbook/record_display.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "logbook/logbook.hpp"
@@ -9,12 +11,21 @@
 
 namespace kestrel {
 
-void ShowRecord(Context& ctx, double record) {
-    double& current = CurrentContact(ctx);
-    const double count = ContactCount(ctx);
-    current = record == 0 ? 1 : record;
-    if (!WholeNumber(current, 1, static_cast<std::uint64_t>(count))) current = count;
-    ReadRecord(ctx, kContactFile, RecordNumberOf(current));
+namespace {
+
+// The entry number stands right-aligned in columns 46 to 51: up to five digits it stands where
+// it always has, from column 47 with the blank column 46 before it; six reach column 46.
+constexpr int kEntryColumn = 46;
+constexpr std::size_t kEntryPlaces = 6;
+
+}  // namespace
+
+void ShowRecord(Context& ctx, RecordNumber record) {
+    const RecordNumber count = ContactCount(ctx);
+    RecordNumber current = record == 0 ? 1 : record;
+    if (current < 1 || current > count) current = count;
+    SetCurrentContact(ctx, current);
+    ReadRecord(ctx, kContactFile, current);
     ctx.st.recordWork = RecordBuffer(ctx, kContactFile);
     ctx.form.first = 1;
     ctx.form.last = ctx.st.fieldCount;
@@ -28,14 +39,19 @@ void ShowRecord(Context& ctx, double record) {
     ShowEntryNumber(ctx);
 }
 
-void ShowEntryNumber(Context& ctx) {
-    std::string entry = EntryText(CurrentContact(ctx));
-    if (entry.size() < 5) entry.insert(0, 5 - entry.size(), ' ');
-    PrintAt(ctx, 1, 47, entry);
+RecordNumber RecordToShowOf(double saved) {
+    if (!std::isfinite(saved) || saved < 0 || std::trunc(saved) != saved) return 0;
+    return RecordNumberOf(std::min(saved, static_cast<double>(kMaxFileBytes)));
 }
 
-std::string EntryText(double record) {
-    return std::to_string(static_cast<long long>(record) - 1);
+void ShowEntryNumber(Context& ctx) {
+    std::string entry = EntryText(CurrentContact(ctx));
+    if (entry.size() < kEntryPlaces) entry.insert(0, kEntryPlaces - entry.size(), ' ');
+    PrintAt(ctx, 1, kEntryColumn, entry);
+}
+
+std::string EntryText(RecordNumber record) {
+    return std::to_string(record - 1);
 }
 
 }  // namespace kestrel

@@ -44,6 +44,10 @@ std::optional<std::string> SystemClock::PauseUntilKey(std::chrono::milliseconds 
     return keyboard.WaitKeyFor(length);
 }
 
+std::chrono::steady_clock::time_point SystemClock::Monotonic() {
+    return std::chrono::steady_clock::now();
+}
+
 std::optional<std::string> FixedClock::PauseUntilKey(std::chrono::milliseconds length,
                                                      Terminal& keyboard) {
     Pause(length);

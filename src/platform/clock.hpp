@@ -33,6 +33,9 @@ public:
     // its length.
     virtual std::optional<std::string> PauseUntilKey(std::chrono::milliseconds length,
                                                      Terminal& keyboard) = 0;
+    // A time that only goes forward, for how long work has run (the keyboard polls of a long
+    // loop go by it).
+    virtual std::chrono::steady_clock::time_point Monotonic() = 0;
 };
 
 class SystemClock : public Clock {
@@ -42,9 +45,12 @@ public:
     void Pause(std::chrono::milliseconds length) override;
     std::optional<std::string> PauseUntilKey(std::chrono::milliseconds length,
                                              Terminal& keyboard) override;
+    std::chrono::steady_clock::time_point Monotonic() override;
 };
 
-// A clock that stands still and whose pauses take no time; a key already waiting ends one.
+// A clock that stands still and whose pauses take no time; a key already waiting ends one. Its
+// monotonic time stands still too, unless a test has each reading move it on, as work that
+// takes time would.
 class FixedClock : public Clock {
 public:
     FixedClock(CivilDate date, TimeOfDay time) : date_(date), time_(time) {}
@@ -54,16 +60,27 @@ public:
     std::optional<std::string> PauseUntilKey(std::chrono::milliseconds length,
                                              Terminal& keyboard) override;
 
+    std::chrono::steady_clock::time_point Monotonic() override {
+        ++readings_;
+        return monotonic_ += tick_;
+    }
+
     void Set(CivilDate date, TimeOfDay time) {
         date_ = date;
         time_ = time;
     }
+    // Each reading of the monotonic time from now on comes tick after the one before.
+    void TickEachReading(std::chrono::microseconds tick) { tick_ = tick; }
     int Pauses() const { return pauses_; }
+    long Readings() const { return readings_; }
 
 private:
     CivilDate date_;
     TimeOfDay time_;
     int pauses_ = 0;
+    std::chrono::steady_clock::time_point monotonic_{};
+    std::chrono::microseconds tick_{0};
+    long readings_ = 0;
 };
 
 }  // namespace kestrel

@@ -85,6 +85,7 @@ std::string ScriptedTerminal::WaitKey() {
 }
 
 std::optional<std::string> ScriptedTerminal::PollKey() {
+    ++polls_;
     if (keys_.empty() || !keys_.front().typedAhead) return std::nullopt;
     return Take();
 }

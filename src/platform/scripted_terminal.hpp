@@ -33,6 +33,8 @@ public:
     std::optional<std::string> PollKey() override;
 
     bool Empty() const { return keys_.empty(); }
+    // How often the program has polled for a key.
+    std::size_t Polls() const { return polls_; }
     // The screen rows (25 lines of 80 bytes) as the program last had them shown.
     const std::string& LastShown() const { return lastScreen_; }
     // The screen rows as they stood at each key wait, in order.
@@ -48,6 +50,7 @@ private:
 
     std::deque<Queued> keys_;
     std::size_t taken_ = 0;
+    std::size_t polls_ = 0;
     std::map<std::size_t, std::function<void()>> actions_;
     std::string lastScreen_;
     std::vector<std::string> waitScreens_;

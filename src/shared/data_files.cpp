@@ -134,6 +134,21 @@ void ReadRecords(Context& ctx, int fileNumber, std::uint64_t first, std::size_t 
     }
 }
 
+bool VisitRecordBlocks(Context& ctx, int fileNumber, RecordNumber first, RecordNumber last,
+                       const std::function<bool(RecordNumber, std::string_view)>& visit) {
+    constexpr std::size_t kBlockBytes = 1 << 16;
+    const std::size_t length = Slot(ctx, fileNumber).file.RecordLength();
+    if (length == 0) return true;
+    const auto perBlock = static_cast<RecordNumber>(std::max<std::size_t>(1, kBlockBytes / length));
+    std::string block;
+    for (RecordNumber at = std::max<RecordNumber>(first, 1); at <= last; at += perBlock) {
+        const auto records = static_cast<std::size_t>(std::min(perBlock, last - at + 1));
+        ReadRecords(ctx, fileNumber, static_cast<std::uint64_t>(at), records, block);
+        if (!visit(at, block)) return false;
+    }
+    return true;
+}
+
 void WriteRecord(Context& ctx, int fileNumber, RecordNumber record) {
     OpenFile& open = Slot(ctx, fileNumber);
     auto number = Addressable(open, record);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -89,6 +90,11 @@ void ReadRecord(Context& ctx, int fileNumber, RecordNumber record);
 // the end of the file or past the file's highest are NUL bytes.
 void ReadRecords(Context& ctx, int fileNumber, std::uint64_t first, std::size_t count,
                  std::string& bytes);
+// Records first to last of fileNumber, read in blocks of about 64 KB and handed to visit in
+// order: the number of a block's first record and the block's bytes, whole records. visit
+// returns false to end the walk; false then. For walks over a whole file.
+bool VisitRecordBlocks(Context& ctx, int fileNumber, RecordNumber first, RecordNumber last,
+                       const std::function<bool(RecordNumber, std::string_view)>& visit);
 // The record buffer as record r; past the end the file grows. A number outside 1 to the file's
 // highest raises FileError, and nothing is written. Inside an
 // operation the record is held until the operation commits.

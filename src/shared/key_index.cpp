@@ -535,20 +535,21 @@ std::optional<KeyFileKind> KeyFileOf(int selector) {
 
 std::optional<RecordNumber> ReadLink(std::string_view keyRecord, KeyLink link,
                                      KeyFileFormat format) {
-    std::string field = FieldText(keyRecord, LinkPosition(link, format), format.linkWidth);
+    // Read where it stands, blanks past the end of a record cut short: a walk of the whole index
+    // reads every link, so no copy is made.
+    const auto from = static_cast<std::size_t>(LinkPosition(link, format) - 1);
+    const auto width = static_cast<std::size_t>(std::max(format.linkWidth, 0));
+    const std::string_view field = keyRecord.substr(std::min(from, keyRecord.size()), width);
+    auto blank = [](char c) { return c == ' ' || c == '\0'; };
+    std::size_t at = 0;
+    while (at < field.size() && blank(field[at]))
+        ++at;
     RecordNumber value = 0;
-    enum { Before, Digits, After } at = Before;
-    for (char c : field) {
-        if (IsDigitChar(c)) {
-            if (at == After) return std::nullopt;
-            at = Digits;
-            value = value * 10 + (c - '0');
-        } else if (c == ' ' || c == '\0') {
-            if (at == Digits) at = After;
-        } else {
-            return std::nullopt;
-        }
-    }
+    for (; at < field.size() && IsDigitChar(field[at]); ++at)
+        value = value * 10 + (field[at] - '0');
+    while (at < field.size() && blank(field[at]))
+        ++at;
+    if (at < field.size()) return std::nullopt;
     return value;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "shared/data_files.hpp"
 #include "shared/key_index.hpp"
 #include "support/logbook_fixture.hpp"
@@ -94,6 +96,32 @@ TEST_F(FindBrowse, GetsARecordByItsEntryNumber) {
     EXPECT_EQ(harness.Text(25, 15, 31), "Enter Desired ENTRY #  : 0     ");
 }
 
+// A logbook of more than 99,999 entries asks for six digits; 99999 then gets entry 99999, and a
+// number past the last entry still gets the last.
+TEST_F(FindBrowse, GetsAnEntryOfSixDigitsFromALogbookThatHasThem) {
+    struct Case {
+        RecordNumber count;
+        const char* keys;
+        RecordNumber record;
+        const char* line;  // line 25 from column 15
+    } cases[] = {
+        {150001, "123456", 123457, "Enter Desired ENTRY #  : 123456 "},
+        {150001, "999999", 150001, "Enter Desired ENTRY #  : 999999 "},
+        {150001, "99999{Enter}", 100000, "Enter Desired ENTRY #  :  99999 "},
+        {100001, "100000", 100001, "Enter Desired ENTRY #  : 100000 "},
+        {100000, "99999", 100000, "Enter Desired ENTRY #  : 99999  "},
+        {100000, "12{Enter}", 13, "Enter Desired ENTRY #  :    12  "},
+    };
+    for (const Case& c : cases) {
+        ctx.st.recordCount[kContactFile] = static_cast<double>(c.count);
+        Current() = 3;
+        harness.keys.Press(c.keys);
+        EXPECT_EQ(GetByEntry(ctx), c.record) << c.keys;
+        EXPECT_TRUE(harness.keys.Empty()) << c.keys;
+        EXPECT_EQ(harness.Text(25, 15, 32), c.line) << c.keys;
+    }
+}
+
 TEST_F(FindBrowse, BrowseFindsTheValueAnywhereInTheFieldWhateverItsCase) {
     Current() = 6;
     EXPECT_EQ(Browse("{Down}{Down}{Down}{Down}{Down}new{Enter}"), 3)
@@ -155,6 +183,29 @@ TEST_F(FindBrowse, EscDuringTheSearchShowsTheRecordWhereItStarted) {
     EXPECT_EQ(BrowseForward(ctx), 5);
     EXPECT_TRUE(harness.keys.Empty()) << "the waiting x is dropped, Esc stops the search";
     EXPECT_TRUE(harness.keys.ScreensAtWaits().empty()) << "no end notice";
+}
+
+// The browse looks at the keyboard by the clock, not once for each contact: with the clock
+// standing still it polls once, at the start, whatever the size of the logbook.
+TEST_F(FindBrowse, ABrowsePollsTheKeyboardByTheClockNotForEachContact) {
+    files.WriteContacts(testing::RandomContacts(600, 7));
+    files.WriteBalancedIndex();
+    ctx.st.recordCount[kContactFile] = 0;
+    CountRecords(ctx);
+    OpenKeyFile(ctx);
+    struct Case {
+        std::chrono::microseconds tick;
+        std::size_t most;
+    } cases[] = {{std::chrono::microseconds(0), 1}, {std::chrono::microseconds(5000), 100}};
+    for (const Case& c : cases) {
+        harness.clock.TickEachReading(c.tick);
+        BrowseOn(12, "ZZZ", 1);
+        harness.keys.Press("{Enter}");
+        const std::size_t before = harness.keys.Polls();
+        EXPECT_EQ(BrowseForward(ctx), 1);
+        EXPECT_GE(harness.keys.Polls() - before, 1u) << c.tick.count();
+        EXPECT_LE(harness.keys.Polls() - before, c.most) << c.tick.count();
+    }
 }
 
 TEST_F(FindBrowse, ACircularIndexEndsTheBrowseInsteadOfLoopingForever) {
