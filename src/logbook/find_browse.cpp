@@ -136,23 +136,31 @@ RecordNumber Browse(Context& ctx, bool forward) {
     // A sound index visits each record once; more steps than records mean its links go round
     // in a circle.
     RecordNumber steps = std::max<RecordNumber>(ContactCount(ctx), 1) + 1;
-    for (;;) {
-        IndexFound step = forward ? walk.Next(record) : walk.Previous(record);
-        if (TellIfIndexDamaged(ctx, step.status, kWalkOutcome)) break;
-        record = step.node;
-        if (record != 0 && --steps < 0) {
-            TellIndexDamaged(ctx, kWalkOutcome);
-            break;
-        }
-        if (record == 0) {
-            ShowEndNotice(ctx, forward);
-            break;
-        }
-        if (esc.Pressed()) break;
-        if (static_cast<std::size_t>(record) < matches->size() &&
-            (*matches)[static_cast<std::size_t>(record)]) {
-            result = record;
-            break;
+    // Nothing to find: a sound index needs no walk to its end.
+    const bool nothing = std::find(matches->begin(), matches->end(), true) == matches->end();
+    if (nothing && walk.ReachesAnEnd(start, steps)) {
+        ShowEndNotice(ctx, forward);
+    } else {
+        for (;;) {
+            IndexFound step = forward ? walk.Next(record) : walk.Previous(record);
+            if (TellIfIndexDamaged(ctx, step.status, kWalkOutcome)) break;
+            record = step.node;
+            if (record != 0 && --steps < 0) {
+                TellIndexDamaged(ctx, kWalkOutcome);
+                break;
+            }
+            if (record == 0) {
+                ShowEndNotice(ctx, forward);
+                break;
+            }
+            // A step takes far less than a poll's interval: the clock is read every few
+            // hundred.
+            if (steps % 256 == 0 && esc.Pressed()) break;
+            if (static_cast<std::size_t>(record) < matches->size() &&
+                (*matches)[static_cast<std::size_t>(record)]) {
+                result = record;
+                break;
+            }
         }
     }
     SetCurrentContact(ctx, result);

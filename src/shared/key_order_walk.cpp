@@ -13,6 +13,8 @@ namespace kestrel {
 
 namespace {
 
+constexpr std::uint32_t kMet = UINT32_MAX;  // the place of a node met, not yet put in order
+
 // A link as the walk keeps it; one beyond every record a key file can hold stays beyond it.
 std::uint32_t Narrowed(RecordNumber link) {
     return static_cast<std::uint32_t>(std::min<RecordNumber>(link, UINT32_MAX));
@@ -31,8 +33,8 @@ KeyOrderWalk::KeyOrderWalk(Context& ctx) {
         return;
     }
     LoadLinks(ctx);
-    ordered_ = PutInOrder();
-    if (!ordered_) order_ = {};
+    sound_ = CheckTree();
+    if (!sound_) byLevel_ = {};
 }
 
 void KeyOrderWalk::LoadLinks(Context& ctx) {
@@ -65,14 +67,12 @@ void KeyOrderWalk::LoadLinks(Context& ctx) {
     VisitRecordBlocks(ctx, kKeyFile, 1, read, decode);
 }
 
-bool KeyOrderWalk::PutInOrder() {
+bool KeyOrderWalk::CheckTree() {
     // The header has nothing before it: a step back from it finds none.
     const Node& header = nodes_[1];
     if (!header.links || header.left != 0 || header.parent != 0) return false;
     // The nodes level by level from the root, each after its parent: each is looked at once,
     // and the looks do not wait on one another as a walk down the links would.
-    constexpr std::uint32_t kMet = UINT32_MAX;
-    std::vector<std::uint32_t> byLevel;
     // Whether node n hangs on side of parent by its own links too, and was not met before.
     auto hangs = [&](std::uint32_t n, std::uint32_t parent, char side) {
         if (!Holds(n)) return false;
@@ -80,19 +80,24 @@ bool KeyOrderWalk::PutInOrder() {
         if (!node.links || node.place != 0 || node.parent != parent || node.side != side)
             return false;
         node.place = kMet;
-        byLevel.push_back(n);
+        byLevel_.push_back(n);
         return true;
     };
     if (header.right != 0 && !hangs(header.right, 1, 'R')) return false;
-    for (std::size_t i = 0; i < byLevel.size(); ++i) {
-        const std::uint32_t n = byLevel[i];
+    for (std::size_t i = 0; i < byLevel_.size(); ++i) {
+        const std::uint32_t n = byLevel_[i];
         const Node& node = nodes_[n];
         if (node.left != 0 && !hangs(node.left, n, 'L')) return false;
         if (node.right != 0 && !hangs(node.right, n, 'R')) return false;
     }
+    return true;
+}
+
+void KeyOrderWalk::PutInOrder() const {
+    if (!sound_ || !order_.empty() || byLevel_.empty()) return;
     // The size of each subtree, children before their parents.
     std::vector<std::uint32_t> size(nodes_.size());
-    for (auto n = byLevel.rbegin(); n != byLevel.rend(); ++n) {
+    for (auto n = byLevel_.rbegin(); n != byLevel_.rend(); ++n) {
         const Node& node = nodes_[*n];
         size[*n] = 1 + size[node.left] + size[node.right];
     }
@@ -100,9 +105,9 @@ bool KeyOrderWalk::PutInOrder() {
     // puts it. The place where a subtree starts takes the place of its size, which only its
     // parent reads, and reads first.
     std::vector<std::uint32_t>& first = size;
-    order_.resize(byLevel.size());
-    if (!byLevel.empty()) first[byLevel.front()] = 0;
-    for (const std::uint32_t n : byLevel) {
+    order_.resize(byLevel_.size());
+    first[byLevel_.front()] = 0;
+    for (const std::uint32_t n : byLevel_) {
         Node& node = nodes_[n];
         const std::uint32_t start = first[n];
         const std::uint32_t place = start + size[node.left];
@@ -111,25 +116,43 @@ bool KeyOrderWalk::PutInOrder() {
         if (node.left != 0) first[node.left] = start;
         if (node.right != 0) first[node.right] = place + 1;
     }
-    return true;
+}
+
+bool KeyOrderWalk::ReachesAnEnd(RecordNumber record, RecordNumber steps) const {
+    if (!sound_ || static_cast<RecordNumber>(byLevel_.size()) > steps) return false;
+    return record == 1 || (record > 1 && record <= records_ &&
+                           nodes_[static_cast<std::size_t>(record)].place != 0);
+}
+
+std::uint32_t KeyOrderWalk::PlaceOf(RecordNumber record) const {
+    if (!sound_ || record < 2 || record > records_) return 0;
+    PutInOrder();
+    // A walk asks for the step from the node it was given last: its place is known.
+    if (last_ < order_.size() && order_[last_] == record)
+        return static_cast<std::uint32_t>(last_) + 1;
+    return nodes_[static_cast<std::size_t>(record)].place;
 }
 
 IndexFound KeyOrderWalk::Next(RecordNumber record) const {
-    if (ordered_ && record == 1) return {.node = order_.empty() ? 0 : order_.front()};
-    if (ordered_ && record > 1 && record <= records_) {
-        if (const std::uint32_t place = nodes_[static_cast<std::size_t>(record)].place; place != 0)
-            return {.node = place < order_.size() ? order_[place] : 0};
+    if (sound_ && record == 1) {
+        PutInOrder();
+        return Given(0);
     }
+    if (const std::uint32_t place = PlaceOf(record); place != 0) return Given(place);
     return FollowLinks(record, 'R');
 }
 
 IndexFound KeyOrderWalk::Previous(RecordNumber record) const {
-    if (ordered_ && record == 1) return {};
-    if (ordered_ && record > 1 && record <= records_) {
-        if (const std::uint32_t place = nodes_[static_cast<std::size_t>(record)].place; place != 0)
-            return {.node = place > 1 ? order_[place - 2] : 1};
-    }
+    if (sound_ && record == 1) return {};
+    if (const std::uint32_t place = PlaceOf(record); place != 0)
+        return place > 1 ? Given(place - 2) : IndexFound{.node = 1};
     return FollowLinks(record, 'L');
+}
+
+IndexFound KeyOrderWalk::Given(std::size_t place) const {
+    if (place >= order_.size()) return {};
+    last_ = place;
+    return {.node = order_[place]};
 }
 
 IndexFound KeyOrderWalk::FollowLinks(RecordNumber record, char forward) const {

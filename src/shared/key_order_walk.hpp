@@ -25,6 +25,10 @@ public:
 
     IndexFound Next(RecordNumber record) const;
     IndexFound Previous(RecordNumber record) const;
+    // Whether steps from record, one after the other in either direction, reach the end of the
+    // key order in no more than `steps` steps without meeting damage: from the header or a node
+    // of a tree whose links all agree, of no more nodes. Known without a step taken.
+    bool ReachesAnEnd(RecordNumber record, RecordNumber steps) const;
 
 private:
     struct Node {
@@ -41,15 +45,24 @@ private:
 
     bool Holds(RecordNumber n) const { return n == 1 || (n > 1 && n <= records_); }
     void LoadLinks(Context& ctx);
-    // The tree in key order, when it is one whose links all agree; false when they do not.
-    bool PutInOrder();
+    // Whether every node hanging from the header hangs where its parent says; the nodes met are
+    // kept level by level.
+    bool CheckTree();
+    // The nodes of a sound tree in key order, put there at the first step that needs it.
+    void PutInOrder() const;
     IndexFound FollowLinks(RecordNumber record, char forward) const;
+    // 1 + the place in key order of a node put there; 0 for any other record.
+    std::uint32_t PlaceOf(RecordNumber record) const;
+    // The node at place in key order, remembered as the one given last; none past the end.
+    IndexFound Given(std::size_t place) const;
 
     IndexStatus fileStatus_ = IndexStatus::Ok;  // NoKeyFile, or Damaged for neither form
     RecordNumber records_ = 0;                  // whole key records, at most the highest link
-    std::vector<Node> nodes_;                   // by record number, from 1
-    std::vector<std::uint32_t> order_;          // the nodes in key order, when their links agree
-    bool ordered_ = false;
+    mutable std::vector<Node> nodes_;           // by record number, from 1
+    std::vector<std::uint32_t> byLevel_;        // the nodes of a sound tree, level by level
+    mutable std::vector<std::uint32_t> order_;  // the same in key order, once put there
+    bool sound_ = false;                        // the links of the tree all agree
+    mutable std::size_t last_ = SIZE_MAX;       // the place of the node given last
 };
 
 }  // namespace kestrel

@@ -4,6 +4,7 @@
 // a folder of programs or a tool never from another folder of programs or tool, so that each
 // stands on the routine library and the engines alone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -108,7 +109,8 @@ TEST(Layering, TheRuleLetsAFileIncludeItsOwnFolderAndTheLayersBelow) {
 class LayeringPlantedInclude : public ::testing::Test {
 protected:
     void SetUp() override {
-        src_ = fs::path(::testing::TempDir()) / "layering_src";
+        // One tree per process: runs of the tests side by side must not share it.
+        src_ = fs::path(::testing::TempDir()) / ("layering_src." + std::to_string(getpid()));
         fs::remove_all(src_);
         for (const char* folder : {"platform", "shared", "engine", "rig", "logbook", "menu", "sort",
                                    "startup", "adif", "suite"}) {

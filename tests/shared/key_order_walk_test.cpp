@@ -131,3 +131,37 @@ TEST_F(KeyOrderWalkTest, NoKeyFileIsToldAsTheIndexTellsIt) {
 
 }  // namespace
 }  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// A walk that reaches an end without a step taken is one from the header or a node of a sound
+// tree, of no more nodes than the steps allowed; anything else must be walked.
+TEST_F(KeyOrderWalkTest, ReachesAnEndOnlyFromASoundTreeOfFewEnoughNodes) {
+    const std::vector<KeyRow> sound = {
+        {1, 0, 3, 0, ' '}, {2, 0, 4, 3, 'L'}, {3, 0, 4, 1, 'R'}, {4, 0, 0, 3, 'R'}};
+    const std::vector<KeyRow> circle = {{1, 0, 2, 0, ' '}, {2, 0, 3, 1, 'R'}, {3, 0, 2, 2, 'R'}};
+    struct Case {
+        const char* what;
+        std::vector<KeyRow> rows;
+        RecordNumber from, steps;
+        bool reaches;
+    } cases[] = {
+        {"from the header", sound, 1, 9, true},
+        {"from a node", sound, 4, 9, true},
+        {"just enough steps", sound, 1, 2, true},
+        {"too few steps", sound, 1, 1, false},
+        {"from a record not in the tree", sound, 2, 9, false},
+        {"from past the file", sound, 8, 9, false},
+        {"over a circle", circle, 1, 9, false},
+    };
+    for (const Case& c : cases) {
+        files.WriteKeyFile(c.rows);
+        CloseFile(ctx, kKeyFile);
+        OpenKeyFile(ctx);
+        EXPECT_EQ(KeyOrderWalk(ctx).ReachesAnEnd(c.from, c.steps), c.reaches) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace kestrel
