@@ -123,8 +123,9 @@ private:
 UserFieldDefinitions::UserFieldDefinitions(const AdifRecord& header) {
     for (const AdifField& field : header.fields) {
         const std::string name = UpperCase(field.name);
+        if (!name.starts_with(kUserDefinitionName)) continue;
         const std::string_view number = std::string_view(name).substr(kUserDefinitionName.size());
-        if (!name.starts_with(kUserDefinitionName) || number.empty() ||
+        if (number.empty() ||
             !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
         StoredField definition{std::string(kUserDefinitionName), field.type, field.value};

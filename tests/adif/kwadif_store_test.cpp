@@ -11,8 +11,12 @@
 #include "adif/kwadif_status.hpp"
 #include "adif/plain_text.hpp"
 #include "kwadif_fixture.hpp"
+#include "platform/journal.hpp"
 #include "shared/field_store.hpp"
+#include "shared/journaled_files.hpp"
 #include "shared/record_layout.hpp"
+#include "support/before_or_after.hpp"
+#include "support/fault_injection.hpp"
 
 namespace kestrel {
 namespace {
@@ -69,7 +73,8 @@ TEST_F(KwadifStore, AnImportAndAnExportGiveBackEveryFieldOfTheFile) {
          "<CALL:4>W1AW <QSO_DATE:8>20240105 <TIME_ON:4>1200 <QSL_SENT:1>R <LOTW_QSL_RCVD:1>Y "
          "<LOTW_QSLRDATE:8>20240201 <EQSL_QSL_RCVD:1>N"},
         {"user and application fields",
-         "<USERDEF1:19:E>SweaterSize,{S,M,L} <USERDEF2:8:N>ShoeSize <EOH>",
+         "<OWNER:5>W9XYZ <USERDEF1:19:E>SweaterSize,{S,M,L} <USERDEF2:8:N>ShoeSize <USERDEF:3>bad "
+         "<EOH>",
          "<CALL:4>W1AW <QSO_DATE:8>20240105 <TIME_ON:4>1200 <SWEATERSIZE:1>M <ShoeSize:2>11 "
          "<APP_LOGGER_X:3:S>abc"},
     };
@@ -110,6 +115,63 @@ TEST_F(KwadifStore, AValueLostOnTheWayEndsWithStatusOne) {
         "lost.adi",
         "<CALL:4>W1AW <QSO_DATE:8>20240105 <TIME_ON:4>1200 <NAME:3>J\xC3\xBCrgen <EOR>\n");
     EXPECT_EQ(Run({"import", file}).status, kwadif_status::kChanged);
+}
+
+// An import killed or cut off at any of its writes leaves the contacts and the store as they were
+// before it or as they are after it, together: the store made by it, and the store grown by it.
+TEST_F(KwadifStore, AnImportEndedAtAnyWriteLeavesContactsAndStoreTogether) {
+    constexpr std::uint64_t kNever = ~std::uint64_t{0};
+    const std::vector<std::string> names = {"HCONTACT.DAT", "HCONTACT.KEY", "QXDELF01.DAT",
+                                            std::string(kFieldStoreName)};
+    auto snapshot = [&] {
+        std::vector<std::string> all;
+        for (const std::string& name : names)
+            all.push_back(fs::exists(files.Path(name)) ? files.Read(name) : "none");
+        return all;
+    };
+    const std::string first = WriteFile(
+        "first.adi", testing::AdiText({"<CALL:4>K1AB <QSO_DATE:8>20240105 <TIME_ON:4>1200 "
+                                       "<GRIDSQUARE:4>FN42"}));
+    const std::string second = WriteFile(
+        "second.adi",
+        testing::AdiText({"<CALL:4>K2CD <QSO_DATE:8>20240106 <TIME_ON:4>1300 <GRIDSQUARE:4>FN31",
+                          "<CALL:4>K3EF <QSO_DATE:8>20240107 <TIME_ON:6>140005"}));
+    for (bool storeBefore : {false, true}) {
+        SCOPED_TRACE(storeBefore ? "a store there before" : "no store before");
+        WriteLogbook({ContactWith({{cr::kStation, "W1AW"}, {cr::kTimeOn, "1000"}})});
+        fs::remove(files.Path(kFieldStoreName));
+        fs::remove(files.Path(kJournalName));
+        if (storeBefore) {
+            ASSERT_FALSE(testing::RunUntilFault(kNever, [&] { Run({"import", first}); }));
+        }
+        const std::vector<std::string> before = snapshot();
+        ASSERT_EQ(before.back() == "none", !storeBefore);
+        const auto prepare = [&] {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (before[i] == "none")
+                    fs::remove(files.Path(names[i]));
+                else
+                    files.Write(names[i], before[i]);
+            }
+            fs::remove(files.Path(kJournalName));
+        };
+        const auto operation = [&] { Run({"import", second}); };
+        prepare();
+        ASSERT_FALSE(testing::RunUntilFault(kNever, operation));
+        const std::vector<std::string> after = snapshot();
+        ASSERT_NE(after[0], before[0]);
+        ASSERT_NE(after[3], before[3]);
+        testing::ExpectBeforeOrAfterAtEveryEnd(
+            folder.Path(), prepare, operation,
+            [&] {
+                RollbackJournal(folder.Path(), JournaledFiles()).Recover();
+                std::vector<std::string> found = snapshot();
+                // A store the undone operation made is left empty, which reads as none.
+                if (found.back().empty()) found.back() = "none";
+                return found;
+            },
+            before, after);
+    }
 }
 
 // A contact the logbook changed keeps its own values; the store's whole text serves only while

@@ -1,7 +1,9 @@
 // libFuzzer target: any bytes as an ADI file, through the reader and the mapping both ways.
 // Besides the sanitizers' findings it stops on a broken promise: a record beyond its bounds, a
 // contact that is not 255 bytes, an imported contact that export and import do not give back,
-// a written record that reads back otherwise.
+// a written record that reads back otherwise, a field kept beside a contact that its export
+// leaves out.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -11,6 +13,8 @@
 #include "adif/adif_writer.hpp"
 #include "adif/contact_export.hpp"
 #include "adif/contact_import.hpp"
+#include "adif/extension_fields.hpp"
+#include "adif/plain_text.hpp"
 #include "shared/record_layout.hpp"
 
 namespace kestrel {
@@ -29,6 +33,24 @@ void CheckRoundTrip(const std::string& contact, const ImportSettings& settings) 
     ImportedContact back = ImportContact(exported, settings);
     // Characters written as their ASCII letters come back as those letters.
     if (notes.characters.replaced == 0) Require(back.contact == contact);
+}
+
+// What a record brings beyond its contact is kept in the store's form, and the export of the
+// contact with it writes every field the record cannot hold.
+void CheckKeptFields(const AdifRecord& record, ImportedContact& imported,
+                     const UserFieldDefinitions& users) {
+    BeyondRecord beyond;
+    const std::vector<StoredField> kept = beyond.Keep(record, imported, users, {kToday});
+    Require(DecodeStoredFields(EncodeStoredFields(kept)) == kept);
+    AdifRecord written;
+    AdifRecordSink sink(written);
+    ExportWholeContact(imported.contact, kept, {kToday}, "", sink);
+    for (const StoredField& field : kept) {
+        if (field.name == kUserDefinitionName || FindAdifName(UpperCase(field.name))) continue;
+        Require(std::any_of(written.fields.begin(), written.fields.end(), [&](const AdifField& f) {
+            return f.name == field.name && f.value == field.value && f.type == field.type;
+        }));
+    }
 }
 
 // Any 255 bytes as a contact: written as a file and read back, the same fields.
@@ -80,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (imported.contact.empty()) continue;
         Require(imported.contact.size() == contact_record::kLength);
         CheckRoundTrip(imported.contact, settings);
+        CheckKeptFields(record, imported, UserFieldDefinitions(reader.Header()));
     }
     Require(reader.BytesRead() == size);
     if (size >= contact_record::kLength) {
