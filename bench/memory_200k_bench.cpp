@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -44,8 +45,8 @@ int MakeFolders(const fs::path& folder, const fs::path& adi) {
     return 1;
 }
 
-// Runs the suite in folder from program with action and keys, ended where control reaches
-// stops (names joined by commas); 0 when it got there.
+// Runs the suite in folder from program (a menu row's code when it is two capitals) with action
+// and keys, ended where control reaches stops (names joined by commas); 0 when it got there.
 int RunProgram(const fs::path& folder, const std::string& program, int action,
                const std::string& keys, const std::string& stops) {
     fs::current_path(folder);
@@ -53,7 +54,10 @@ int RunProgram(const fs::path& folder, const std::string& program, int action,
     std::istringstream names(stops);
     for (std::string name; std::getline(names, name, ',');)
         run.StopAt(name);
-    const bench::FolderSuite::Outcome outcome = run.Run(program, action, keys);
+    const bool menuRow =
+        program.size() == 2 && std::isupper(program[0]) && std::isupper(program[1]);
+    const bench::FolderSuite::Outcome outcome =
+        menuRow ? run.RunFromMenu(program, keys) : run.Run(program, action, keys);
     if (outcome.fault.empty()) return 0;
     std::cerr << program << ": " << outcome.fault << "\n";
     return 1;
@@ -174,15 +178,18 @@ BENCHMARK_CAPTURE(BM_ProgramPeak, kwowner, "kwowner, the set-up looked at", "kwo
 BENCHMARK_CAPTURE(BM_ProgramPeak, kwpaint, "kwpaint, the colours looked at", "kwpaint", 500, "n",
                   "kwhub", false)
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_ProgramPeak, kwtally, "kwtally, the QSL totals", "kwtally", 500,
+BENCHMARK_CAPTURE(BM_ProgramPeak, kwtally, "kwtally, the QSL totals (QT)", "QT", 0,
                   "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}",
                   "kwhub", false)
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_ProgramPeak, kwrank9_kwlist, "kwrank9 and kwlist, PL of every contact",
-                  "kwrank9", 0, "YYY", "kwhub", false)
+BENCHMARK_CAPTURE(BM_ProgramPeak, kwrank9, "kwrank9, the PL selection of every contact", "PL", 0,
+                  "Y", "kwlist", false)
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_ProgramPeak, kwrank0_5_2, "kwrank0, kwrank5 and kwrank2, SF", "kwrank0", 555,
-                  "YN", "kwhub", false)
+BENCHMARK_CAPTURE(BM_ProgramPeak, kwrank9_kwlist, "kwrank9 and kwlist, PL of every contact", "PL",
+                  0, "YYY", "kwhub", false)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_ProgramPeak, kwrank0_5_2, "kwrank0, kwrank5 and kwrank2, SF", "SF", 0, "YN",
+                  "kwhub", false)
     ->Iterations(1);
 
 void BM_ImportPeak(benchmark::State& state) {

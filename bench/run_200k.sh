@@ -21,11 +21,18 @@ fi
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-for bench in logbook_200k_bench reports_200k_bench kwadif_200k_bench memory_200k_bench; do
+run() {  # a benchmark program and its own flags
+    local bench=$1
+    shift
     [ -x "$bin/$bench" ] || { echo "$bin/$bench is not built" >&2; exit 2; }
     echo "running $bench ..." >&2
-    "$bin/$bench" --benchmark_out="$out/$bench.json" --benchmark_out_format=json \
+    "$bin/$bench" --benchmark_out="$out/$bench.json" --benchmark_out_format=json "$@" \
         >"$out/$bench.log" 2>&1 || echo "$bench failed; its output: $out/$bench.log" >&2
+}
+# The index rebuild (SF) at 200,000 records, within 5x of reading the file and std::sort of its keys.
+run rebuild_bench --benchmark_filter='BM_Rebuild/records:200000/'
+for bench in logbook_200k_bench reports_200k_bench kwadif_200k_bench memory_200k_bench; do
+    run "$bench"
 done
 
 jq -r -s '
@@ -34,13 +41,17 @@ jq -r -s '
   [.[].benchmarks[]] | .[] |
   if .error_occurred then
     [(.name | sub("/iterations:[0-9]+"; "")), "NOT MEASURED: " + (.error_message | gsub("\\s+"; " ") | .[0:150])] | @tsv
+  elif .rebuild_ms != null then
+    [(.name | sub("/iterations:[0-9]+"; "")), "ms, index rebuild (SF) | read the contact file, std::sort its keys",
+     (.rebuild_ms | num), (.baseline_ms | num), (.ratio_to_baseline | num), "<= 5x",
+     (if .ratio_to_baseline <= 5 then "pass" else "FAIL" end)] | @tsv
   elif .target != null then
     [(.name | sub("/iterations:[0-9]+"; "")), .label, (.measured | num),
      (if .baseline > 0 then (.baseline | num) else "-" end),
      (if .baseline > 0 then (.ratio | num) else "-" end),
      (if .target_is_bound == 1 then "<= " + (.target | num) else "<= " + (.target | num) + "x" end),
      (if .pass == 1 then "pass" else "FAIL" end)] | @tsv
-  else empty end' "$out"/{logbook,reports,kwadif,memory}_200k_bench.json |
+  else empty end' "$out"/rebuild_bench.json "$out"/{logbook,reports,kwadif,memory}_200k_bench.json |
     awk -F'\t' 'BEGIN { printf "%-44s %-9s %-9s %-8s %-9s %-5s %s\n", "benchmark", "measured",
                         "baseline", "ratio", "target", "", "what | baseline" }
                 NF == 2 { printf "%-44s %s\n", $1, $2; next }

@@ -3,7 +3,9 @@
 #include <chrono>
 
 #include "engine/start_values.hpp"
+#include "menu/menu_table.hpp"
 #include "shared/journaled_files.hpp"
+#include "shared/record_layout.hpp"
 #include "suite/programs.hpp"
 #include "support/logbook_fixture.hpp"
 #include "support/suite_harness.hpp"
@@ -11,7 +13,8 @@
 namespace kestrel::bench {
 
 FolderSuite::FolderSuite(const std::filesystem::path& folder)
-    : drives(WithJournaledFiles({folder, {}, testing::SuiteHarness::LayoutDirectory()})),
+    : folder(folder),
+      drives(WithJournaledFiles({folder, {}, testing::SuiteHarness::LayoutDirectory()})),
       printer(folder / "PRINTER.TXT"),
       suite(Platform{keys, clock, drives, printer}) {
     RegisterPrograms(suite);
@@ -52,6 +55,22 @@ FolderSuite::Outcome FolderSuite::Run(const std::string& program, int action,
     while (!keys.Empty())
         keys.WaitKey();
     return outcome;
+}
+
+FolderSuite::Outcome FolderSuite::RunFromMenu(std::string_view code,
+                                              const std::string& keysPressed) {
+    const MenuRow* row = FindMenuRow(code);
+    if (row == nullptr) return {0, "no menu row " + std::string(code)};
+    std::error_code none;
+    const auto bytes = std::filesystem::file_size(folder / "HCONTACT.DAT", none);
+    const double records = none ? 0 : static_cast<double>(bytes / contact_record::kLength);
+    return Run(std::string(row->program), row->actionCode, keysPressed,
+               [row, records](SharedState& st) {
+                   st.secondNumber = row->secondNumber;
+                   st.thirdNumber = row->thirdNumber;
+                   st.sortMode = row->sortMode;
+                   st.recordCount[kContactFile] = records;
+               });
 }
 
 }  // namespace kestrel::bench

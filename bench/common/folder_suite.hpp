@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.hpp"
 #include "platform/drives.hpp"
@@ -31,7 +32,11 @@ public:
     // pressed; settle may change the block further. Keys left over are dropped.
     Outcome Run(const std::string& program, int action, const std::string& keysPressed,
                 const std::function<void(SharedState&)>& settle = {});
+    // One run of the program of the menu's row code, handed the row's four numbers as the menu
+    // hands them, with the record count of the contact file as the logbook leaves it.
+    Outcome RunFromMenu(std::string_view code, const std::string& keysPressed);
 
+    const std::filesystem::path folder;
     ScriptedTerminal keys;
     FixedClock clock{CivilDate{1989, 6, 1}, TimeOfDay{14, 30}};
     Drives drives;

@@ -127,6 +127,12 @@ public:
     // The new contacts in the order they came, each with the fields its record cannot hold; no
     // more are kept than the logbook can hold.
     ContactSpool& Contacts() { return contacts_; }
+    // Once every file is read: the QSOs met are no longer asked about, and their room is given
+    // back before the logbook is written.
+    void ForgetQsosMet() {
+        std::unordered_set<std::string>().swap(identities_);
+        std::unordered_set<std::string>().swap(keys_);
+    }
     std::size_t NewCount() const { return newCount_; }
     ConfirmationImport& Confirmations() { return confirmations_; }
 
@@ -250,6 +256,7 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
     bool clean = true;
     for (InputFile& input : inputs)
         clean = run.Read(input) && clean;
+    run.ForgetQsosMet();
     report.EndProgress();
 
     const std::size_t wanted = run.NewCount();
@@ -295,7 +302,6 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
         return status;
     }
     ContactSpool& contacts = run.Contacts();
-    contacts.Rewind();
     SpooledContact contact;
     for (std::size_t i = 0; i < wanted && contacts.Next(contact); ++i) {
         RecordBuffer(ctx, kContactFile) = contact.contact;
@@ -305,7 +311,6 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
             HoldStoreEntry(ctx, numbers[i], contact.contact, contact.fields);
         }
     }
-    contacts.Release();  // the operation holds them now
     confirmations.Hold(ctx);
     const bool widened = RebuildIndexInOperation(ctx);
     operation.Commit();

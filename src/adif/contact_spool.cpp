@@ -1,5 +1,6 @@
 #include "adif/contact_spool.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kestrel {
@@ -7,6 +8,7 @@ namespace kestrel {
 namespace {
 
 constexpr std::size_t kLengthBytes = 4;
+constexpr std::size_t kBlockBytes = 1 << 20;
 
 void PutLength(std::string& out, std::size_t length) {
     for (std::size_t i = 0; i < kLengthBytes; ++i)
@@ -24,18 +26,28 @@ std::size_t GetLength(std::string_view bytes) {
 
 void ContactSpool::Add(const SpooledContact& contact) {
     // Each contact as the lengths of its record and of its fields, then both; a contact without
-    // fields takes no bytes for them.
+    // fields takes no bytes for them. A contact starts a new block where the last has no room.
     const std::string fields = contact.fields.empty() ? "" : EncodeStoredFields(contact.fields);
-    PutLength(bytes_, contact.contact.size());
-    PutLength(bytes_, fields.size());
-    bytes_ += contact.contact;
-    bytes_ += fields;
+    const std::size_t bytes = 2 * kLengthBytes + contact.contact.size() + fields.size();
+    if (blocks_.empty() || blocks_.back().size() + bytes > blocks_.back().capacity()) {
+        blocks_.emplace_back().reserve(std::max(kBlockBytes, bytes));
+    }
+    std::string& block = blocks_.back();
+    PutLength(block, contact.contact.size());
+    PutLength(block, fields.size());
+    block += contact.contact;
+    block += fields;
     ++count_;
 }
 
 bool ContactSpool::Next(SpooledContact& contact) {
-    if (at_ >= bytes_.size()) return false;
-    const std::string_view bytes(bytes_);
+    if (block_ < blocks_.size() && at_ >= blocks_[block_].size()) {
+        std::string().swap(blocks_[block_]);
+        ++block_;
+        at_ = 0;
+    }
+    if (block_ >= blocks_.size()) return false;
+    const std::string_view bytes(blocks_[block_]);
     const std::size_t contactLength = GetLength(bytes.substr(at_));
     const std::size_t fieldsLength = GetLength(bytes.substr(at_ + kLengthBytes));
     at_ += 2 * kLengthBytes;
@@ -50,12 +62,6 @@ bool ContactSpool::Next(SpooledContact& contact) {
     }
     at_ += fieldsLength;
     return true;
-}
-
-void ContactSpool::Release() {
-    std::string().swap(bytes_);
-    count_ = 0;
-    at_ = 0;
 }
 
 }  // namespace kestrel

@@ -7,8 +7,10 @@
 #include "shared/field_store.hpp"
 
 // The new contacts of an import between reading the files and writing the logbook, each with the
-// fields the extension store is to keep of it, packed one after another in one block of memory:
-// a contact costs its bytes and a few more, not the room of separate strings and lists.
+// fields the extension store is to keep of it, packed one after another in blocks of memory: a
+// contact costs its bytes and a few more, not the room of separate strings and lists, and a
+// block is given back as soon as its contacts have been read out, so that the contacts are not
+// held twice while they pass into the logbook.
 namespace kestrel {
 
 struct SpooledContact {
@@ -21,15 +23,14 @@ public:
     void Add(const SpooledContact& contact);
     std::size_t Size() const { return count_; }
 
-    // From the first contact again, each Next giving the one after; false after the last.
-    void Rewind() { at_ = 0; }
+    // The contacts in the order they came, each once: false after the last. The memory of
+    // those read is given back on the way.
     bool Next(SpooledContact& contact);
-    // Gives back the memory of them all.
-    void Release();
 
 private:
-    std::string bytes_;
+    std::vector<std::string> blocks_;
     std::size_t count_ = 0;
+    std::size_t block_ = 0;  // where Next reads
     std::size_t at_ = 0;
 };
 

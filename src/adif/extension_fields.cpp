@@ -206,6 +206,12 @@ std::vector<StoredField> BeyondRecord::Keep(const AdifRecord& record, ImportedCo
 RecordNotes ExportWholeContact(std::string_view contact, const std::vector<StoredField>& kept,
                                const ExportSettings& settings, std::string_view stationCall,
                                AdifFieldSink& sink) {
+    stationCall = Trimmed(stationCall);
+    if (kept.empty()) {
+        RecordNotes notes = ExportContact(contact, settings, sink);
+        if (!stationCall.empty()) sink.Field(kStationCall, stationCall);
+        return notes;
+    }
     AdifRecord base;
     AdifRecordSink collect(base);
     RecordNotes notes = ExportContact(contact, settings, collect);
@@ -255,7 +261,6 @@ RecordNotes ExportWholeContact(std::string_view contact, const std::vector<Store
         hasStation = hasStation || SameName(field->name, kStationCall);
         sink.Field(field->name, field->value, field->type);
     }
-    stationCall = Trimmed(stationCall);
     if (!hasStation && !stationCall.empty()) sink.Field(kStationCall, stationCall);
     return notes;
 }

@@ -1,6 +1,5 @@
 #include "reports/kwlist.hpp"
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 #include "engine/file_sort.hpp"
 #include "platform/printer.hpp"
 #include "platform/text_items.hpp"
+#include "reports/listed_records.hpp"
 #include "reports/logbook_pages.hpp"
 #include "reports/print_trap.hpp"
 #include "reports/report_numbers.hpp"
@@ -47,22 +47,6 @@ bool EscTyped(Context& ctx) {
     return PollKey(ctx) && ctx.keyIn == ctx.st.escKey;
 }
 
-// The records of the list, 1 to the highest it names, read in as few reads as the system
-// allows rather than one at a time in the list's order; false when the operator gave up on a
-// missing file.
-bool ReadListedRecords(Context& ctx, const SortedListReading& list, std::string& records) {
-    if (!list.Sound() || list.records.empty()) return true;
-    const auto highest =
-        static_cast<std::size_t>(*std::max_element(list.records.begin(), list.records.end()));
-    return UnderFileTrap(ctx, list_error_place::kContactRecord,
-                         [&] { ReadRecords(ctx, kContactFile, 1, highest, records); });
-}
-
-std::string_view RecordOf(const std::string& records, int record) {
-    return std::string_view(records).substr(
-        static_cast<std::size_t>(record - 1) * contact_record::kLength, contact_record::kLength);
-}
-
 // A report abandoned at the printer check hands control to kwdesk.
 Transfer Abandoned(Context& ctx) {
     return HandOver(ctx.st, "kwdesk");
@@ -94,20 +78,22 @@ std::optional<Transfer> PrintReport(Context& ctx, const std::string& title) {
     if (abandoned) return Abandoned(ctx);
     const auto count = WholeNumber(ctx.st.recordCount[kContactFile], 0, kMaxFileBytes);
     SortedListReading list = ReadList(ctx, count ? static_cast<int>(*count) : 0);
-    std::string records;
-    const bool read = ReadListedRecords(ctx, list, records);
     if (!list.Sound()) pages.PrintNotice(list.fault);
+    ListedRecords listed(ctx, list.records);
     // The list's end mark is taken in turn after its last record, as it is read.
-    for (std::size_t i = 0; read && list.Sound() && !abandoned && i <= list.records.size(); ++i) {
-        int record = i < list.records.size() ? list.records[i] : 0;
-        ctx.st.currentRecord[kContactFile] = record;
+    for (std::size_t i = 0; list.Sound() && !abandoned && i <= list.records.size(); ++i) {
+        const RecordNumber record = i < list.records.size() ? list.records[i] : 0;
+        ctx.st.currentRecord[kContactFile] = BlockNumber(record);
         PrintRunningNumber(ctx, record);
         if (EscTyped(ctx)) {
             pages.PrintNotice("ABORTED");
             break;
         }
         if (record == 0) break;
-        std::string_view contact = RecordOf(records, record);
+        if (!listed.Holds(i) &&
+            !UnderFileTrap(ctx, list_error_place::kContactRecord, [&] { listed.Read(i); }))
+            break;
+        const std::string_view contact = listed.Held(i);
         if (IsEmptyRecord(kContactFile, contact)) continue;
         pages.PrintContact(contact, withNote);
     }
