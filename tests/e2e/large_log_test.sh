@@ -9,9 +9,8 @@ export LC_ALL=C
 qsos=30000
 bash "$(dirname "$0")/../support/large_adi.sh" "$qsos" >"$E2E_DIR/log.adi"
 
-e2e_start 80 25 xterm-256color
-e2e_type "clear; $E2E_BIN/kwadif import log.adi 2>import.log; echo \"exit=\$?\"" Enter
-e2e_wait_for "exit=0"
+# Run here, not in the terminal: under a sanitizer the import may take longer than a screen wait.
+(cd "$E2E_DIR" && "$E2E_BIN/kwadif" import log.adi 2>import.log) || e2e_fail "the import: $(tail -n 5 "$E2E_DIR/import.log")"
 grep -qxF "kwadif: log.adi: $qsos QSOs read: $qsos new, 0 duplicates skipped (in the logbook or earlier in the files), 0 refused, 0 broken, 0 with a value cut or changed" "$E2E_DIR/import.log" ||
     e2e_fail "the summary: $(tail -n 5 "$E2E_DIR/import.log")"
 grep -qxF "kwadif: Index now wide: programs of the original kind cannot read it." "$E2E_DIR/import.log" ||
@@ -34,6 +33,7 @@ for ((at = 0; at < qsos; at++)); do [ "${calls_in_key_order[$at]}" = "$found_cal
 
 bars_gone() { e2e_screen | grep -qF "Browse Selection" || echo "no command bars"; }
 
+e2e_start 80 25 xterm-256color
 e2e_open_logbook
 e2e_type f
 e2e_wait_for "no command bars" bars_gone
