@@ -13,6 +13,10 @@ namespace cr = contact_record;
 
 const std::vector<StoredField> kNoFields;
 
+// A file can hold thousands of received marks for QSOs the logbook lacks (a whole log merged in):
+// the first of each file are listed, the count tells the rest.
+constexpr int kListedUnmatched = 10;
+
 }  // namespace
 
 ConfirmationImport::ConfirmationImport(Context& ctx, const StoredContacts& stored,
@@ -31,11 +35,12 @@ const std::vector<StoredField>& ConfirmationImport::FieldsOf(std::uint64_t recor
 
 ConfirmationImport::Outcome ConfirmationImport::Take(const AdifRecord& record,
                                                      std::string& contact) {
-    if (!CarriesConfirmation(record)) return Outcome::kNone;
+    // A logbook without contacts holds nothing to confirm: a log taken into it comes in as it is.
+    if (stored_.Size() == 0 || !CarriesConfirmation(record)) return Outcome::kNone;
     const std::optional<std::uint64_t> match = matcher_.Match(contact);
     if (!match) {
-        ++unmatched_;
         PutField(contact, cr::kQslReceived, "Y");
+        if (++unmatched_ > kListedUnmatched) return Outcome::kUnmatched;
         lines_("kwadif: " + prefix_ + std::to_string(record.line) + ": the confirmation of " +
                FieldText(contact, cr::kStation) +
                " matches no contact of the logbook (the same "
@@ -70,7 +75,10 @@ std::optional<std::string> ConfirmationImport::EndFile() {
     if (all == 0) return std::nullopt;
     return CountOf(static_cast<std::uint64_t>(all), "confirmation", "confirmations") + ": " +
            std::to_string(applied_) + " applied, " + std::to_string(known_) + " already known, " +
-           std::to_string(unmatched_) + " matching no contact";
+           std::to_string(unmatched_) + " matching no contact" +
+           (unmatched_ > kListedUnmatched
+                ? " (the first " + std::to_string(kListedUnmatched) + " listed)"
+                : "");
 }
 
 void ConfirmationImport::Hold(Context& ctx) const {

@@ -194,6 +194,36 @@ TEST_F(Confirmations, ThoseMatchingNoContactComeInAsQsosAndASecondImportChangesN
     EXPECT_EQ(SnapshotWithStore(), after);
 }
 
+// A log merged in whole holds received marks by the thousand: the first of those matching no
+// contact are listed and the count tells the rest; into a logbook without contacts nothing is a
+// confirmation, the log comes in as it is.
+TEST_F(Confirmations, AWholeLogIsNotListedMarkByMark) {
+    std::vector<std::string> records;
+    for (int i = 0; i < 12; ++i)
+        records.push_back(
+            Confirming("K" + std::to_string(i) + "ZZ", "20240105", "1200", "20m", "SSB", kPaper));
+    const std::string file = WriteFile("old.adi", testing::AdiText(records));
+
+    WriteLogbook({Qso("K1ABC", "1200", "  14.074", "FT8")});
+    const testing::KwadifRun merged = Run({"import", file});
+    EXPECT_EQ(merged.status, kwadif_status::kDone) << merged.err;
+    EXPECT_NE(merged.err.find("old.adi: 12 confirmations: 0 applied, 0 already known, 12 matching "
+                              "no contact (the first 10 listed)\n"),
+              std::string::npos)
+        << merged.err;
+    EXPECT_NE(merged.err.find(":12: the confirmation of K9ZZ"), std::string::npos) << merged.err;
+    EXPECT_EQ(merged.err.find("of K10ZZ"), std::string::npos) << merged.err;
+
+    WriteLogbook({});
+    const testing::KwadifRun fresh = Run({"import", file});
+    EXPECT_EQ(fresh.status, kwadif_status::kDone) << fresh.err;
+    EXPECT_EQ(fresh.err.find("confirmation"), std::string::npos) << fresh.err;
+    const std::vector<std::string> contacts = Contacts();
+    ASSERT_EQ(contacts.size(), 12u);
+    for (const std::string& contact : contacts)
+        EXPECT_EQ(FieldText(contact, cr::kQslReceived), "Y");
+}
+
 TEST_F(Confirmations, ADryRunTellsWhatItWouldConfirmAndWritesNothing) {
     WriteLogbook({Qso("K1ABC", "1200", "  14.074", "FT8")});
     const std::vector<std::string> before = SnapshotWithStore();
