@@ -1,5 +1,6 @@
 #include "adif/confirmation_import.hpp"
 
+#include "adif/plain_text.hpp"
 #include "adif/tool_report.hpp"
 #include "shared/data_files.hpp"
 #include "shared/field_store_notes.hpp"
@@ -42,7 +43,7 @@ ConfirmationImport::Outcome ConfirmationImport::Take(const AdifRecord& record,
         PutField(contact, cr::kQslReceived, "Y");
         if (++unmatched_ > kListedUnmatched) return Outcome::kUnmatched;
         lines_("kwadif: " + prefix_ + std::to_string(record.line) + ": the confirmation of " +
-               FieldText(contact, cr::kStation) +
+               std::string(RightTrimmed(FieldText(contact, cr::kStation))) +
                " matches no contact of the logbook (the same "
                "call, band and mode group within " +
                std::to_string(kConfirmationWindowMinutes) + " minutes)");

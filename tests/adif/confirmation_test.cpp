@@ -163,8 +163,9 @@ TEST_F(Confirmations, ThoseMatchingNoContactComeInAsQsosAndASecondImportChangesN
                              "no contact\n"),
               std::string::npos)
         << first.err;
-    for (const char* line : {":4: the confirmation of K3GHI", ":5: the confirmation of K4JKL",
-                             ":6: the confirmation of K5MNO"})
+    for (const char* line :
+         {":4: the confirmation of K3GHI matches", ":5: the confirmation of K4JKL matches",
+          ":6: the confirmation of K5MNO matches"})
         EXPECT_NE(first.err.find(line), std::string::npos) << line << '\n' << first.err;
     EXPECT_NE(first.err.find("3 QSOs imported into the logbook in " + folder.Path().string() +
                              ", and 1 contact confirmed.\n"),
