@@ -52,6 +52,12 @@ public:
             ctx.st.actionCode = 411;
             return HandOver(ctx.st, "kwrank5");
         });
+        // A logbook past the narrow key file gets the wide one once, the operator told so, before
+        // the runs that are timed; each of those then rebuilds a wide index into the wide form.
+        if (records > kFullNarrowLogbook) {
+            harness.keys.Press("{Enter}");
+            harness.Run("caller");
+        }
     }
     std::filesystem::path Contacts() const { return harness.folder.Path() / "HCONTACT.DAT"; }
     int Records() const { return records_; }

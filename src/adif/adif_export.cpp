@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
-#include <sstream>
+#include <streambuf>
 #include <vector>
 
 #include "adif/adif_writer.hpp"
@@ -28,9 +28,6 @@ namespace kestrel {
 namespace {
 
 namespace cr = contact_record;
-
-// What a contact with most of its fields takes in an ADI file.
-constexpr std::size_t kUsualBytesPerContact = 320;
 
 // Where a contact goes in the file: by date number, then time on as its text (HHMM sorts as
 // the time of day), then its place in the contact file.
@@ -93,6 +90,28 @@ std::vector<StoredField> UserDefinitions(const std::vector<ExportOrder>& order,
     return definitions;
 }
 
+// A stream's buffer that hands what is written straight on to the file being replaced; the
+// writer buffers, so the pieces are large.
+class ReplacementBuffer final : public std::streambuf {
+public:
+    explicit ReplacementBuffer(const ReplacementSink& put) : put_(put) {}
+
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+        put_(std::string_view(bytes, static_cast<std::size_t>(count)));
+        return count;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        put_(std::string_view(&byte, 1));
+        return c;
+    }
+
+private:
+    const ReplacementSink& put_;
+};
+
 // Writes the header and the contacts to out; gives the contacts written.
 std::size_t WriteContacts(const StoredContacts& contacts, const Extensions& extensions,
                           const ExportRequest& request, AdifHeader header, std::ostream& out,
@@ -151,13 +170,12 @@ int ExportLogbook(ToolSession& session, const ExportRequest& request, std::ostre
                             [&report](const std::string& line) { report.Line(line); });
     std::size_t written = 0;
     if (request.output) {
-        // The file is made in memory reserved at once for a contact's usual share, so that it
-        // is seldom copied on the way.
-        std::string reserved;
-        reserved.reserve(contacts.Size() * kUsualBytesPerContact);
-        std::ostringstream file(std::move(reserved), std::ios::ate);
-        written = WriteContacts(contacts, extensions, request, header, file, summary);
-        const Replaced replaced = ReplaceFile(*request.output, file.view());
+        // The file is written as it is made, never held whole.
+        const Replaced replaced = ReplaceFileWith(*request.output, [&](const ReplacementSink& put) {
+            ReplacementBuffer buffer(put);
+            std::ostream file(&buffer);
+            written = WriteContacts(contacts, extensions, request, header, file, summary);
+        });
         if (!replaced.Durable()) report.Line("kwadif: " + replaced.Notice());
     } else {
         written = WriteContacts(contacts, extensions, request, header, out, summary);

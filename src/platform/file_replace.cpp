@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes bytes to the open file and forces them out; false with errno set when that fails.
-bool WriteAndSync(int fd, std::string_view bytes) {
+// Writes bytes to the open file; false with errno set when that fails.
+bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         NoteFileEvent(FileEvent::kWrite, {fd});
@@ -33,8 +33,7 @@ bool WriteAndSync(int fd, std::string_view bytes) {
         }
         done += static_cast<std::size_t>(put);
     }
-    NoteFileEvent(FileEvent::kSync, {fd});
-    return ::fsync(fd) == 0;
+    return true;
 }
 
 }  // namespace
@@ -54,6 +53,10 @@ std::string Replaced::Notice() const {
 }
 
 Replaced ReplaceFile(const fs::path& named, std::string_view bytes) {
+    return ReplaceFileWith(named, [bytes](const ReplacementSink& put) { put(bytes); });
+}
+
+Replaced ReplaceFileWith(const fs::path& named, const ReplacementProducer& produce) {
     SignalHold hold;
     // A file kept elsewhere through a link is replaced where it is; the link stays.
     std::error_code error;
@@ -74,8 +77,23 @@ Replaced ReplaceFile(const fs::path& named, std::string_view bytes) {
     if (fd < 0) throw FileError(path, "cannot save", errno);
     // The permissions are the old file's; failing to keep them costs no data.
     if (existed) ::fchmod(fd, info.st_mode & 07777);
-    bool written = WriteAndSync(fd, bytes);
-    int failed = written ? 0 : errno;
+    // After the first failed write the rest is let go unwritten; the failure is raised once all
+    // is produced, so that the producer never sees a half-made file.
+    int failed = 0;
+    const ReplacementSink put = [fd, &failed](std::string_view bytes) {
+        if (failed == 0 && !WriteAll(fd, bytes)) failed = errno;
+    };
+    try {
+        produce(put);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(replacement.c_str());
+        throw;
+    }
+    if (failed == 0) {
+        NoteFileEvent(FileEvent::kSync, {fd});
+        if (::fsync(fd) != 0) failed = errno;
+    }
     if (::close(fd) != 0 && failed == 0) failed = errno;
     if (failed == 0) {
         NoteFileEvent(FileEvent::kWrite);  // a rename writes the folder

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,17 @@ struct Replaced {
 // failure to force the folder out comes back in Replaced. SIGTERM, SIGHUP, SIGINT and SIGQUIT
 // wait until it is done.
 [[nodiscard]] Replaced ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+
+// What a producer given to ReplaceFileWith hands the new file's bytes to, piece by piece.
+using ReplacementSink = std::function<void(std::string_view)>;
+using ReplacementProducer = std::function<void(const ReplacementSink&)>;
+
+// ReplaceFile with the new bytes made while they are written, so that they need not be held
+// whole: produce hands them to the sink in pieces. A failed write is raised as ReplaceFile's once
+// produce returns; when produce throws, the old file is left as it was and its exception goes on.
+// The signals wait for produce too.
+[[nodiscard]] Replaced ReplaceFileWith(const std::filesystem::path& path,
+                                       const ReplacementProducer& produce);
 
 // Where ReplaceFile writes the new bytes before the rename: the name with ".kestrel-new" after
 // it, which no program of the suite (all of them use DOS names of 8 and 3) takes for a file of

@@ -57,10 +57,12 @@ private:
 };
 
 // How a build went: what was refused (the key file then kept as it was); or, the new key file
-// in place, what the operator is to know of it, nothing when it is on stable storage.
+// in place, what the operator is to know of it, nothing when it is on stable storage, and
+// whether it moved from the narrow form to the wide one.
 struct TreeOutcome {
     std::string refused;
     std::string notice;
+    bool widened = false;
 };
 
 // Builds the tree of the list into the key file of the key-file selector.
@@ -81,7 +83,7 @@ TreeOutcome BuildTree(Context& ctx) {
     LevelDisplay levels(ctx);
     KeyTreeBuild build = BuildKeyTree(count, list, std::move(*old), std::ref(levels));
     if (build.result != TreeBuildResult::Built) return {build.message, {}};
-    return {{}, ReplaceFile(keyPath, build.keyFile).Notice()};
+    return {{}, ReplaceFile(keyPath, build.keyFile).Notice(), build.widened};
 }
 
 // Whether the logbook still asks for the rebuild, for the operator: "; " and what it does.
@@ -131,6 +133,7 @@ Transfer Kwrank2Main(Context& ctx) {
     if (rebuilt) {
         ClearScreen(ctx);
         Print(ctx, "File is Sorted ... ");
+        if (built.widened) ShowFileNotice(ctx, kNowWideNotice);
         if (!built.notice.empty()) ShowFileNotice(ctx, built.notice + AskedAgain(ctx));
         if (ctx.st.keyFileSelector == kContactFile) TidyStore(ctx);
     } else {

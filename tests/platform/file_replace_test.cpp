@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/file_error.hpp"
@@ -73,6 +74,26 @@ TEST_F(FileReplace, AFailureLeavesTheOldFileAsItWas) {
     fs::create_directory(ReplacementPath(Path()) / "in the way");
     EXPECT_THROW((void)ReplaceFile(Path(), "new"), FileError);
     EXPECT_EQ(ReadTextFile(Path()), "old");
+}
+
+// The new bytes handed over in pieces make the file; a producer that gives up on the way leaves
+// the old file as it was and nothing beside it.
+TEST_F(FileReplace, BytesMadeWhileWrittenReplaceTheFileOnlyWhenAllAreMade) {
+    WriteOld("old");
+    EXPECT_TRUE(ReplaceFileWith(Path(), [](const ReplacementSink& put) {
+                    put("ne");
+                    put("");
+                    put(std::string(70000, 'w'));
+                }).Durable());
+    EXPECT_EQ(ReadTextFile(Path()), "ne" + std::string(70000, 'w'));
+    EXPECT_THROW((void)ReplaceFileWith(Path(),
+                                       [](const ReplacementSink& put) {
+                                           put("half");
+                                           throw std::runtime_error("no more contacts");
+                                       }),
+                 std::runtime_error);
+    EXPECT_EQ(ReadTextFile(Path()), "ne" + std::string(70000, 'w'));
+    EXPECT_FALSE(fs::exists(ReplacementPath(Path())));
 }
 
 // A process killed while it replaces the file over and over leaves one whole version of it.

@@ -107,6 +107,14 @@ protected:
         }
         return text;
     }
+
+    // The last run waited for one key, after the sort, on the notice of the wide index.
+    void ExpectToldNowWide() const {
+        ASSERT_EQ(WaitScreens().size(), 1u);
+        const std::string screen = WaitScreens()[0];
+        EXPECT_EQ(RowOf(screen, 1).substr(0, 19), "File is Sorted ... ");
+        EXPECT_EQ(MessageLines(screen), std::string(kNowWideNotice) + ".  Press a key.");
+    }
 };
 
 TEST_F(Rebuild, SortsInOneSectionOrMergesSeveralAndBuildsTheTree) {
@@ -268,13 +276,14 @@ TEST_F(Rebuild, RefusesAFileOfMoreRecordsThanAnIndexHoldsAndKeepsItsFiles) {
 
 // The logbook's request for the rebuild goes with the refusal: every start would meet it again.
 // Ten thousand records, counted from the file's length, are more than narrow links name: the
-// rebuild writes the wide form, whole.
+// rebuild writes the wide form, whole, and tells the operator so once.
 TEST_F(Rebuild, AContactFileOfTenThousandRecordsCountedFromItsLengthGetsTheWideForm) {
     WriteLogbook(testing::RandomContacts(9999, 3));
     files.Write("kestrel-rebuild", "");
     block.recordCount[1] = 0;
     block.actionCode = 412;
-    Run("kwrank5");
+    Run("kwrank5", "{Enter}");
+    ExpectToldNowWide();
     const std::string keys = files.Read("HCONTACT.KEY");
     EXPECT_TRUE(keys.starts_with(kWideKeyMark));
     EXPECT_EQ(keys.size(), 10000u * kWideKeyFileFormat.RecordLength());
@@ -298,7 +307,8 @@ TEST_F(Rebuild, RebuildsTwentyThousandContactsIntoTheWideFormAndOnesThatFitIntoT
     files.WriteContacts(contacts);
     block.recordCount[1] = 20001;
     block.actionCode = 412;
-    Run("kwrank5");
+    Run("kwrank5", "{Enter}");
+    ExpectToldNowWide();
     EXPECT_EQ(Chain(), (std::vector<std::string>{"kwrank5", "kwrank2", "kwdesk"}));
     const std::string keys = files.Read("HCONTACT.KEY");
     EXPECT_TRUE(keys.starts_with(kWideKeyMark));
@@ -313,6 +323,13 @@ TEST_F(Rebuild, RebuildsTwentyThousandContactsIntoTheWideFormAndOnesThatFitIntoT
     EXPECT_EQ(std::vector<double>(list.begin() + 2, list.end()), deleted);
     EXPECT_EQ(testing::FilesNamedWith(files.Path("."), "QXKEY"), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(files.Path(std::string(kRebuildMarkerName))));
+
+    // A rebuild that stays wide has nothing to tell (no key waited for), nor has one that stays
+    // narrow or goes back to the narrow form below.
+    const std::string wide = files.Read("HCONTACT.KEY");
+    Run("kwrank5");
+    EXPECT_TRUE(WaitScreens().empty());
+    EXPECT_EQ(files.Read("HCONTACT.KEY"), wide);
 
     // Cut back to what the narrow form holds, the logbook gets it again from the rebuild, byte
     // for byte as a rebuild over no key file writes it.
