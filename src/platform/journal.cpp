@@ -628,8 +628,8 @@ std::string RollbackJournal::SetAside() {
 void RollbackJournal::Release() {
     if (journal_ < 0 || holding_) return;
     CloseJournal();
-    // An empty journal that a power cut brings back holds nothing to undo: its removal need not
-    // be forced out.
+    // A journal that a power cut brings back holds nothing to undo, being empty or of a change
+    // the files hold whole: its removal need not be forced out.
     NoteFileEvent(FileEvent::kWrite);
     const std::string name(kJournalName);
     if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) {
@@ -679,8 +679,9 @@ void RollbackJournal::Write(const std::vector<JournaledFile>& files) {
 void RollbackJournal::Clear() {
     if (journal_ < 0) return;
     NoteFileEvent(FileEvent::kWrite);
+    // Not forced out: the files are, so a journal that a power cut brings back finds them
+    // holding the whole change and keeps it; the next Write forces out what replaces it.
     if (::ftruncate(journal_, 0) != 0) throw FileError(Path(), "cannot empty", errno);
-    ForceOut(journal_, Path());
     holding_ = false;
     commitLock_->Release();
 }

@@ -144,8 +144,9 @@ public:
     // bound, and failures of the system, raise FileError: the operation must then change nothing.
     void Write(const std::vector<JournaledFile>& files);
 
-    // Empties the journal once the operation's files are forced out, and forces that out: the
-    // operation is complete. The empty file is kept for the next Write.
+    // Empties the journal once the operation's files are forced out: the operation is complete.
+    // The emptying is not forced out, the files holding the whole change already. The empty
+    // file is kept for the next Write.
     void Clear();
 
     // Removes the journal and forces the folder out.

@@ -188,8 +188,8 @@ TEST_F(JournalTest, AnOperationCutShortIsUndoneByteForByte) {
 // The operation ended at each of its writes and syncs in turn, as a crash would end it: the
 // next start finds the logbook as it was before, up to the last write of the files, and as it
 // is after from then on, the change kept whole while its journal is not yet emptied. A journal
-// ended before its first write is there but empty, and holds nothing to undo; so does the
-// emptied one, until its removal at the end of the run.
+// ended before its first write is there but empty, and holds nothing to undo; the emptied one,
+// its emptying not forced out, is empty or keeps the change the files hold whole.
 TEST_F(JournalTest, AnOperationEndedAtAnyEventLeavesTheBeforeOrTheAfterState) {
     const auto before = Files();
     const auto after = After();
@@ -221,13 +221,13 @@ TEST_F(JournalTest, AnOperationEndedAtAnyEventLeavesTheBeforeOrTheAfterState) {
     }
     EXPECT_EQ(outcomes[events - 3], Outcome::kKept) << "every file forced out, not yet emptied";
     for (std::uint64_t k = events - 1; k <= events; ++k) {
-        EXPECT_EQ(outcomes[k - 1], Outcome::kNone) << "from its emptying forced out on: " << k;
+        EXPECT_TRUE(outcomes[k - 1] == Outcome::kNone || outcomes[k - 1] == Outcome::kKept)
+            << "from its emptying on, empty or whole in the files: " << k;
     }
 }
 
 // The journal file a run has emptied serves its next operation: one write and one sync make the
-// journal, one truncation and one sync empty it; the folder is forced out only when the file
-// is made.
+// journal, one truncation empties it; the folder is forced out only when the file is made.
 TEST_F(JournalTest, TheEmptiedJournalIsKeptForTheNextOperationAndRemovedWhenReleased) {
     journal->Write(OperationJournal());
     journal->Clear();
@@ -241,7 +241,7 @@ TEST_F(JournalTest, TheEmptiedJournalIsKeptForTheNextOperationAndRemovedWhenRele
     EXPECT_EQ(Read(journal->Path()), EncodeJournal(OperationJournal()))
         << "a journal that holds an operation is left for the next start";
     journal->Clear();
-    EXPECT_EQ(FileCounters().syncs - before.syncs, 2u);
+    EXPECT_EQ(FileCounters().syncs - before.syncs, 1u) << "its emptying is not forced out";
     EXPECT_EQ(FileCounters().writes - before.writes, 2u) << "its write and its truncation";
     before = FileCounters();
     journal->Release();
