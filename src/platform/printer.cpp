@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,35 @@ namespace kestrel {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+// The bytes a held job is read back in.
+constexpr std::size_t kFeedPiece = std::size_t{1} << 16;
+
+// Writes all of bytes to fd, at offset or, when offset is negative, where fd writes. A full
+// disk is out of paper, any other failure a device fault.
+PrinterStatus WriteAll(int fd, std::string_view bytes, off_t offset) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t put = offset < 0 ? ::write(fd, bytes.data() + done, bytes.size() - done)
+                                       : ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                                  offset + static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0)
+            return errno == ENOSPC || errno == EDQUOT ? PrinterStatus::OutOfPaper
+                                                      : PrinterStatus::DeviceFault;
+        done += static_cast<std::size_t>(put);
+    }
+    return PrinterStatus::Ok;
+}
+
+// A file without a name in folder, open for reading and writing, gone once it is closed; -1
+// when none could be made.
+int OpenUnnamedFile(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    std::string name = (folder / "kestrel-print-XXXXXX").string();
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+    return fd;
+}
 
 }  // namespace
 
@@ -41,11 +71,39 @@ PrinterStatus Printer::EmitLine(std::string_view text) {
     return Emit(line_);
 }
 
+JobPrinter::JobPrinter(PrintCharset charset, std::filesystem::path spillFolder)
+    : charset_(charset) {
+    spill_.open = [folder = std::move(spillFolder)] {
+        int fd = folder.empty() ? -1 : OpenUnnamedFile(folder);
+        std::error_code none;
+        return fd >= 0 ? fd : OpenUnnamedFile(std::filesystem::temp_directory_path(none));
+    };
+}
+
+JobPrinter::~JobPrinter() {
+    CloseSpill();
+}
+
 PrinterStatus JobPrinter::Emit(std::string_view bytes) {
-    if (undelivered_) job_.clear();
+    return Take(bytes, {});
+}
+
+// A line goes straight into the job.
+PrinterStatus JobPrinter::EmitLine(std::string_view text) {
+    return Take(text, kLineEnd);
+}
+
+// Adds bytes and end to the job whole or, when the job cannot hold them, not at all.
+PrinterStatus JobPrinter::Take(std::string_view bytes, std::string_view end) {
+    if (undelivered_) DropJob();
     undelivered_ = false;
+    const std::size_t before = job_.size();
     Append(bytes);
-    return PrinterStatus::Ok;
+    job_.append(end);
+    if (job_.size() < spill_.limit) return PrinterStatus::Ok;
+    const PrinterStatus status = Spill();
+    if (status != PrinterStatus::Ok) job_.resize(before);
+    return status;
 }
 
 void JobPrinter::Append(std::string_view bytes) {
@@ -56,42 +114,76 @@ void JobPrinter::Append(std::string_view bytes) {
     }
 }
 
-// A line goes straight into the job.
-PrinterStatus JobPrinter::EmitLine(std::string_view text) {
-    Emit(text);
-    job_.append(kLineEnd);
+// Moves the job's bytes held in memory to the end of the spill file; on a failure the file is
+// as it was and the bytes stay in memory.
+PrinterStatus JobPrinter::Spill() {
+    if (spillFd_ < 0) spillFd_ = spill_.open ? spill_.open() : -1;
+    if (spillFd_ < 0) return PrinterStatus::DeviceFault;
+    const PrinterStatus status = WriteAll(spillFd_, job_, static_cast<off_t>(spilled_));
+    if (status != PrinterStatus::Ok) {
+        // A file holding nothing of the job yet is given up, so that the next try opens anew.
+        if (spilled_ == 0) {
+            CloseSpill();
+        } else {
+            [[maybe_unused]] int cut = ::ftruncate(spillFd_, static_cast<off_t>(spilled_));
+        }
+        return status;
+    }
+    spilled_ += job_.size();
+    job_.clear();
     return PrinterStatus::Ok;
 }
 
+void JobPrinter::DropJob() {
+    job_.clear();
+    spilled_ = 0;
+    CloseSpill();
+}
+
+void JobPrinter::CloseSpill() {
+    if (spillFd_ >= 0) ::close(spillFd_);
+    spillFd_ = -1;
+}
+
+bool JobPrinter::FeedJob(const std::function<bool(std::string_view)>& put) const {
+    std::string piece(std::min<std::uint64_t>(spilled_, kFeedPiece), '\0');
+    for (std::uint64_t done = 0; done < spilled_;) {
+        const auto want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(spilled_ - done, piece.size()));
+        const ssize_t got = ::pread(spillFd_, piece.data(), want, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        if (!put(std::string_view(piece.data(), static_cast<std::size_t>(got)))) return false;
+        done += static_cast<std::uint64_t>(got);
+    }
+    return job_.empty() || put(job_);
+}
+
 PrinterStatus JobPrinter::EndJob() {
-    if (job_.empty()) return PrinterStatus::Ok;
-    PrinterStatus status = Deliver(job_);
+    if (job_.empty() && spilled_ == 0) return PrinterStatus::Ok;
+    PrinterStatus status = Deliver();
     undelivered_ = status != PrinterStatus::Ok;
-    if (!undelivered_) job_.clear();
+    if (!undelivered_) DropJob();
     return status;
 }
 
 PrinterStatus JobPrinter::WithholdJob(PrinterStatus status) {
-    undelivered_ = !job_.empty();
+    undelivered_ = !job_.empty() || spilled_ != 0;
     return status;
 }
 
-PrinterStatus FilePrinter::Deliver(std::string_view job) {
+PrinterStatus FilePrinter::Deliver() {
     int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return PrinterStatus::DeviceFault;
     struct stat before {};
     const bool sized = ::fstat(fd, &before) == 0;
     PrinterStatus status = PrinterStatus::Ok;
-    for (std::size_t done = 0; done < job.size();) {
-        ssize_t put = ::write(fd, job.data() + done, job.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            status = errno == ENOSPC || errno == EDQUOT ? PrinterStatus::OutOfPaper
-                                                        : PrinterStatus::DeviceFault;
-            break;
-        }
-        done += static_cast<std::size_t>(put);
-    }
+    if (!FeedJob([fd, &status](std::string_view piece) {
+            status = WriteAll(fd, piece, -1);
+            return status == PrinterStatus::Ok;
+        }) &&
+        status == PrinterStatus::Ok)
+        status = PrinterStatus::DeviceFault;
     if (::close(fd) != 0 && status == PrinterStatus::Ok) status = PrinterStatus::DeviceFault;
     if (status != PrinterStatus::Ok && sized) {
         // What went out of a failed job goes again; cut it off so that it is not there twice.
@@ -100,12 +192,14 @@ PrinterStatus FilePrinter::Deliver(std::string_view job) {
     return status;
 }
 
-PrinterStatus CommandPrinter::Deliver(std::string_view job) {
+PrinterStatus CommandPrinter::Deliver() {
     std::signal(SIGPIPE, SIG_IGN);  // a command that stops reading is a fault, not a crash
     std::FILE* pipe = ::popen(command_.c_str(), "we");
     if (pipe == nullptr) return PrinterStatus::DeviceFault;
-    bool written =
-        std::fwrite(job.data(), 1, job.size(), pipe) == job.size() && std::fflush(pipe) == 0;
+    bool written = FeedJob([pipe](std::string_view piece) {
+                       return std::fwrite(piece.data(), 1, piece.size(), pipe) == piece.size();
+                   }) &&
+                   std::fflush(pipe) == 0;
     int status = ::pclose(pipe);
     bool ok = written && status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return ok ? PrinterStatus::Ok : PrinterStatus::DeviceFault;

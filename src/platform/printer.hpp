@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,27 +53,53 @@ private:
     std::string line_;  // the bytes of the line being printed, kept for the next one
 };
 
+// Where a job too big to be held in memory goes on: past limit bytes a job is written on into
+// the file open gives (a descriptor open for reading and writing, or -1 when none could be
+// opened).
+struct JobSpill {
+    std::size_t limit = std::size_t{1} << 20;
+    std::function<int()> open;
+};
+
 // A printer that gathers the bytes of a job and hands them over whole at EndJob, so that a
 // report or a label is one stretch of a file or one run of a command. A job that could not be
 // delivered is kept: EndJob delivers it again once the printer has been put right, while a line
-// printed instead begins a new job and the undelivered one is dropped.
+// printed instead begins a new job and the undelivered one is dropped. A big job is held in an
+// unnamed file, so that memory stays bounded whatever its size; a line that cannot be written
+// there fails as the printer would (a full disk is out of paper) and is not in the job.
 class JobPrinter : public Printer {
 public:
-    explicit JobPrinter(PrintCharset charset) : charset_(charset) {}
+    explicit JobPrinter(PrintCharset charset, std::filesystem::path spillFolder);
+    ~JobPrinter() override;
+    JobPrinter(const JobPrinter&) = delete;
+    JobPrinter& operator=(const JobPrinter&) = delete;
+
     PrinterStatus EndJob() final;
     PrinterStatus WithholdJob(PrinterStatus status) final;
+    // Replaces where and past what size a big job is held.
+    void SetSpill(JobSpill spill) { spill_ = std::move(spill); }
 
 protected:
     PrinterStatus Emit(std::string_view bytes) final;
     PrinterStatus EmitLine(std::string_view text) final;
-    // Hands a whole job to the device.
-    virtual PrinterStatus Deliver(std::string_view job) = 0;
+    // Hands a whole job to the device, its bytes given in order by FeedJob.
+    virtual PrinterStatus Deliver() = 0;
+    // Gives put the job's bytes piece by piece, in order, until put returns false. False when
+    // put did or the held part of the job could not be read back.
+    bool FeedJob(const std::function<bool(std::string_view)>& put) const;
 
 private:
+    PrinterStatus Take(std::string_view bytes, std::string_view end);
     void Append(std::string_view bytes);
+    PrinterStatus Spill();
+    void DropJob();
+    void CloseSpill();
 
     PrintCharset charset_;
-    std::string job_;
+    JobSpill spill_;
+    std::string job_;   // the part of the job not yet in the spill file
+    int spillFd_ = -1;  // the unnamed file holding the job's first spilled_ bytes
+    std::uint64_t spilled_ = 0;
     bool undelivered_ = false;
 };
 
@@ -81,11 +109,11 @@ private:
 class FilePrinter : public JobPrinter {
 public:
     explicit FilePrinter(std::filesystem::path path, PrintCharset charset = PrintCharset::Pc)
-        : JobPrinter(charset), path_(std::move(path)) {}
+        : JobPrinter(charset, path.parent_path()), path_(std::move(path)) {}
     std::optional<std::filesystem::path> File() const override { return path_; }
 
 protected:
-    PrinterStatus Deliver(std::string_view job) override;
+    PrinterStatus Deliver() override;
 
 private:
     std::filesystem::path path_;
@@ -96,10 +124,10 @@ private:
 class CommandPrinter : public JobPrinter {
 public:
     explicit CommandPrinter(std::string command, PrintCharset charset = PrintCharset::Pc)
-        : JobPrinter(charset), command_(std::move(command)) {}
+        : JobPrinter(charset, {}), command_(std::move(command)) {}
 
 protected:
-    PrinterStatus Deliver(std::string_view job) override;
+    PrinterStatus Deliver() override;
 
 private:
     std::string command_;

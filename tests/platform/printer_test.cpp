@@ -1,11 +1,15 @@
 #include "platform/printer.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/locale_charset.hpp"
 #include "platform/text_items.hpp"
@@ -123,6 +127,98 @@ TEST(Printer, AFullDiskIsOutOfPaper) {
     FilePrinter printer("/dev/full");
     printer.PrintLine("x");
     EXPECT_EQ(printer.EndJob(), PrinterStatus::OutOfPaper);
+}
+
+// The lines of a job bigger than the bytes held in memory: of every length around the limit,
+// one wrapped over several printed lines.
+std::vector<std::string> BigJobLines() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; ++i)
+        lines.push_back(std::string(i % 97, static_cast<char>('a' + i % 26)));
+    lines.push_back(std::string(300, 'w'));
+    return lines;
+}
+
+std::string PrintedForm(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        for (std::size_t at = 0; at == 0 || at < line.size(); at += kPrinterColumns)
+            bytes += line.substr(at, kPrinterColumns) + "\r\n";
+    }
+    return bytes;
+}
+
+// A job past the limit goes on in an unnamed file of the folder: it reaches the file or the
+// command whole and byte-exact, once, also when it first failed and is retried; the folder
+// keeps nothing of it.
+TEST(Printer, AJobBiggerThanMemoryHoldsIsDeliveredWholeOnce) {
+    TempDir folder;
+    const auto spill = folder.Path() / "spill";
+    std::filesystem::create_directory(spill);
+    const auto out = folder.Path() / "spool" / "PRINTER.TXT";
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<JobPrinter>()> make;
+    };
+    const Case cases[] = {
+        {"file", [&] { return std::make_unique<FilePrinter>(out); }},
+        {"command",
+         [&] { return std::make_unique<CommandPrinter>("cat >> '" + out.string() + "'"); }},
+    };
+    const std::vector<std::string> lines = BigJobLines();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(out.parent_path());
+        auto printer = c.make();
+        printer->SetSpill({1000, [&] { return ::open(spill.c_str(), O_TMPFILE | O_RDWR, 0600); }});
+        for (const std::string& line : lines)
+            ASSERT_EQ(printer->PrintLine(line), PrinterStatus::Ok);
+        if (c.name == std::string("file")) {
+            EXPECT_EQ(printer->EndJob(), PrinterStatus::DeviceFault) << "the folder is missing";
+        }
+        std::filesystem::create_directory(out.parent_path());
+        EXPECT_EQ(printer->EndJob(), PrinterStatus::Ok);
+        EXPECT_EQ(printer->EndJob(), PrinterStatus::Ok);
+        EXPECT_EQ(ReadTextFile(out), PrintedForm(lines));
+        EXPECT_TRUE(std::filesystem::is_empty(spill));
+
+        printer->PrintLine("label");
+        EXPECT_EQ(printer->EndJob(), PrinterStatus::Ok);
+        EXPECT_EQ(ReadTextFile(out), PrintedForm(lines) + "label\r\n") << "nothing held over";
+    }
+}
+
+// A line that cannot go into the unnamed file fails as a print does, a full disk out of
+// paper; the job keeps every line before it, and the line printed again once the disk has room
+// is there once.
+TEST(Printer, ALineTheJobCannotHoldFailsAndIsNotInTheJob) {
+    TempDir folder;
+    const auto out = folder.Path() / "PRINTER.TXT";
+    struct Case {
+        const char* name;
+        std::function<int()> open;
+        PrinterStatus status;
+    };
+    const Case cases[] = {
+        {"full disk", [] { return ::open("/dev/full", O_RDWR); }, PrinterStatus::OutOfPaper},
+        {"no file", [] { return -1; }, PrinterStatus::DeviceFault},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(out);
+        FilePrinter printer(out);
+        printer.SetSpill({100, c.open});
+        EXPECT_EQ(printer.PrintLine(std::string(60, 'a')), PrinterStatus::Ok);
+        EXPECT_EQ(printer.PrintLine(std::string(60, 'b')), c.status);
+        EXPECT_EQ(printer.PrintLine(std::string(60, 'b')), c.status);
+        printer.SetSpill(
+            {100, [&] { return ::open(folder.Path().c_str(), O_TMPFILE | O_RDWR, 0600); }});
+        EXPECT_EQ(printer.PrintLine(std::string(60, 'b')), PrinterStatus::Ok);
+        EXPECT_EQ(printer.PrintLine("c"), PrinterStatus::Ok);
+        EXPECT_EQ(printer.EndJob(), PrinterStatus::Ok);
+        EXPECT_EQ(ReadTextFile(out),
+                  PrintedForm({std::string(60, 'a'), std::string(60, 'b'), "c"}));
+    }
 }
 
 TEST(Printer, CommandPrinterRunsTheCommandOncePerJobAndReportsItsFailure) {
