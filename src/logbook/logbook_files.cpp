@@ -7,8 +7,11 @@
 
 #include "engine/new_logbook.hpp"
 #include "logbook/notices.hpp"
+#include "logbook/store_notice.hpp"
+#include "platform/file_error.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
+#include "shared/field_store.hpp"
 #include "shared/key_index.hpp"
 #include "shared/rebuild_request.hpp"
 #include "shared/screen.hpp"
@@ -76,6 +79,28 @@ void TellSetAside(Context& ctx, const std::vector<SetAside>& setAside) {
                  kept + ".", [&] { Print(ctx, "A new logbook is made"); });
 }
 
+// A damaged extension store is met when the logbook starts, as a damaged index is: set aside,
+// the operator told, the contacts untouched. Only its framing at the start is looked at, so the
+// start stays quick at any size; damage further in is met by the first command that reads it.
+// One that cannot be looked at or set aside (a read-only folder) is left as it is, and told.
+// True when the operator was told (and has answered).
+bool TellDamagedStore(Context& ctx) {
+    StoreRead read;
+    try {
+        read = GlanceAtFieldStore(ctx);
+    } catch (const FileError& error) {
+        TellOperator(ctx, "The extension store: " + std::string(error.what()) + ".",
+                     "It is left as it is.", [&] { Print(ctx, "The contacts are untouched"); });
+        return true;
+    }
+    if (!read.contents.damage) return false;
+    MetEntry met;
+    met.damage = read.contents.damage;
+    met.setAsideAs = read.setAsideAs;
+    TellStoreNote(ctx, met, 0);
+    return true;
+}
+
 }  // namespace
 
 bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
@@ -113,6 +138,7 @@ bool OpenLogbookFiles(Context& ctx, Logbook& logbook) {
         answered = true;
     }
     LoadDeletedList(ctx);
+    if (TellDamagedStore(ctx)) answered = true;
     if (ContactCount(ctx) >= 2 && ctx.st.actionCode != action_code::kRebuildThenLogbook) {
         if (IndexRebuildRequested(ctx)) {
             ctx.st.actionCode = action_code::kRebuildThenLogbook;

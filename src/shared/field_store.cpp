@@ -129,6 +129,37 @@ std::string EncodeStoreEntry(const StoreEntry& entry) {
     return out;
 }
 
+namespace {
+
+// What is wrong with the first block of a store of length bytes, head its first bytes (at least
+// the block, when the store is that long); nothing when it is sound and the store whole blocks.
+std::optional<std::string> HeaderDamage(std::string_view head, std::uint64_t length) {
+    if (length < kFieldStoreBlock || head.size() < kFieldStoreBlock ||
+        head.substr(0, kStoreMagic.size()) != kStoreMagic)
+        return "it does not begin as a field store";
+    if (Get(head, 8, 4) != kStoreVersion || Get(head, 12, 4) != kFieldStoreBlock)
+        return "it is of another version";
+    if (Get(head, kHeaderBytes, 8) != JournalChecksum(head.substr(0, kHeaderBytes)))
+        return "its first block does not check out";
+    if (length % kFieldStoreBlock != 0) return "it ends part way through a block";
+    return std::nullopt;
+}
+
+// What is wrong with the framing of the entry at byte at of a store of length bytes (whole
+// blocks), head its bytes from there (at least one block); nothing when it starts an entry that
+// ends inside the file.
+std::optional<std::string> EntryHeadDamage(std::string_view head, std::uint64_t at,
+                                           std::uint64_t length) {
+    if (head.substr(0, kEntryMagic.size()) != kEntryMagic)
+        return "block " + std::to_string(at / kFieldStoreBlock + 1) +
+               " is not the start of an entry";
+    if (length - at - kEntryHeadBytes < Get(head, 16, 4))
+        return "an entry runs past the end of the file";
+    return std::nullopt;
+}
+
+}  // namespace
+
 StoreContents DecodeFieldStore(std::string_view bytes, std::optional<std::uint64_t> only) {
     StoreContents contents;
     auto damaged = [&contents](std::string why) {
@@ -136,22 +167,14 @@ StoreContents DecodeFieldStore(std::string_view bytes, std::optional<std::uint64
         contents.damage = std::move(why);
         return contents;
     };
-    if (bytes.size() < kFieldStoreBlock || bytes.substr(0, kStoreMagic.size()) != kStoreMagic)
-        return damaged("it does not begin as a field store");
-    if (Get(bytes, 8, 4) != kStoreVersion || Get(bytes, 12, 4) != kFieldStoreBlock)
-        return damaged("it is of another version");
-    if (Get(bytes, kHeaderBytes, 8) != JournalChecksum(bytes.substr(0, kHeaderBytes)))
-        return damaged("its first block does not check out");
-    if (bytes.size() % kFieldStoreBlock != 0) return damaged("it ends part way through a block");
+    if (std::optional<std::string> why = HeaderDamage(bytes, bytes.size()))
+        return damaged(std::move(*why));
     std::size_t at = kFieldStoreBlock;
     while (at < bytes.size()) {
         const std::string_view rest = bytes.substr(at);
-        if (rest.substr(0, kEntryMagic.size()) != kEntryMagic)
-            return damaged("block " + std::to_string(at / kFieldStoreBlock + 1) +
-                           " is not the start of an entry");
+        if (std::optional<std::string> why = EntryHeadDamage(rest, at, bytes.size()))
+            return damaged(std::move(*why));
         const std::uint64_t length = Get(rest, 16, 4);
-        if (rest.size() - kEntryHeadBytes < length)
-            return damaged("an entry runs past the end of the file");
         const std::string_view body =
             rest.substr(kEntryHeadBytes, static_cast<std::size_t>(length));
         const std::uint64_t record = Get(rest, 4, 4);
@@ -186,6 +209,26 @@ StoreRead ReadFieldStore(Context& ctx, std::optional<std::uint64_t> only) {
         bytes.resize(static_cast<std::size_t>(file.Length()));
     }
     read.contents = DecodeFieldStore(bytes, only);
+    if (read.contents.damage) read.setAsideAs = SetAside(path);
+    return read;
+}
+
+StoreRead GlanceAtFieldStore(Context& ctx) {
+    StoreRead read;
+    const fs::path path = FieldStorePath(ctx);
+    if (!IsPlainFile(path) || fs::file_size(path) == 0) return read;
+    std::string head;
+    std::uint64_t length = 0;
+    {
+        RecordFile file = RecordFile::Open(path, kFieldStoreBlock);
+        length = file.Length();
+        file.ReadRecords(1, length > kFieldStoreBlock ? 2 : 1, head);
+        head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, head.size())));
+    }
+    read.contents.damage = HeaderDamage(head, length);
+    if (!read.contents.damage && length > kFieldStoreBlock)
+        read.contents.damage = EntryHeadDamage(std::string_view(head).substr(kFieldStoreBlock),
+                                               kFieldStoreBlock, length);
     if (read.contents.damage) read.setAsideAs = SetAside(path);
     return read;
 }

@@ -101,6 +101,12 @@ struct StoreRead {
 };
 StoreRead ReadFieldStore(Context& ctx, std::optional<std::uint64_t> only = std::nullopt);
 
+// A quick look at the store of the open logbook, as its start takes one: its first block, the
+// head of its first entry and that it is whole blocks, no entry's body; a damaged one is set
+// aside, under the name given. No store, or an empty one, costs no read. A failure of the files
+// raises FileError.
+StoreRead GlanceAtFieldStore(Context& ctx);
+
 // Reads the store of the open logbook; an empty file is none, a damaged one is set aside. A failure
 // of the files raises FileError.
 FieldStoreLoad LoadFieldStore(Context& ctx);
