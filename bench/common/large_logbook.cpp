@@ -12,6 +12,7 @@
 #include "bench_timing.hpp"
 #include "common/folder_suite.hpp"
 #include "shared/call_key.hpp"
+#include "shared/key_index.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/state_table.hpp"
 #include "support/logbook_fixture.hpp"
@@ -125,8 +126,12 @@ std::string RebuildIndex(const std::filesystem::path& folder, std::size_t contac
     FolderSuite rebuild(folder);
     rebuild.StopAt("kwhub");
     const double records = static_cast<double>(contacts + 1);
-    const FolderSuite::Outcome outcome = rebuild.Run(
-        "kwrank5", 411, "", [records](SharedState& st) { st.recordCount[kContactFile] = records; });
+    // A logbook past the narrow key file gets the wide one, and the rebuild waits for a key after
+    // telling the operator so.
+    const bool widens = static_cast<RecordNumber>(contacts + 1) > kKeyFileFormat.HighestLink();
+    const FolderSuite::Outcome outcome =
+        rebuild.Run("kwrank5", 411, widens ? "{Enter}" : "",
+                    [records](SharedState& st) { st.recordCount[kContactFile] = records; });
     if (!outcome.fault.empty()) return "the rebuild stopped: " + Squeezed(outcome.fault);
     std::error_code none;
     const auto keyBytes = std::filesystem::file_size(folder / "HCONTACT.KEY", none);

@@ -127,7 +127,7 @@ std::string Predicate(const RigAnswer& answer) {
 
 RigAnswer AskRig(const RigSetting& rig) {
     if (!rig.address) return Trouble(RigTrouble::NoAddress);
-    LineConversation conversation(*rig.address, kRigAnswerTime, kLongestAnswer);
+    LineConversation conversation(*rig.address, rig.answerTime, kLongestAnswer);
     if (conversation.Fault() != LineFault::None) return Trouble(TroubleOf(conversation.Fault()));
     Lines frequency = Ask(conversation, "f", 1);
     if (frequency.trouble.trouble != RigTrouble::None) return frequency.trouble;

@@ -41,10 +41,7 @@ struct RigAnswer {
     int error = 0;  // the number of "RPRT", for RigTrouble::Error
 };
 
-// How long a reading may take, connection included.
-inline constexpr auto kRigAnswerTime = std::chrono::milliseconds(500);
-
-// Asks the rigctld of the setting for the frequency and the mode, within kRigAnswerTime.
+// Asks the rigctld of the setting for the frequency and the mode, within the setting's answer time.
 RigAnswer AskRig(const RigSetting& rig);
 
 // What is wrong, in words for the operator: "The rig at 127.0.0.1:4532 refuses the connection:

@@ -58,7 +58,7 @@ TEST_F(RigEntry, HamlibsDummyRigGivesTheFrequencyAndTheModeOfTheAddedContact) {
     if (!testing::DummyRigctld::Installed()) GTEST_SKIP() << "rigctld is not installed";
     testing::DummyRigctld rigctld;
     rigctld.Set("14074000", "USB", "2400");
-    harness.UseRig(rigctld.Address());
+    harness.UseRig(rigctld.Address(), testing::DummyRigctld::kAnswerTime);
     RunTypingAhead(kToFrequency, kAfterFrequency + kEndSeries);
     EXPECT_EQ(FieldText(Added(), kFrequency), "  14.074");
     EXPECT_EQ(FieldText(Added(), kMode), "SSB");

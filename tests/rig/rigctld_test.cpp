@@ -109,8 +109,10 @@ TEST(AskRig, ReadsHamlibsDummyRigAsAnyProgramOfTheStationSetsIt) {
     if (!testing::DummyRigctld::Installed()) GTEST_SKIP() << "rigctld is not installed";
     testing::DummyRigctld rigctld;
     rigctld.Set("7074000", "CWR", "500");
-    RigAnswer answer = AskRig(At(rigctld.Address()));
-    ASSERT_TRUE(answer.reading) << RigTroubleText(At(rigctld.Address()), answer);
+    RigSetting rig = At(rigctld.Address());
+    rig.answerTime = testing::DummyRigctld::kAnswerTime;
+    RigAnswer answer = AskRig(rig);
+    ASSERT_TRUE(answer.reading) << RigTroubleText(rig, answer);
     EXPECT_EQ(answer.reading->hertz, 7074000u);
     EXPECT_EQ(answer.reading->mode, "CWR");
 }

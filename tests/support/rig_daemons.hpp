@@ -61,6 +61,9 @@ private:
 // stopped when it ends, whatever happens.
 class DummyRigctld {
 public:
+    // A process of its own that a loaded machine may keep waiting far longer than a station's
+    // rig takes: a reading of it is given this long, so that only a wrong answer fails a test.
+    static constexpr std::chrono::milliseconds kAnswerTime{10'000};
     // Whether rigctld and rigctl can be run here.
     static bool Installed();
 

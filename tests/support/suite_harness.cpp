@@ -63,8 +63,9 @@ const SharedState& SuiteHarness::Probed(const std::string& name) const {
     return it->second;
 }
 
-void SuiteHarness::UseRig(const NetAddress& address) {
+void SuiteHarness::UseRig(const NetAddress& address, std::chrono::milliseconds answerTime) {
     rig_ = RigSetting{address};
+    rig_->answerTime = answerTime;
     Rebuild();
 }
 

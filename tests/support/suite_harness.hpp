@@ -50,7 +50,7 @@ public:
     void NewProcess() { Rebuild(); }
 
     // The run has a rig: the rigctld at address, as KESTREL_RIG would name it.
-    void UseRig(const NetAddress& address);
+    void UseRig(const NetAddress& address, std::chrono::milliseconds answerTime = kRigAnswerTime);
     const RigSetting& Rig() const { return *rig_; }
 
     // The run prints on printer (as PrinterFromEnvironment makes one) in place of the fake one.
