@@ -6,17 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/reports_lib.sh"
 
-# The menu's PL up to the print, all contacts, no note lines.
-print_all_from_menu() {
-    e2e_type P L
-    e2e_wait_for " contacts"
-    e2e_type y
-    e2e_wait_for "Print REGULAR TYPE Logbook"
-    e2e_type y
-    e2e_wait_for "Print 10-10# & NOTE line"
-    e2e_type n
-}
-
 e2e_start 80 25
 e2e_write_report_logbook "K1ABC|  1ABC K|03-01-88|1200|MA||YY" \
     "W8XYZ|  8XYZ W|01-15-88|1300|OH||YN" \

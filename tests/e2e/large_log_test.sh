@@ -78,13 +78,7 @@ e2e_type Enter
 e2e_wait_for "Type the 2 letters"
 
 # The print lists every contact once, in date order, in pages of 66 lines.
-e2e_type P L
-e2e_wait_for " contacts"
-e2e_type y
-e2e_wait_for "Print REGULAR TYPE Logbook"
-e2e_type y
-e2e_wait_for "Print 10-10# & NOTE line"
-e2e_type n
+print_all_from_menu
 e2e_wait_for "Type the 2 letters"
 printed="$E2E_DIR/PRINTER.TXT"
 [ $(($(wc -l <"$printed") % 66)) -eq 0 ] || e2e_fail "the print is not whole pages of 66 lines"

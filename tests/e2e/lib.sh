@@ -197,3 +197,14 @@ e2e_cell_colours() {
             }
         }'
 }
+
+# The menu's PL up to the print, all contacts, no note lines.
+print_all_from_menu() {
+    e2e_type P L
+    e2e_wait_for " contacts"
+    e2e_type y
+    e2e_wait_for "Print REGULAR TYPE Logbook"
+    e2e_type y
+    e2e_wait_for "Print 10-10# & NOTE line"
+    e2e_type n
+}
