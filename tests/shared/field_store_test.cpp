@@ -49,7 +49,10 @@ TEST(FieldStoreFormat, EntriesComeBackByteForByteAndTheLastOfARecordCounts) {
         {3, 8, {}},
     };
     const std::string bytes = Bytes(entries);
-    EXPECT_EQ(bytes.size() % kFieldStoreBlock, 0u);
+    std::size_t packed = kFieldStoreBlock;
+    for (const StoreEntry& entry : entries)
+        packed += EncodeStoreEntry(entry).size();
+    EXPECT_EQ(bytes.size(), packed) << "one entry straight after the other";
     EXPECT_EQ(bytes.substr(0, 8), "KESTRELF");
     const StoreContents contents = DecodeFieldStore(bytes);
     ASSERT_FALSE(contents.damage) << *contents.damage;
@@ -149,9 +152,9 @@ TEST_F(FieldStore, IsWrittenWithItsContactInOneOperationAndReadBack) {
     const FieldStoreLoad load = LoadFieldStore(ctx);
     EXPECT_FALSE(load.damage);
     EXPECT_TRUE(load.dropped.empty());
-    ASSERT_EQ(load.fields.size(), 2u);
-    EXPECT_EQ(load.fields.at(3), kDigitalFields);
-    EXPECT_EQ(load.fields.at(4), (std::vector<StoredField>{{"SRX", "", "12"}}));
+    ASSERT_EQ(load.entries.Size(), 2u);
+    EXPECT_EQ(load.entries.Fields(3), kDigitalFields);
+    EXPECT_EQ(load.entries.Fields(4), (std::vector<StoredField>{{"SRX", "", "12"}}));
     EXPECT_FALSE(fs::exists(files.Path(std::string(kJournalName) + std::string(kSetAsideSuffix))));
 }
 
@@ -163,7 +166,7 @@ TEST_F(FieldStore, ALogbookWithoutExtensionFieldsHasNoStoreAndADroppedOperationW
     AddWithFields("K2DEF", kDigitalFields, false);
     EXPECT_FALSE(fs::exists(files.Path(kFieldStoreName)));
     EXPECT_EQ(files.Read("HCONTACT.DAT"), contacts);
-    EXPECT_TRUE(LoadFieldStore(ctx).fields.empty());
+    EXPECT_TRUE(LoadFieldStore(ctx).entries.Empty());
 }
 
 TEST_F(FieldStore, AnEntryWhoseContactWasChangedOrDeletedElsewhereIsDropped) {
@@ -181,8 +184,8 @@ TEST_F(FieldStore, AnEntryWhoseContactWasChangedOrDeletedElsewhereIsDropped) {
     OpenDataFile(ctx);
     const FieldStoreLoad load = LoadFieldStore(ctx);
     EXPECT_EQ(load.dropped, (std::vector<std::uint64_t>{3, 5}));
-    ASSERT_EQ(load.fields.size(), 1u);
-    EXPECT_EQ(load.fields.at(4), (std::vector<StoredField>{{"STX", "", "7"}}));
+    ASSERT_EQ(load.entries.Size(), 1u);
+    EXPECT_EQ(load.entries.Fields(4), (std::vector<StoredField>{{"STX", "", "7"}}));
 }
 
 TEST_F(FieldStore, ADamagedStoreIsSetAsideAndTheContactsAreUntouched) {
@@ -196,13 +199,13 @@ TEST_F(FieldStore, ADamagedStoreIsSetAsideAndTheContactsAreUntouched) {
     const FieldStoreLoad load = LoadFieldStore(ctx);
     ASSERT_TRUE(load.damage);
     EXPECT_EQ(load.setAsideAs, "kestrel-fields.damaged.2");
-    EXPECT_TRUE(load.fields.empty());
+    EXPECT_TRUE(load.entries.Empty());
     EXPECT_EQ(files.Read("kestrel-fields.damaged.2"), store);
     EXPECT_EQ(files.Read("kestrel-fields.damaged"), "an earlier one");
     EXPECT_FALSE(fs::exists(files.Path(kFieldStoreName)));
     EXPECT_EQ(files.Read("HCONTACT.DAT"), contacts);
     AddWithFields("K2DEF", {{"STX", "", "7"}});
-    EXPECT_EQ(LoadFieldStore(ctx).fields.size(), 1u) << "a new store is begun";
+    EXPECT_EQ(LoadFieldStore(ctx).entries.Size(), 1u) << "a new store is begun";
 }
 
 // Killed or cut off from power at any write or sync, the next start finds the contact and its
