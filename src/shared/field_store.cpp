@@ -33,8 +33,8 @@ std::uint64_t Get(std::string_view bytes, std::size_t at, int count) {
     return value;
 }
 
-// A scan reads the store's file in windows of this many bytes, a body asked for later in
-// windows of kBodyWindow when the next one lies ahead, else alone.
+// A scan reads the store's file in windows of this many bytes; a body asked for later is read
+// with a window of kBodyWindow after it when it lies just past the last one read, else alone.
 constexpr std::size_t kScanWindow = std::size_t{1} << 20;
 constexpr std::size_t kBodyWindow = std::size_t{1} << 16;
 
@@ -139,7 +139,7 @@ std::string_view StoreBytes::At(std::uint64_t at, std::size_t count) {
         throw FileError(path_, "cannot read past the end of", 0);
     if (at < heldAt_ || at - heldAt_ + count > held_.size()) {
         const std::uint64_t heldEnd = heldAt_ + held_.size();
-        const bool ahead = at >= heldEnd && at - heldEnd < kScanWindow;
+        const bool ahead = at >= heldEnd && at - heldEnd < window_;
         const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(
             length_ - at, std::max(count, ahead || held_.empty() ? window_ : count)));
         file_.ReadRecords(at + 1, take, held_);
@@ -152,7 +152,14 @@ StoreEntries::StoreEntries(std::vector<Entry> entries, StoreBytes bytes)
     : entries_(std::move(entries)), bytes_(std::move(bytes)) {}
 
 const StoreEntries::Entry* StoreEntries::Find(std::uint64_t record) const {
-    auto found = std::lower_bound(entries_.begin(), entries_.end(), record,
+    if (entries_.empty() || record < entries_.front().record) return nullptr;
+    // Records are unique and in order, so that of record lies no further in than its distance
+    // from the first: where every record has one, exactly there.
+    const auto within = static_cast<std::ptrdiff_t>(
+        std::min<std::uint64_t>(entries_.size() - 1, record - entries_.front().record));
+    if (entries_[static_cast<std::size_t>(within)].record == record)
+        return &entries_[static_cast<std::size_t>(within)];
+    auto found = std::lower_bound(entries_.begin(), entries_.begin() + within + 1, record,
                                   [](const Entry& e, std::uint64_t r) { return e.record < r; });
     return found != entries_.end() && found->record == record ? &*found : nullptr;
 }
@@ -251,6 +258,7 @@ StoreScan ScanFieldStore(StoreBytes bytes, std::optional<std::uint64_t> only) {
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (i + 1 == entries.size() || entries[i + 1].record != entries[i].record)
             last.push_back(entries[i]);
+    bytes.SetWindow(kBodyWindow);
     scan.entries = StoreEntries(std::move(last), std::move(bytes));
     return scan;
 }

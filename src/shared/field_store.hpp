@@ -75,6 +75,9 @@ public:
     StoreBytes(const std::filesystem::path& path, std::uint64_t length, std::size_t window);
 
     std::uint64_t Length() const { return length_; }
+    // Reads from the file take window bytes when they follow on from the last, else just those
+    // asked for.
+    void SetWindow(std::size_t window) { window_ = window; }
     // The count bytes from at, all inside the store; good until the next call. A failure of the
     // file raises FileError.
     std::string_view At(std::uint64_t at, std::size_t count);
