@@ -57,10 +57,6 @@ bool GivesBack(AdifName name, std::string_view read, std::string_view written) {
     }
 }
 
-std::optional<AdifName> MappedName(std::string_view name) {
-    return FindAdifName(UpperCase(name));
-}
-
 const AdifField* FindField(const AdifRecord& record, std::string_view name) {
     auto it = std::find_if(record.fields.begin(), record.fields.end(),
                            [name](const AdifField& f) { return SameName(f.name, name); });
@@ -173,7 +169,7 @@ std::vector<StoredField> BeyondRecord::Keep(const AdifRecord& record, ImportedCo
     std::array<bool, kAdifNameCount> met{};
     for (const AdifField& field : record.fields) {
         if (IsBlank(field.value)) continue;
-        const std::optional<AdifName> name = MappedName(field.name);
+        const std::optional<AdifName> name = FindAdifName(field.name);
         if (name && !met[static_cast<std::size_t>(*name)]) {
             const auto at = static_cast<std::size_t>(*name);
             met[at] = true;
@@ -221,7 +217,7 @@ RecordNotes ExportWholeContact(std::string_view contact, const std::vector<Store
     std::vector<AdifName> met;
     for (const StoredField& field : kept) {
         if (field.name == kUserDefinitionName) continue;
-        const std::optional<AdifName> name = MappedName(field.name);
+        const std::optional<AdifName> name = FindAdifName(field.name);
         if (name && std::find(met.begin(), met.end(), *name) == met.end()) {
             met.push_back(*name);
             originals.push_back(&field);
