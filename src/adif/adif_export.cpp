@@ -131,6 +131,16 @@ private:
     const ReplacementSink& put_;
 };
 
+// Asks for a record's bytes ahead of their use: the contacts go out in date order, which may
+// be any order of their records, and a record fetched only when it is read costs more than
+// making its fields.
+void Prefetch(std::string_view record) {
+    constexpr std::size_t kCacheLine = 64;
+    for (std::size_t at = 0; at < record.size(); at += kCacheLine)
+        __builtin_prefetch(record.data() + at);
+    if (!record.empty()) __builtin_prefetch(record.data() + record.size() - 1);
+}
+
 // Writes the header and the contacts to out; gives the contacts written.
 std::size_t WriteContacts(const StoredContacts& contacts, const Extensions& extensions,
                           const ExportRequest& request, AdifHeader header, std::ostream& out,
@@ -140,7 +150,10 @@ std::size_t WriteContacts(const StoredContacts& contacts, const Extensions& exte
     AdifWriter writer(out);
     writer.WriteHeader(header);
     const ExportSettings settings{header.date};
-    for (const ExportOrder& contact : order) {
+    constexpr std::size_t kAhead = 8;  // contacts, enough to cover a fetch from memory
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size()) Prefetch(contacts.Record(order[i + kAhead].Index()));
+        const ExportOrder& contact = order[i];
         RecordNotes notes = ExportWholeContact(contacts.Record(contact.Index()),
                                                KeptFields(extensions, contact.Index()), settings,
                                                extensions.stationCall, writer);
