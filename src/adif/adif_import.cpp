@@ -4,7 +4,6 @@
 #include <istream>
 #include <memory>
 #include <string>
-#include <unordered_set>
 
 #include "adif/adif_reader.hpp"
 #include "adif/confirmation_import.hpp"
@@ -15,6 +14,7 @@
 #include "adif/kwadif_status.hpp"
 #include "adif/logbook_index.hpp"
 #include "adif/qso_identity.hpp"
+#include "adif/text_set.hpp"
 #include "platform/file_error.hpp"
 #include "platform/regular_input.hpp"
 #include "shared/all_or_nothing.hpp"
@@ -66,22 +66,19 @@ public:
           report_(report),
           confirmations_(ctx, stored, today,
                          [this](const std::string& line) { report_.Line(line); }) {
-        // Room for the contacts there are and those the files will bring, so the sets seldom
-        // grow by rehashing.
-        const auto room = std::min<std::size_t>(stored.Size() + expected,
-                                                static_cast<std::size_t>(MostIndexedRecords()));
-        identities_.reserve(room);
-        keys_.reserve(room);
+        // Room for the contacts there are and those the files will bring, so the set of QSOs
+        // seldom grows; stations are fewer, and their set grows as they come.
+        identities_.Reserve(std::min<std::size_t>(stored.Size() + expected,
+                                                  static_cast<std::size_t>(MostIndexedRecords())));
         for (std::size_t i = 0; i < stored.Size(); ++i) {
             const std::string_view contact = stored.Record(i);
             if (IsEmptyRecord(kContactFile, contact)) continue;
-            identities_.insert(QsoIdentity(contact, today_));
-            keys_.insert(FieldText(contact, cr::kCallKey));
+            QsoIdentity(contact, today_, identity_);
+            identities_.Insert(identity_);
+            keys_.Insert(FieldText(contact, cr::kCallKey));
         }
         settings_.today = today_;
-        settings_.workedBefore = [this](std::string_view key) {
-            return keys_.contains(std::string(key));
-        };
+        settings_.workedBefore = [this](std::string_view key) { return keys_.Contains(key); };
     }
 
     // Reads one file through; gives whether all of it went in as it stood.
@@ -130,8 +127,8 @@ public:
     // Once every file is read: the QSOs met are no longer asked about, and their room is given
     // back before the logbook is written.
     void ForgetQsosMet() {
-        std::unordered_set<std::string>().swap(identities_);
-        std::unordered_set<std::string>().swap(keys_);
+        identities_.Release();
+        keys_.Release();
     }
     std::size_t NewCount() const { return newCount_; }
     ConfirmationImport& Confirmations() { return confirmations_; }
@@ -170,7 +167,8 @@ private:
             summary.AddSkipped();
             return;
         }
-        if (!identities_.insert(QsoIdentity(imported.contact, today_)).second) {
+        QsoIdentity(imported.contact, today_, identity_);
+        if (!identities_.Insert(identity_)) {
             summary.AddSkipped();
             return;
         }
@@ -179,7 +177,7 @@ private:
 
     void AddContact(const AdifRecord& record, const UserFieldDefinitions& users,
                     ImportedContact& imported, TransferSummary& summary) {
-        keys_.insert(FieldText(imported.contact, cr::kCallKey));
+        keys_.Insert(FieldText(imported.contact, cr::kCallKey));
         std::vector<StoredField> fields = beyond_.Keep(record, imported, users, {today_});
         summary.Add(imported.notes);
         ++newCount_;
@@ -191,8 +189,9 @@ private:
     CivilDate today_;
     ToolReport& report_;
     ImportSettings settings_;
-    std::unordered_set<std::string> identities_;
-    std::unordered_set<std::string> keys_;  // call-district keys in the logbook and taken
+    TextSet identities_;
+    std::string identity_;  // the room of the last one made
+    TextSet keys_;          // call-district keys in the logbook and taken
     BeyondRecord beyond_;
     ContactSpool contacts_;
     std::size_t newCount_ = 0;

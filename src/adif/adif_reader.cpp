@@ -284,10 +284,15 @@ AdifReader::Data AdifReader::TakeData(std::uint64_t length, std::string* kept,
 }
 
 ReadStatus AdifReader::Next(AdifRecord& record, std::string& reason) {
-    // The fields of the last record serve again, with the room their texts had.
-    for (AdifField& field : record.fields)
-        spare_.push_back(std::move(field));
-    record.fields.clear();
+    // The fields of the last record serve again where they are, with the room their texts had;
+    // those of a longer record wait in spare_. used counts the fields of this record.
+    std::size_t used = 0;
+    auto close = [&record, &used, this](ReadStatus status) {
+        for (std::size_t i = used; i < record.fields.size(); ++i)
+            spare_.push_back(std::move(record.fields[i]));
+        record.fields.resize(used);
+        return status;
+    };
     record.line = 0;
     reason.clear();
     if (!started_) {
@@ -301,9 +306,9 @@ ReadStatus AdifReader::Next(AdifRecord& record, std::string& reason) {
     };
     for (;;) {
         if (!FindTag()) {
-            if (reason.empty() && record.fields.empty()) return ReadStatus::kEnd;
+            if (reason.empty() && used == 0) return close(ReadStatus::kEnd);
             fail("the file ends before the record's <EOR>");
-            return ReadStatus::kBroken;
+            return close(ReadStatus::kBroken);
         }
         tagLine = line_;
         Tag tag = ReadTag();
@@ -315,19 +320,21 @@ ReadStatus AdifReader::Next(AdifRecord& record, std::string& reason) {
             case Tag::kText:
                 break;
             case Tag::kEndOfHeader:
+                close(ReadStatus::kRecord);
                 if (reason.empty()) header_.fields = std::move(record.fields);
-                header_.line = record.line;
                 record.fields.clear();
+                used = 0;
+                header_.line = record.line;
                 record.line = 0;
                 reason.clear();
                 headerText_ = false;
                 break;
             case Tag::kEndOfRecord:
-                if (!reason.empty()) return ReadStatus::kBroken;
-                if (!record.fields.empty()) return ReadStatus::kRecord;
+                if (!reason.empty()) return close(ReadStatus::kBroken);
+                if (used > 0) return close(ReadStatus::kRecord);
                 break;
             case Tag::kNoLength:
-                if (!record.fields.empty()) fail(std::move(tag.problem));
+                if (used > 0) fail(std::move(tag.problem));
                 break;
             case Tag::kBad:
                 if (!headerText_) fail(std::move(tag.problem));
@@ -335,34 +342,36 @@ ReadStatus AdifReader::Next(AdifRecord& record, std::string& reason) {
             case Tag::kField: {
                 if (record.line == 0) record.line = tagLine;
                 headerText_ = false;
-                std::string* kept = nullptr;
-                if (reason.empty() && record.fields.size() >= kMaxFields) {
+                AdifField* field = nullptr;
+                if (reason.empty() && used >= kMaxFields) {
                     fail("more than " + std::to_string(kMaxFields) + " fields");
                 } else if (reason.empty()) {
-                    if (spare_.empty()) {
-                        record.fields.emplace_back();
-                    } else {
-                        record.fields.push_back(std::move(spare_.back()));
-                        spare_.pop_back();
+                    if (used == record.fields.size()) {
+                        if (spare_.empty()) {
+                            record.fields.emplace_back();
+                        } else {
+                            record.fields.push_back(std::move(spare_.back()));
+                            spare_.pop_back();
+                        }
                     }
-                    AdifField& field = record.fields.back();
-                    field.name.swap(name_);
-                    field.type.swap(type_);
-                    field.length = tag.length;
-                    kept = &field.value;
+                    field = &record.fields[used++];
+                    field->name.swap(name_);
+                    field->type.swap(type_);
+                    field->length = tag.length;
                 }
                 AdifField::Fit fit = AdifField::Fit::kBytes;
-                Data data = TakeData(tag.length, kept, fit);
+                Data data = TakeData(tag.length, field ? &field->value : nullptr, fit);
                 if (data == Data::kTaken) {
-                    if (kept != nullptr) record.fields.back().fit = fit;
-                    // Read by characters, the length is that of the bytes taken.
-                    if (fit == AdifField::Fit::kCharacters) record.fields.back().length = taken_;
+                    if (field != nullptr) {
+                        field->fit = fit;
+                        // Read by characters, the length is that of the bytes taken.
+                        if (fit == AdifField::Fit::kCharacters) field->length = taken_;
+                    }
                     break;
                 }
-                if (kept != nullptr) {
-                    name_.swap(record.fields.back().name);
-                    spare_.push_back(std::move(record.fields.back()));
-                    record.fields.pop_back();
+                if (field != nullptr) {
+                    name_.swap(field->name);
+                    --used;
                 }
                 const std::string what = "the data of " + name_ + " (" + Bytes(tag.length) + ")";
                 if (data == Data::kPastEnd) fail(what + " runs past the end of the file");

@@ -79,7 +79,7 @@ public:
                                               " bytes; only its start is kept");
             }
             if (Trimmed(field.value).empty()) continue;  // no value: as if missing
-            if (auto name = FindAdifName(UpperCase(field.name))) {
+            if (auto name = FindAdifName(field.name)) {
                 const AdifField*& slot = slots_[static_cast<std::size_t>(*name)];
                 if (slot == nullptr) slot = &field;
             } else {

@@ -5,9 +5,8 @@
 #include <optional>
 
 #include "adif/contact_import.hpp"
-#include "adif/dates_times.hpp"
-#include "adif/decimal.hpp"
 #include "adif/field_names.hpp"
+#include "adif/given_back.hpp"
 #include "adif/plain_text.hpp"
 #include "shared/record_layout.hpp"
 
@@ -19,46 +18,6 @@ constexpr std::string_view kStationCall = "STATION_CALLSIGN";
 
 bool IsBlank(std::string_view value) {
     return Trimmed(value, " \t\r\n").empty();
-}
-
-// A number without the zeros that say nothing ("14.0740" and "014.074" are 14.074).
-std::optional<std::string> NumberText(std::string_view text) {
-    std::optional<Decimal> number = ReadDecimal(text);
-    if (!number) return std::nullopt;
-    number->fraction.erase(number->fraction.find_last_not_of('0') + 1);
-    return number->Text();
-}
-
-// Whether the export gives back the value of the file in a form of the same meaning.
-bool GivesBack(AdifName name, std::string_view read, std::string_view written) {
-    read = Trimmed(read);
-    if (read == written) return true;
-    switch (name) {
-        case AdifName::kFreq:
-        case AdifName::kTxPower: {
-            std::optional<std::string> a = NumberText(read);
-            return a && a == NumberText(written);
-        }
-        case AdifName::kQsoDate: {
-            std::optional<CivilDate> a = ReadAdifDate(read);
-            std::optional<CivilDate> b = ReadAdifDate(written);
-            return a && b && a->year == b->year && a->month == b->month && a->day == b->day;
-        }
-        case AdifName::kCall:
-        case AdifName::kBand:
-        case AdifName::kMode:
-        case AdifName::kSubmode:
-        case AdifName::kState:
-        case AdifName::kQslSent:
-        case AdifName::kQslReceived:
-            return SameName(read, written);
-        default:
-            return false;
-    }
-}
-
-std::optional<AdifName> MappedName(std::string_view name) {
-    return FindAdifName(UpperCase(name));
 }
 
 const AdifField* FindField(const AdifRecord& record, std::string_view name) {
@@ -164,20 +123,29 @@ private:
 std::vector<StoredField> BeyondRecord::Keep(const AdifRecord& record, ImportedContact& imported,
                                             const UserFieldDefinitions& users,
                                             const ExportSettings& settings) {
-    {
-        Written sink(*this);
-        ExportContact(imported.contact, settings, sink);
-    }
+    // The whole export only for a field the contact's bytes alone do not decide.
+    bool exported = false;
+    ContactGivesBack contact(imported.contact, settings.today);
+    auto givenBack = [&](AdifName name, std::string_view value) {
+        if (std::optional<bool> known = contact.Decides(name, value)) return *known;
+        if (!exported) {
+            Written sink(*this);
+            ExportContact(imported.contact, settings, sink);
+            exported = true;
+        }
+        const auto at = static_cast<std::size_t>(name);
+        return has_[at] && GivesBack(name, value, written_[at]);
+    };
     std::vector<StoredField> kept;
     std::vector<const StoredField*> definitions;
     std::array<bool, kAdifNameCount> met{};
     for (const AdifField& field : record.fields) {
         if (IsBlank(field.value)) continue;
-        const std::optional<AdifName> name = MappedName(field.name);
+        const std::optional<AdifName> name = FindAdifName(field.name);
         if (name && !met[static_cast<std::size_t>(*name)]) {
             const auto at = static_cast<std::size_t>(*name);
             met[at] = true;
-            if (has_[at] && GivesBack(*name, field.value, written_[at])) continue;
+            if (givenBack(*name, field.value)) continue;
         } else if (!name) {
             const StoredField* definition = users.Find(field.name);
             if (definition != nullptr &&
@@ -221,7 +189,7 @@ RecordNotes ExportWholeContact(std::string_view contact, const std::vector<Store
     std::vector<AdifName> met;
     for (const StoredField& field : kept) {
         if (field.name == kUserDefinitionName) continue;
-        const std::optional<AdifName> name = MappedName(field.name);
+        const std::optional<AdifName> name = FindAdifName(field.name);
         if (name && std::find(met.begin(), met.end(), *name) == met.end()) {
             met.push_back(*name);
             originals.push_back(&field);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "adif/plain_text.hpp"
+
 namespace kestrel {
 
 namespace {
@@ -44,14 +46,15 @@ constexpr std::array<std::string_view, kAdifNameCount> kNames = {
     "APP_KESTREL_AWARD",
 };
 
-// The names by a hash of their bytes, in a table of open addressing four times their number.
+// The names by a hash of their bytes in upper case, in a table of open addressing four times
+// their number.
 constexpr std::size_t kSlots = 256;
 static_assert(kSlots >= 4 * kAdifNameCount);
 
 constexpr std::size_t Hash(std::string_view name) {
     std::uint32_t hash = 2166136261u;
     for (char c : name)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        hash = (hash ^ static_cast<unsigned char>(UpperLetter(c))) * 16777619u;
     return hash % kSlots;
 }
 
@@ -73,9 +76,9 @@ std::string_view NameOf(AdifName name) {
     return kNames[static_cast<std::size_t>(name)];
 }
 
-std::optional<AdifName> FindAdifName(std::string_view upperName) {
-    for (std::size_t slot = Hash(upperName); kTable[slot] >= 0; slot = (slot + 1) % kSlots) {
-        if (kNames[static_cast<std::size_t>(kTable[slot])] == upperName) {
+std::optional<AdifName> FindAdifName(std::string_view name) {
+    for (std::size_t slot = Hash(name); kTable[slot] >= 0; slot = (slot + 1) % kSlots) {
+        if (SameName(kNames[static_cast<std::size_t>(kTable[slot])], name)) {
             return static_cast<AdifName>(kTable[slot]);
         }
     }

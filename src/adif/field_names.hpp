@@ -51,7 +51,7 @@ inline constexpr int kAdifNameCount = static_cast<int>(AdifName::kCount);
 // The field name as written ("CALL", "APP_KESTREL_AWARD").
 std::string_view NameOf(AdifName name);
 
-// The field of an upper-case name; nullopt for a field the logbook does not map.
-std::optional<AdifName> FindAdifName(std::string_view upperName);
+// The field of a name in any case; nullopt for a field the logbook does not map.
+std::optional<AdifName> FindAdifName(std::string_view name);
 
 }  // namespace kestrel

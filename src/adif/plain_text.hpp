@@ -12,7 +12,7 @@ std::string_view Trimmed(std::string_view text, std::string_view blanks = " ");
 std::string_view RightTrimmed(std::string_view text);
 
 // ASCII letters in upper case; every other byte as it is.
-inline char UpperLetter(char c) {
+constexpr char UpperLetter(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 std::string UpperCase(std::string_view text);

@@ -24,20 +24,22 @@ std::string_view BandName(std::string_view frequencyField) {
 
 }  // namespace
 
-std::string QsoIdentity(std::string_view contact, const CivilDate& today) {
+void QsoIdentity(std::string_view contact, const CivilDate& today, std::string& identity) {
     const std::string_view date = Text(contact, cr::kDate);
     const std::string_view time = Text(contact, cr::kTimeOn);
     if (!AdifDate(date, today) || !IsAdifTime(time)) {
-        std::string all(contact);
-        all.erase(cr::kQslMarks.Offset(), static_cast<std::size_t>(cr::kQslMarks.length));
-        return all;
+        identity.assign(contact.substr(0, cr::kQslMarks.Offset()));
+        identity.append(contact.substr(cr::kQslMarks.Offset() +
+                                       static_cast<std::size_t>(cr::kQslMarks.length)));
+        return;
     }
-    std::string identity = UpperCase(Trimmed(Text(contact, cr::kStation)));
+    identity.assign(Trimmed(Text(contact, cr::kStation)));
+    for (char& c : identity)
+        c = UpperLetter(c);
     identity += '|';
     identity += date;
     identity += time;
     identity += BandName(Text(contact, cr::kFrequency));
-    return identity;
 }
 
 }  // namespace kestrel

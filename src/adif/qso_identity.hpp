@@ -13,7 +13,8 @@ namespace kestrel {
 // frequency is blank or in no band). A contact without a day of the calendar or a time of day (a
 // date word, no time) has no such identity: all of its bytes but the QSL marks stand for it, so
 // that contacts of unknown dates are told apart by what else they hold, and the same file
-// imported twice still adds nothing.
-std::string QsoIdentity(std::string_view contact, const CivilDate& today);
+// imported twice still adds nothing. The identity is written into the string given, so that the
+// room of one serves the next.
+void QsoIdentity(std::string_view contact, const CivilDate& today, std::string& identity);
 
 }  // namespace kestrel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/number_text.hpp"
 #include "shared/record_layout.hpp"
@@ -9,6 +10,16 @@
 namespace kestrel {
 
 std::string ContactDateText(const CivilDate& date) {
+    const int parts[] = {date.month % 100, date.day % 100, date.year % 100};
+    if (std::all_of(std::begin(parts), std::end(parts), [](int part) { return part >= 0; })) {
+        // Two digits each, without the formatting of printf: an import dates every contact.
+        std::string text = "00-00-00";
+        for (std::size_t i = 0; i < 3; ++i) {
+            text[3 * i] = static_cast<char>('0' + parts[i] / 10);
+            text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+        }
+        return text;
+    }
     char text[16];
     std::snprintf(text, sizeof text, "%02d-%02d-%02d", date.month % 100, date.day % 100,
                   date.year % 100);

@@ -36,9 +36,13 @@ TEST(QsoIdentity, CallDateTimeOnAndBandMakeTheQso) {
          {{cr::kStation, "W1AX"}, {cr::kTimeOn, "1200"}, {cr::kFrequency, "  14.020"}},
          false},
     };
+    auto identity = [&today](const std::string& contact) {
+        std::string text = "what was there before";
+        QsoIdentity(contact, today, text);
+        return text;
+    };
     for (const auto& [what, fields, same] : cases) {
-        EXPECT_EQ(QsoIdentity(ContactWith(fields), today) == QsoIdentity(worked, today), same)
-            << what;
+        EXPECT_EQ(identity(ContactWith(fields)) == identity(worked), same) << what;
     }
 }
 

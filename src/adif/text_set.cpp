@@ -1,0 +1,86 @@
+#include "adif/text_set.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <functional>
+
+namespace kestrel {
+
+namespace {
+
+constexpr std::size_t kBlockBytes = 1 << 20;
+constexpr std::size_t kLeastSlots = 16;
+
+std::uint32_t HashOf(std::string_view text) {
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32));
+}
+
+}  // namespace
+
+void TextSet::Reserve(std::size_t count) {
+    const std::size_t wanted = std::bit_ceil(std::max(kLeastSlots, count + count / 3 + 1));
+    if (wanted > slots_.size()) Grow(wanted);
+}
+
+std::size_t TextSet::Find(std::string_view text, std::uint32_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.text == nullptr) return at;
+        if (slot.hash == hash && slot.length == text.size() &&
+            std::memcmp(slot.text, text.data(), text.size()) == 0) {
+            return at;
+        }
+    }
+}
+
+bool TextSet::Contains(std::string_view text) const {
+    return !slots_.empty() && slots_[Find(text, HashOf(text))].text != nullptr;
+}
+
+bool TextSet::Insert(std::string_view text) {
+    if (4 * (size_ + 1) > 3 * slots_.size()) Grow(std::max(kLeastSlots, 2 * slots_.size()));
+    const std::uint32_t hash = HashOf(text);
+    Slot& slot = slots_[Find(text, hash)];
+    if (slot.text != nullptr) return false;
+    slot = {Keep(text), hash, static_cast<std::uint32_t>(text.size())};
+    ++size_;
+    return true;
+}
+
+const char* TextSet::Keep(std::string_view text) {
+    if (blocks_.empty() || blockSize_ - blockUsed_ < text.size()) {
+        blockSize_ = std::max(kBlockBytes, text.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
+        blockUsed_ = 0;
+    }
+    char* kept = blocks_.back().get() + blockUsed_;
+    if (!text.empty()) std::memcpy(kept, text.data(), text.size());
+    blockUsed_ += text.size();
+    return kept;
+}
+
+void TextSet::Grow(std::size_t slots) {
+    std::vector<Slot> old(slots);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.text == nullptr) continue;
+        std::size_t at = slot.hash & mask;
+        while (slots_[at].text != nullptr)
+            at = (at + 1) & mask;
+        slots_[at] = slot;
+    }
+}
+
+void TextSet::Release() {
+    std::vector<Slot>().swap(slots_);
+    std::vector<std::unique_ptr<char[]>>().swap(blocks_);
+    size_ = 0;
+    blockUsed_ = 0;
+    blockSize_ = 0;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// A set of byte strings for the checks of an import over many QSOs: the strings packed one after
+// another in large blocks, found through a flat table of open addressing that holds each one's
+// hash, place and length. A string costs its bytes and about 24 more, and a look-up touches
+// the table once and the bytes of a string only where the hashes agree.
+namespace kestrel {
+
+class TextSet {
+public:
+    // Room for about count strings without growing the table.
+    void Reserve(std::size_t count);
+    // Adds the text; false when the set held it already.
+    bool Insert(std::string_view text);
+    bool Contains(std::string_view text) const;
+    std::size_t Size() const { return size_; }
+    // Empties the set and gives its memory back.
+    void Release();
+
+private:
+    struct Slot {
+        const char* text = nullptr;  // nullptr: free
+        std::uint32_t hash = 0;
+        std::uint32_t length = 0;
+    };
+
+    std::size_t Find(std::string_view text, std::uint32_t hash) const;
+    const char* Keep(std::string_view text);
+    void Grow(std::size_t slots);
+
+    std::vector<Slot> slots_;  // a power of two of them, at most 3/4 used
+    std::size_t size_ = 0;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockUsed_ = 0;  // of the last block
+    std::size_t blockSize_ = 0;  // of the last block
+};
+
+}  // namespace kestrel
