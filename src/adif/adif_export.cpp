@@ -1,6 +1,7 @@
 #include "adif/adif_export.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -30,12 +31,32 @@ namespace {
 namespace cr = contact_record;
 
 // Where a contact goes in the file: by date number, then time on as its text (HHMM sorts as
-// the time of day), then its place in the contact file.
+// the time of day), then its place in the contact file; packed into two numbers that compare
+// as the three do, so that the sort compares numbers only.
 struct ExportOrder {
-    double date;
-    std::string_view time;
-    std::size_t index;
+    std::uint64_t date;          // the date number, its order kept
+    std::uint64_t timeAndIndex;  // the time's four bytes, then the place
+    std::size_t Index() const { return timeAndIndex & 0xFFFFFFFF; }
+    friend bool operator<(const ExportOrder& a, const ExportOrder& b) {
+        return a.date != b.date ? a.date < b.date : a.timeAndIndex < b.timeAndIndex;
+    }
 };
+
+// A number whose order is that of the date number's: the bits of a double turned so that they
+// compare as unsigned numbers (its sign bit set for the positive ones, all bits flipped for
+// the negative ones), -0 taken as 0.
+std::uint64_t DateKey(double date) {
+    const auto bits = std::bit_cast<std::uint64_t>(date + 0.0);
+    return bits >> 63 != 0 ? ~bits : bits | std::uint64_t{1} << 63;
+}
+
+std::uint64_t TimeAndIndex(std::string_view time, std::size_t index) {
+    static_assert(cr::kTimeOn.length == 4, "the time and the place share 64 bits");
+    std::uint64_t packed = 0;
+    for (char c : time)
+        packed = packed << 8 | static_cast<unsigned char>(c);
+    return packed << 32 | index;
+}
 
 // Whether the contact's date lies between the request's bounds; one without a date of the
 // calendar lies between none.
@@ -55,12 +76,10 @@ std::vector<ExportOrder> ContactsInOrder(const StoredContacts& contacts,
         const std::string_view record = contacts.Record(index);
         if (IsEmptyRecord(kContactFile, record) || !InRange(record, request, today)) continue;
         order.push_back(
-            {ContactDateValue(record.substr(cr::kDate.Offset(), cr::kDate.length), today),
-             record.substr(cr::kTimeOn.Offset(), cr::kTimeOn.length), index});
+            {DateKey(ContactDateValue(record.substr(cr::kDate.Offset(), cr::kDate.length), today)),
+             TimeAndIndex(record.substr(cr::kTimeOn.Offset(), cr::kTimeOn.length), index)});
     }
-    std::stable_sort(order.begin(), order.end(), [](const ExportOrder& a, const ExportOrder& b) {
-        return a.date != b.date ? a.date < b.date : a.time < b.time;
-    });
+    std::sort(order.begin(), order.end());
     return order;
 }
 
@@ -84,7 +103,7 @@ std::vector<StoredField> UserDefinitions(const std::vector<ExportOrder>& order,
     if (extensions.fields.empty()) return definitions;
     std::set<std::string> names;
     for (const ExportOrder& contact : order)
-        for (const StoredField& field : KeptFields(extensions, contact.index))
+        for (const StoredField& field : KeptFields(extensions, contact.Index()))
             if (field.name == kUserDefinitionName && names.insert(DefinedFieldName(field)).second)
                 definitions.push_back(field);
     return definitions;
@@ -112,6 +131,16 @@ private:
     const ReplacementSink& put_;
 };
 
+// Asks for a record's bytes ahead of their use: the contacts go out in date order, which may
+// be any order of their records, and a record fetched only when it is read costs more than
+// making its fields.
+void Prefetch(std::string_view record) {
+    constexpr std::size_t kCacheLine = 64;
+    for (std::size_t at = 0; at < record.size(); at += kCacheLine)
+        __builtin_prefetch(record.data() + at);
+    if (!record.empty()) __builtin_prefetch(record.data() + record.size() - 1);
+}
+
 // Writes the header and the contacts to out; gives the contacts written.
 std::size_t WriteContacts(const StoredContacts& contacts, const Extensions& extensions,
                           const ExportRequest& request, AdifHeader header, std::ostream& out,
@@ -121,12 +150,15 @@ std::size_t WriteContacts(const StoredContacts& contacts, const Extensions& exte
     AdifWriter writer(out);
     writer.WriteHeader(header);
     const ExportSettings settings{header.date};
-    for (const ExportOrder& contact : order) {
-        RecordNotes notes = ExportWholeContact(contacts.Record(contact.index),
-                                               KeptFields(extensions, contact.index), settings,
+    constexpr std::size_t kAhead = 8;  // contacts, enough to cover a fetch from memory
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size()) Prefetch(contacts.Record(order[i + kAhead].Index()));
+        const ExportOrder& contact = order[i];
+        RecordNotes notes = ExportWholeContact(contacts.Record(contact.Index()),
+                                               KeptFields(extensions, contact.Index()), settings,
                                                extensions.stationCall, writer);
         writer.EndRecord();
-        notes.place = contact.index + 1;  // the entry number: record 1 is entry 0
+        notes.place = contact.Index() + 1;  // the entry number: record 1 is entry 0
         summary.Add(notes);
     }
     if (!writer.Flush()) throw FileError("standard output", "write", EIO);

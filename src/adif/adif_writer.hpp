@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -39,8 +40,13 @@ public:
     bool Flush();
 
 private:
+    // Appends bytes, the full buffer handed to the stream first when they do not fit.
+    void Put(std::string_view bytes);
+    void HandOver();
+
     std::ostream& out_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
     bool lineStarted_ = false;
 };
 

@@ -1,8 +1,10 @@
 #include "adif/contact_export.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <utility>
-#include <vector>
 
 #include "adif/char_set.hpp"
 #include "adif/dates_times.hpp"
@@ -78,8 +80,8 @@ public:
         }
         Emit(AdifName::kComment, RightTrimmed(Text(cr::kNote)));
         Own(AdifName::kAppAward, Text(cr::kAwardNumber));
-        for (const auto& [name, text] : own_)
-            Emit(name, text);
+        for (std::size_t i = 0; i < owned_; ++i)
+            Emit(own_[i].first, own_[i].second);
         return std::move(notes_);
     }
 
@@ -108,14 +110,14 @@ private:
     // The logbook's own text of a field, written after the standard fields.
     void Own(AdifName name, std::string_view text) {
         text = RightTrimmed(text);
-        if (!text.empty()) own_.emplace_back(name, std::string(text));
+        if (!text.empty()) own_.at(owned_++) = {name, text};
     }
 
     // Whether the date is one ADIF takes.
     bool ExportDate() {
         std::string_view date = Text(cr::kDate);
-        if (std::optional<std::string> adif = AdifDate(date, settings_.today)) {
-            Emit(AdifName::kQsoDate, *adif);
+        if (const std::optional<AdifDateText> adif = AdifDateOf(date, settings_.today)) {
+            Emit(AdifName::kQsoDate, adif->View());
             return true;
         }
         Own(AdifName::kAppDate, date);
@@ -135,13 +137,15 @@ private:
 
     void ExportFrequency() {
         std::string_view text = Text(cr::kFrequency);
-        std::optional<Decimal> mhz = ReadDecimal(text);
-        const double value = mhz ? mhz->Value() : 0;
+        const std::optional<DecimalPieces> mhz = ReadDecimalPieces(text);
+        std::string_view digits = mhz ? DecimalText(*mhz, room_) : std::string_view();
+        double value = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (value <= 0) {
             Own(AdifName::kAppFrequency, text);
             return;
         }
-        Emit(AdifName::kFreq, mhz->Text());
+        Emit(AdifName::kFreq, digits);
         if (const Band* band = BandOf(value)) Emit(AdifName::kBand, band->name);
     }
 
@@ -157,8 +161,7 @@ private:
 
     void ExportPower() {
         std::string_view power = Text(cr::kPower);
-        std::optional<Decimal> watts = ReadDecimal(power);
-        if (watts && power.find(',') == std::string::npos) {
+        if (ReadDecimalPieces(power) && power.find(',') == std::string::npos) {
             Emit(AdifName::kTxPower, Trimmed(power));
         } else {
             Own(AdifName::kAppPower, power);
@@ -178,7 +181,12 @@ private:
         bool namesState =
             text.size() > 2 && IsLetter(text[0]) && IsLetter(text[1]) && text[2] == ',';
         if (inTable && !text.empty() && text[0] != ' ' && !namesState) {
-            Emit(AdifName::kCounty, std::string(state) + "," + std::string(text));
+            std::array<char, cr::kState.length + 1 + cr::kFurtherText.length> named;
+            char* at = std::copy(state.begin(), state.end(), named.data());
+            *at++ = ',';
+            at = std::copy(text.begin(), text.end(), at);
+            Emit(AdifName::kCounty,
+                 std::string_view(named.data(), static_cast<std::size_t>(at - named.data())));
         } else {
             Own(AdifName::kAppCounty, county);
         }
@@ -186,7 +194,7 @@ private:
 
     void ExportQslMark(FieldSpan span, AdifName name, AdifName own) {
         std::string_view mark = Text(span);
-        if (mark == "Y" || mark == "N") {
+        if (mark.size() == 1 && (mark[0] == 'Y' || mark[0] == 'N')) {
             Emit(name, mark);
         } else {
             Own(own, mark);
@@ -198,7 +206,10 @@ private:
     const ExportSettings& settings_;
     AdifFieldSink& sink_;
     RecordNotes notes_;
-    std::vector<std::pair<AdifName, std::string>> own_;
+    // The logbook's own fields, pieces of the contact, at most one of each kind.
+    std::array<std::pair<AdifName, std::string_view>, 12> own_;
+    std::size_t owned_ = 0;
+    std::string room_;  // a frequency's text when it is not a piece of the field
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "adif/dates_times.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace kestrel {
 
@@ -38,7 +40,14 @@ bool IsCalendarDate(int year, int month, int day) {
     return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-std::optional<std::string> AdifDate(std::string_view date, const CivilDate& today) {
+AdifDateText::AdifDateText(int year, std::string_view month, std::string_view day) {
+    char* at = std::to_chars(text_.data(), text_.data() + text_.size() - 4, year).ptr;
+    std::memcpy(at, month.data(), 2);
+    std::memcpy(at + 2, day.data(), 2);
+    size_ = static_cast<std::size_t>(at + 4 - text_.data());
+}
+
+std::optional<AdifDateText> AdifDateOf(std::string_view date, const CivilDate& today) {
     if (date.size() != 8 || date[2] != '-' || date[5] != '-') return std::nullopt;
     std::string_view month = date.substr(0, 2);
     std::string_view day = date.substr(3, 2);
@@ -46,7 +55,13 @@ std::optional<std::string> AdifDate(std::string_view date, const CivilDate& toda
     if (!AllDigits(month) || !AllDigits(day) || !AllDigits(year)) return std::nullopt;
     int fullYear = FullYear(Number(year), today);
     if (!IsCalendarDate(fullYear, Number(month), Number(day))) return std::nullopt;
-    return std::to_string(fullYear) + std::string(month) + std::string(day);
+    return AdifDateText(fullYear, month, day);
+}
+
+std::optional<std::string> AdifDate(std::string_view date, const CivilDate& today) {
+    const std::optional<AdifDateText> text = AdifDateOf(date, today);
+    if (!text) return std::nullopt;
+    return std::string(text->View());
 }
 
 std::optional<CivilDate> ReadAdifDate(std::string_view text) {
@@ -73,7 +88,8 @@ std::optional<std::string> ContactTime(std::string_view text) {
 }
 
 bool IsAdifTime(std::string_view time) {
-    return time.size() == 4 && ContactTime(time).has_value();
+    return time.size() == 4 && AllDigits(time) && Number(time.substr(0, 2)) <= 23 &&
+           Number(time.substr(2, 2)) <= 59;
 }
 
 }  // namespace kestrel

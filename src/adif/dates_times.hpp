@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,21 @@ namespace kestrel {
 // Whether year-month-day is a day of the Gregorian calendar.
 bool IsCalendarDate(int year, int month, int day);
 
+// An ADIF date's text held without the heap, for the export of every contact.
+class AdifDateText {
+public:
+    AdifDateText(int year, std::string_view month, std::string_view day);
+    std::string_view View() const { return {text_.data(), size_}; }
+
+private:
+    std::array<char, 16> text_{};  // room for any int year, its month and its day
+    std::size_t size_ = 0;
+};
+
 // The logbook date MM-DD-YY as YYYYMMDD, its year by FullYear; nullopt for what is not a day of
 // the calendar (a date word, blanks, a damaged date).
+std::optional<AdifDateText> AdifDateOf(std::string_view contactDate, const CivilDate& today);
+// The same as a string.
 std::optional<std::string> AdifDate(std::string_view contactDate, const CivilDate& today);
 
 // An ADIF date, YYYYMMDD (also taken: YYYY-MM-DD, YYYY/MM/DD); nullopt when it is not a day of

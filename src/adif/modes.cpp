@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "adif/plain_text.hpp"
 
@@ -62,6 +63,21 @@ constexpr std::array<FormerMode, 8> kFormerModes = {{
     {"JT65A", "JT65"},
 }};
 
+// Each row's code packed with its length into one number: a code is found by comparing
+// numbers, since every export looks up the mode of every contact.
+constexpr std::uint32_t Packed(std::string_view code) {
+    std::uint32_t packed = static_cast<std::uint32_t>(code.size());
+    for (char c : code)
+        packed = packed << 8 | static_cast<unsigned char>(c);
+    return packed;
+}
+constexpr auto kPackedCodes = [] {
+    std::array<std::uint32_t, kModes.size()> packed{};
+    for (std::size_t row = 0; row < kModes.size(); ++row)
+        packed[row] = Packed(kModes[row].code);
+    return packed;
+}();
+
 const ModeRow* Find(auto matches) {
     auto row = std::find_if(kModes.begin(), kModes.end(), matches);
     return row == kModes.end() ? nullptr : &*row;
@@ -80,7 +96,9 @@ const ModeRow* FindSubmode(std::string_view submode) {
 const ModeRow* FindModeCode(std::string_view code) {
     while (!code.empty() && code.back() == ' ')
         code.remove_suffix(1);
-    return Find([code](const ModeRow& r) { return r.code == code; });
+    if (code.size() > 3) return nullptr;  // no code is longer
+    const auto row = std::find(kPackedCodes.begin(), kPackedCodes.end(), Packed(code));
+    return row == kPackedCodes.end() ? nullptr : &kModes[row - kPackedCodes.begin()];
 }
 
 LogbookMode ModeFromAdif(std::string_view modeText, std::string_view submodeText) {

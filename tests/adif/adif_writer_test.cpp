@@ -45,5 +45,28 @@ TEST(AdifWriter, BuffersUntilFlushedAndReportsAFailedStream) {
     EXPECT_FALSE(writer.Flush());
 }
 
+TEST(AdifWriter, FieldsOfAnySizeComeOutWholeAcrossItsBuffer) {
+    std::ostringstream out;
+    std::string expected;
+    {
+        AdifWriter writer(out);
+        // Enough records that the buffer fills many times, each at another place of a field,
+        // and values longer than the whole buffer among them.
+        for (int record = 0; record < 400; ++record) {
+            const std::string value(
+                static_cast<std::size_t>(record % 7 == 3 ? 300000 + record : record * 37),
+                static_cast<char>('a' + record % 26));
+            writer.Field("COMMENT", value);
+            writer.Field("APP_X_TYPED", "7", "N");
+            writer.EndRecord();
+            expected +=
+                (value.empty() ? ""
+                               : "<COMMENT:" + std::to_string(value.size()) + ">" + value + " ") +
+                "<APP_X_TYPED:1:N>7 <EOR>\r\n";
+        }
+    }
+    EXPECT_TRUE(out.str() == expected) << "the output differs from the fields given";
+}
+
 }  // namespace
 }  // namespace kestrel

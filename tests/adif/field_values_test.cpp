@@ -81,6 +81,19 @@ TEST(AdifTimes, TakesHhmmAndHhmmssAndDropsTheSeconds) {
     EXPECT_FALSE(IsAdifTime("    "));
 }
 
+TEST(AdifTimes, ALogbookTimeGoesOutAsItIsWhenADIFTakesIt) {
+    struct Case {
+        const char* contact;
+        bool adif;
+    } cases[] = {
+        {"0000", true},  {"2359", true},  {"0930", true},   {"2400", false},
+        {"1260", false}, {"930 ", false}, {" 930", false},  {"12:3", false},
+        {"ab12", false}, {"123", false},  {"12345", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsAdifTime(c.contact), c.adif) << c.contact;
+}
+
 TEST(AdifFrequency, FitsTheFieldAsTheFormStoresIt) {
     struct Case {
         const char* mhz;
@@ -115,6 +128,20 @@ TEST(AdifFrequency, ReadsDecimalNumbersOnly) {
     EXPECT_EQ(ReadDecimal("100")->Value(), 100);
     for (const char* text : {"", " ", ".", "-14.0", "+14", "14.0.1", "14 074", "1e6", "abc"})
         EXPECT_FALSE(ReadDecimal(text)) << text;
+}
+
+TEST(AdifFrequency, PiecesOfTheTextGiveTheSameNumber) {
+    for (const char* text : {"  14.074", "14,074", ".136", ",5", "14.", "0", "000", "00.50", "007",
+                             "1296.100", " 5 ", "", ".", "14.0.1", "1 2", "-1", "14,0,"}) {
+        const std::optional<Decimal> number = ReadDecimal(text);
+        const std::optional<DecimalPieces> pieces = ReadDecimalPieces(text);
+        ASSERT_EQ(pieces.has_value(), number.has_value()) << text;
+        if (!number) continue;
+        std::string room;
+        EXPECT_EQ(DecimalText(*pieces, room), number->Text()) << text;
+        EXPECT_EQ(pieces->whole, number->whole) << text;
+        EXPECT_EQ(pieces->fraction, number->fraction) << text;
+    }
 }
 
 TEST(AdifBands, FindsTheBandOfAFrequencyAndTheFrequencyOfABand) {

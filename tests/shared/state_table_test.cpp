@@ -13,6 +13,10 @@ TEST(StateTable, FindsCodesFromTheTopAndEndsAtTheEndRow) {
     EXPECT_TRUE(IsEndRow(FindStateRow("ZZ")));
     EXPECT_TRUE(IsEndRow(FindStateRow("al"))) << "codes compare exactly";
     EXPECT_FALSE(IsEndRow(FindStateRow("WY")));
+    for (const char* code : {"", "A", "ALA", " A", "A ", "\x80L", "A\x7f", "\tA"})
+        EXPECT_TRUE(IsEndRow(FindStateRow(code))) << code;
+    for (int row = 0; row < kStateRows; ++row)
+        EXPECT_EQ(FindStateRow(StateTable()[row].code), row) << StateTable()[row].code;
 }
 
 }  // namespace
