@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "adif/contact_frequency.hpp"
 #include "adif/dates_times.hpp"
 #include "adif/decimal.hpp"
 #include "adif/modes.hpp"
@@ -83,8 +84,7 @@ std::string_view ContactGivesBack::Text(FieldSpan span) const {
 
 double ContactGivesBack::Frequency() {
     if (!frequency_) {
-        const std::optional<Decimal> mhz = ReadDecimal(Text(cr::kFrequency));
-        frequency_ = mhz ? mhz->Value() : 0;
+        frequency_ = FieldMegahertz(Text(cr::kFrequency));
     }
     return *frequency_;
 }
@@ -112,8 +112,8 @@ std::optional<bool> ContactGivesBack::Decides(AdifName name, std::string_view re
         case AdifName::kNotes:
             return false;  // the note goes out as COMMENT
         case AdifName::kQsoDate: {
-            const std::optional<std::string> date = AdifDate(Text(cr::kDate), today_);
-            return date && GivesBack(name, read, *date);
+            const std::optional<AdifDateText> date = AdifDateOf(Text(cr::kDate), today_);
+            return date && GivesBack(name, read, date->View());
         }
         case AdifName::kTimeOn:
         case AdifName::kTimeOff: {
@@ -138,7 +138,9 @@ std::optional<bool> ContactGivesBack::Decides(AdifName name, std::string_view re
         }
         case AdifName::kTxPower: {
             const std::string_view power = Text(cr::kPower);
-            if (!ReadDecimal(power) || power.find(',') != std::string_view::npos) return false;
+            if (!ReadDecimalPieces(power) || power.find(',') != std::string_view::npos) {
+                return false;
+            }
             return TextGivenBack(name, read, Trimmed(power));
         }
         case AdifName::kState: {
