@@ -26,6 +26,10 @@ std::optional<std::string> NumberText(std::string_view text) {
     return number->Text();
 }
 
+bool IsQslMark(std::string_view mark) {
+    return mark == "Y" || mark == "N";
+}
+
 bool IsPrintable(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 127; });
 }
@@ -82,6 +86,38 @@ std::string_view ContactGivesBack::Text(FieldSpan span) const {
     return contact_.substr(span.Offset(), static_cast<std::size_t>(span.length));
 }
 
+// The logbook's own form of a field, which the export writes where the standard field cannot
+// show what the record holds.
+std::optional<bool> ContactGivesBack::Own(AdifName name, std::string_view read, bool standard,
+                                          FieldSpan span) const {
+    if (standard) return false;
+    return TextGivenBack(name, read, RightTrimmed(Text(span)));
+}
+
+bool ContactGivesBack::PowerWritten() const {
+    const std::string_view power = Text(cr::kPower);
+    return ReadDecimalPieces(power) && power.find(',') == std::string_view::npos;
+}
+
+bool ContactGivesBack::StateWritten() const {
+    const std::string_view state = Text(cr::kState);
+    return state != "  " && !IsEndRow(FindStateRow(state));
+}
+
+// A county without a state of its own ("MA,Middlesex" is not one), beside a state of the table.
+bool ContactGivesBack::CountyWritten() const {
+    const std::string_view county = RightTrimmed(Text(cr::kFurtherText));
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const bool namesState =
+        county.size() > 2 && letter(county[0]) && letter(county[1]) && county[2] == ',';
+    return StateWritten() && !county.empty() && county[0] != ' ' && !namesState;
+}
+
+bool ContactGivesBack::TenTenWritten() const {
+    const std::string_view digits = RightTrimmed(Text(cr::kTenTen));
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 double ContactGivesBack::Frequency() {
     if (!frequency_) {
         frequency_ = FieldMegahertz(Text(cr::kFrequency));
@@ -115,20 +151,26 @@ std::optional<bool> ContactGivesBack::Decides(AdifName name, std::string_view re
             const std::optional<AdifDateText> date = AdifDateOf(Text(cr::kDate), today_);
             return date && GivesBack(name, read, date->View());
         }
+        case AdifName::kAppDate:
+            return Own(name, read, AdifDateOf(Text(cr::kDate), today_).has_value(), cr::kDate);
         case AdifName::kTimeOn:
         case AdifName::kTimeOff: {
             const std::string_view time =
                 Text(name == AdifName::kTimeOn ? cr::kTimeOn : cr::kTimeOff);
             return IsAdifTime(time) && GivesBack(name, read, time);
         }
+        case AdifName::kAppTimeOn:
+            return Own(name, read, IsAdifTime(Text(cr::kTimeOn)), cr::kTimeOn);
+        case AdifName::kAppTimeOff:
+            return Own(name, read, IsAdifTime(Text(cr::kTimeOff)), cr::kTimeOff);
         case AdifName::kFreq:
+            return Frequency() > 0 && SameFrequency(read, Text(cr::kFrequency));
         case AdifName::kBand: {
-            const double value = Frequency();
-            if (value <= 0) return false;
-            if (name == AdifName::kFreq) return SameFrequency(read, Text(cr::kFrequency));
-            const Band* band = BandOf(value);
+            const Band* band = Frequency() > 0 ? BandOf(Frequency()) : nullptr;
             return band != nullptr && GivesBack(name, read, band->name);
         }
+        case AdifName::kAppFrequency:
+            return Own(name, read, Frequency() > 0, cr::kFrequency);
         case AdifName::kMode:
         case AdifName::kSubmode: {
             const ModeRow* row = FindModeCode(Text(cr::kMode));
@@ -136,23 +178,41 @@ std::optional<bool> ContactGivesBack::Decides(AdifName name, std::string_view re
             const std::string_view written = name == AdifName::kMode ? row->mode : row->submode;
             return !written.empty() && GivesBack(name, read, written);
         }
-        case AdifName::kTxPower: {
-            const std::string_view power = Text(cr::kPower);
-            if (!ReadDecimalPieces(power) || power.find(',') != std::string_view::npos) {
-                return false;
-            }
-            return TextGivenBack(name, read, Trimmed(power));
+        case AdifName::kAppMode:
+            return Own(name, read, FindModeCode(Text(cr::kMode)) != nullptr, cr::kMode);
+        case AdifName::kTxPower:
+            return PowerWritten() && TextGivenBack(name, read, Trimmed(Text(cr::kPower)));
+        case AdifName::kAppPower:
+            return Own(name, read, PowerWritten(), cr::kPower);
+        case AdifName::kState:
+            return StateWritten() && GivesBack(name, read, Text(cr::kState));
+        case AdifName::kAppState:
+            return Own(name, read, StateWritten(), cr::kState);
+        case AdifName::kCounty: {
+            if (!CountyWritten()) return false;
+            std::string written(Text(cr::kState));
+            written += ',';
+            written += RightTrimmed(Text(cr::kFurtherText));
+            return TextGivenBack(name, read, written);
         }
-        case AdifName::kState: {
-            const std::string_view state = Text(cr::kState);
-            return state != "  " && !IsEndRow(FindStateRow(state)) && GivesBack(name, read, state);
-        }
+        case AdifName::kAppCounty:
+            return Own(name, read, CountyWritten(), cr::kFurtherText);
         case AdifName::kQslSent:
         case AdifName::kQslReceived: {
             const std::string_view mark =
                 Text(name == AdifName::kQslSent ? cr::kQslSent : cr::kQslReceived);
-            return (mark == "Y" || mark == "N") && GivesBack(name, read, mark);
+            return IsQslMark(mark) && GivesBack(name, read, mark);
         }
+        case AdifName::kAppQslSent:
+            return Own(name, read, IsQslMark(Text(cr::kQslSent)), cr::kQslSent);
+        case AdifName::kAppQslReceived:
+            return Own(name, read, IsQslMark(Text(cr::kQslReceived)), cr::kQslReceived);
+        case AdifName::kTenTen:
+            return TenTenWritten() && TextGivenBack(name, read, RightTrimmed(Text(cr::kTenTen)));
+        case AdifName::kAppTenTen:
+            return Own(name, read, TenTenWritten(), cr::kTenTen);
+        case AdifName::kAppAward:
+            return Own(name, read, false, cr::kAwardNumber);
         default:
             return std::nullopt;
     }
