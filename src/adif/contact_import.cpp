@@ -89,7 +89,7 @@ public:
                 notes_.leftOut.push_back(UpperCase(field.name));
             }
         }
-        if (!TakeCall() || !TakeDate() || !TakeTimes()) return {{}, std::move(notes_)};
+        if (!TakeCall() || !TakeDate() || !TakeTimes()) return {{}, std::move(notes_), slots_};
         TakeFrequency();
         TakeMode();
         TakePower();
@@ -104,7 +104,7 @@ public:
         TakeText(cr::kAwardNumber, AdifName::kAppAward);
         TakeNote();
         TakeQslMarks();
-        return {std::move(contact_), std::move(notes_)};
+        return {std::move(contact_), std::move(notes_), slots_};
     }
 
 private:
