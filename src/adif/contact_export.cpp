@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -81,7 +82,7 @@ public:
         Emit(AdifName::kComment, RightTrimmed(Text(cr::kNote)));
         Own(AdifName::kAppAward, Text(cr::kAwardNumber));
         for (std::size_t i = 0; i < owned_; ++i)
-            Emit(own_[i].first, own_[i].second);
+            Emit(own_[i].name, contact_.substr(own_[i].at, own_[i].length));
         return std::move(notes_);
     }
 
@@ -110,7 +111,10 @@ private:
     // The logbook's own text of a field, written after the standard fields.
     void Own(AdifName name, std::string_view text) {
         text = RightTrimmed(text);
-        if (!text.empty()) own_.at(owned_++) = {name, text};
+        if (!text.empty()) {
+            own_.at(owned_++) = {name, static_cast<std::uint8_t>(text.data() - contact_.data()),
+                                 static_cast<std::uint8_t>(text.size())};
+        }
     }
 
     // Whether the date is one ADIF takes.
@@ -206,8 +210,14 @@ private:
     const ExportSettings& settings_;
     AdifFieldSink& sink_;
     RecordNotes notes_;
-    // The logbook's own fields, pieces of the contact, at most one of each kind.
-    std::array<std::pair<AdifName, std::string_view>, 12> own_;
+    // The logbook's own fields as places in the contact, at most one of each kind; only the
+    // first owned_ are set (nothing is zeroed for each contact).
+    struct OwnField {
+        AdifName name;
+        std::uint8_t at;
+        std::uint8_t length;
+    };
+    std::array<OwnField, 12> own_;
     std::size_t owned_ = 0;
     std::string room_;  // a frequency's text when it is not a piece of the field
 };
