@@ -34,6 +34,26 @@ std::string Shown(std::string_view what, std::string_view text) {
     return std::string(what) + (text.empty() ? " blank" : " \"" + Cp437ToUtf8(text) + "\"");
 }
 
+// Whether every character is printable ASCII (blank to tilde): eight at a time, since every
+// value of every contact is checked.
+bool IsPrintableAscii(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t at = 0;
+    for (; at + sizeof kOnes <= text.size(); at += sizeof kOnes) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, text.data() + at, sizeof eight);
+        // A byte below a blank borrows into its high bit; one of 127 or more has its high bit
+        // set or gets it by adding one (a carry out of a byte only follows a high bit set).
+        const std::uint64_t below = (eight - kOnes * ' ') & ~eight;
+        const std::uint64_t above = eight | (eight + kOnes);
+        if (((below | above) & kHighBits) != 0) return false;
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] < ' ' || text[at] >= 127) return false;
+    return true;
+}
+
 bool IsStateCode(std::string_view code) {
     return code != "  " && !IsEndRow(FindStateRow(code));
 }
@@ -95,10 +115,16 @@ private:
     // A field with a value, in ASCII.
     void Emit(AdifName name, std::string_view text) {
         if (text.empty()) return;
-        if (std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 127; })) {
+        if (IsPrintableAscii(text)) {
             sink_.Field(NameOf(name), text);
-            return;
+        } else {
+            EmitAsAscii(name, text);
         }
+    }
+
+    // A value with other characters than printable ASCII, which few contacts have: kept apart
+    // so that the common way stays short.
+    [[gnu::noinline, gnu::cold]] void EmitAsAscii(AdifName name, std::string_view text) {
         CharacterCounts counts;
         std::string ascii = AsciiText(text, counts);
         if (counts.replaced > 0) {
