@@ -2,7 +2,9 @@
 // a child process of its own (this program started again with --child), doing the work an
 // operator asks of it there, and its peak resident size is taken from the system's account of
 // the child (wait4). Held against 64 MB, an import against 128 MB; beside each, the peak of a
-// child that starts and does nothing.
+// child that starts and does nothing. kwadif is measured twice: on the plain log, and on a log
+// as WSJT-X writes it, whose every QSO brings fields the contact record has no room for, so
+// that the extension store holds an entry for each.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -32,13 +34,38 @@ constexpr double kMostImportMegabytes = 128;
 
 // --- The child ---------------------------------------------------------------------------------
 
-// Makes the logbook in folder with its index, and the ADI file of its contacts at adi: done in a
-// child, so that the parent, whose memory every child it starts is first counted with, stays
-// small.
-int MakeFolders(const fs::path& folder, const fs::path& adi) {
+// The ADI text with the fields of a WSJT-X log the contact record does not hold added to every
+// QSO: the station's grid (one of many), the operator's own grid and the operator.
+std::string WithStoreFields(const std::string& adi) {
+    std::string out;
+    out.reserve(adi.size() + adi.size() / 2);
+    constexpr std::string_view kEnd = "<EOR>";
+    std::size_t from = 0;
+    for (unsigned qso = 0;; ++qso) {
+        const std::size_t end = adi.find(kEnd, from);
+        if (end == std::string::npos) break;
+        const std::string grid = {
+            static_cast<char>('A' + qso % 18),       static_cast<char>('A' + qso / 18 % 18),
+            static_cast<char>('0' + qso / 324 % 10), static_cast<char>('0' + qso / 3240 % 10),
+            static_cast<char>('a' + qso % 24),       static_cast<char>('a' + qso / 24 % 24)};
+        out.append(adi, from, end - from);
+        out += "<GRIDSQUARE:6>" + grid + " <MY_GRIDSQUARE:6>FN31pr <OPERATOR:4>W1AW ";
+        out += kEnd;
+        from = end + kEnd.size();
+    }
+    out.append(adi, from);
+    return out;
+}
+
+// Makes the logbook in folder with its index, the ADI file of its contacts at adi, and that of
+// the same contacts as a WSJT-X log at storeAdi: done in a child, so that the parent, whose
+// memory every child it starts is first counted with, stays small.
+int MakeFolders(const fs::path& folder, const fs::path& adi, const fs::path& storeAdi) {
     const std::vector<std::string> contacts = bench::LargeContacts(bench::LargeContactCount());
     bench::WriteLogbookFiles(folder, contacts);
-    bench::WriteFileOnce(adi, bench::AdiTextOf(contacts));
+    const std::string text = bench::AdiTextOf(contacts);
+    bench::WriteFileOnce(adi, text);
+    bench::WriteFileOnce(storeAdi, WithStoreFields(text));
     const std::string fault = bench::RebuildIndex(folder, contacts.size());
     if (fault.empty()) return 0;
     std::cerr << fault << "\n";
@@ -67,7 +94,7 @@ int RunChild(int argc, char** argv) {
     try {
         const std::string kind = argv[2];
         if (kind == "idle") return 0;
-        if (kind == "make" && argc == 5) return MakeFolders(argv[3], argv[4]);
+        if (kind == "make" && argc == 6) return MakeFolders(argv[3], argv[4], argv[5]);
         if (kind == "kwadif" && argc >= 4) {
             std::string told;
             const int status = bench::RunKwadifQuietly(
@@ -108,19 +135,25 @@ ChildRun RunAsChild(std::vector<std::string> args) {
             static_cast<double>(usage.ru_maxrss) / 1024.0};  // ru_maxrss is in KB
 }
 
-// The logbook of the benchmarks with its index, an ADI file of its contacts, and a folder to
-// import into.
+// The logbook of the benchmarks with its index, an ADI file of its contacts and one of them as
+// a WSJT-X log, and the logbook that log makes, with an entry in its store for every QSO.
 struct Folders {
     Folders() {
         std::filesystem::create_directories(Logbook());
-        if (!RunAsChild({"make", Logbook().string(), Adi().string()}).ended)
+        if (!RunAsChild({"make", Logbook().string(), Adi().string(), StoreAdi().string()}).ended)
             indexFault = "the logbook's index could not be made (the child said why)";
+        std::filesystem::create_directories(StoreLogbook());
+        if (!RunAsChild({"kwadif", StoreLogbook().string(), "import", StoreAdi().string()}).ended)
+            storeFault = "the logbook of the WSJT-X log could not be made (the child said why)";
     }
     fs::path Logbook() const { return work.Path() / "logbook"; }
     fs::path Adi() const { return work.Path() / "log.adi"; }
+    fs::path StoreAdi() const { return work.Path() / "wsjtx.adi"; }
+    fs::path StoreLogbook() const { return work.Path() / "wsjtx"; }
 
     testing::TempDir work;
     std::string indexFault;
+    std::string storeFault;
 };
 
 Folders& TheFolders() {
@@ -192,24 +225,36 @@ BENCHMARK_CAPTURE(BM_ProgramPeak, kwrank0_5_2, "kwrank0, kwrank5 and kwrank2, SF
                   "kwhub", false)
     ->Iterations(1);
 
-void BM_ImportPeak(benchmark::State& state) {
+// An import of adi into an empty folder.
+void BM_ImportPeak(benchmark::State& state, const std::string& what, bool wsjtx) {
     Folders& folders = TheFolders();
     const fs::path empty = folders.work.Path() / "empty";
     fs::remove_all(empty);
     fs::create_directories(empty);
-    Hold(state, "kwadif import into an empty folder",
-         {"kwadif", empty.string(), "import", folders.Adi().string()}, kMostImportMegabytes);
+    Hold(
+        state, what,
+        {"kwadif", empty.string(), "import", (wsjtx ? folders.StoreAdi() : folders.Adi()).string()},
+        kMostImportMegabytes);
 }
-BENCHMARK(BM_ImportPeak)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ImportPeak, plain, "kwadif import into an empty folder", false)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ImportPeak, store, "kwadif import of a WSJT-X log, a store entry per QSO",
+                  true)
+    ->Iterations(1);
 
-void BM_ExportPeak(benchmark::State& state) {
+void BM_ExportPeak(benchmark::State& state, const std::string& what, bool wsjtx) {
     Folders& folders = TheFolders();
-    Hold(state, "kwadif export",
-         {"kwadif", folders.Logbook().string(), "export", "-o",
+    if (wsjtx && !folders.storeFault.empty()) {
+        state.SkipWithError(folders.storeFault.c_str());
+        return;
+    }
+    Hold(state, what,
+         {"kwadif", (wsjtx ? folders.StoreLogbook() : folders.Logbook()).string(), "export", "-o",
           (folders.work.Path() / "out.adi").string()},
          kMostMegabytes);
 }
-BENCHMARK(BM_ExportPeak)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ExportPeak, plain, "kwadif export", false)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ExportPeak, store, "kwadif export, a store entry per QSO", true)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace kestrel

@@ -86,21 +86,19 @@ std::vector<ExportOrder> ContactsInOrder(const StoredContacts& contacts,
 // What the contacts carry beside their records: the store's fields by record number, and the
 // owner's call for STATION_CALLSIGN.
 struct Extensions {
-    std::map<std::uint64_t, std::vector<StoredField>> fields;
+    StoreEntries fields;
     std::string stationCall;
 };
 
-const std::vector<StoredField>& KeptFields(const Extensions& extensions, std::size_t index) {
-    static const std::vector<StoredField> none;
-    auto it = extensions.fields.find(index + 2);  // record 1 is the default record
-    return it == extensions.fields.end() ? none : it->second;
+std::vector<StoredField> KeptFields(const Extensions& extensions, std::size_t index) {
+    return extensions.fields.Fields(index + 2);  // record 1 is the default record
 }
 
 // The user field definitions the contacts to be written use, the first of each name.
 std::vector<StoredField> UserDefinitions(const std::vector<ExportOrder>& order,
                                          const Extensions& extensions) {
     std::vector<StoredField> definitions;
-    if (extensions.fields.empty()) return definitions;
+    if (extensions.fields.Empty()) return definitions;
     std::set<std::string> names;
     for (const ExportOrder& contact : order)
         for (const StoredField& field : KeptFields(extensions, contact.Index()))
@@ -169,7 +167,7 @@ std::size_t WriteContacts(const StoredContacts& contacts, const Extensions& exte
 // without its fields), and the owner's call of its set-up when it has one.
 Extensions ExtensionsOf(LogbookCopy& copy) {
     Extensions extensions;
-    extensions.fields = std::move(copy.store.fields);
+    extensions.fields = std::move(copy.store.entries);
     if (copy.setup) {
         extensions.stationCall =
             std::string(Trimmed(FieldText(*copy.setup, setup_record::kOwnerCall)));

@@ -182,7 +182,7 @@ private:
         summary.Add(imported.notes);
         ++newCount_;
         if (static_cast<RecordNumber>(contacts_.Size()) < MostIndexedRecords()) {
-            contacts_.Add({std::move(imported.contact), std::move(fields)});
+            contacts_.Add(imported.contact, fields);
         }
     }
 
@@ -301,13 +301,14 @@ int ImportFiles(ToolSession& session, const ImportRequest& request, ToolReport& 
         return status;
     }
     ContactSpool& contacts = run.Contacts();
-    SpooledContact contact;
-    for (std::size_t i = 0; i < wanted && contacts.Next(contact); ++i) {
-        RecordBuffer(ctx, kContactFile) = contact.contact;
+    std::string_view contact;
+    std::vector<StoredField> fields;
+    for (std::size_t i = 0; i < wanted && contacts.Next(contact, fields); ++i) {
+        RecordBuffer(ctx, kContactFile).assign(contact);
         WriteRecord(ctx, kContactFile, numbers[i]);
         // A record number used before may still have an entry in the store: it is ended.
-        if (!contact.fields.empty() || static_cast<std::size_t>(numbers[i]) <= records) {
-            HoldStoreEntry(ctx, numbers[i], contact.contact, contact.fields);
+        if (!fields.empty() || static_cast<std::size_t>(numbers[i]) <= records) {
+            HoldStoreEntry(ctx, numbers[i], contact, fields);
         }
     }
     confirmations.Hold(ctx);

@@ -12,8 +12,6 @@ namespace {
 
 namespace cr = contact_record;
 
-const std::vector<StoredField> kNoFields;
-
 // A file can hold thousands of received marks for QSOs the logbook lacks (a whole log merged in):
 // the first of each file are listed, the count tells the rest.
 constexpr int kListedUnmatched = 10;
@@ -24,14 +22,13 @@ ConfirmationImport::ConfirmationImport(Context& ctx, const StoredContacts& store
                                        const CivilDate& today, LineSink lines)
     : ctx_(ctx), stored_(stored), matcher_(stored, today), lines_(std::move(lines)) {}
 
-const std::vector<StoredField>& ConfirmationImport::FieldsOf(std::uint64_t record) {
+std::vector<StoredField> ConfirmationImport::FieldsOf(std::uint64_t record) {
     if (!store_) {
         store_ = LoadFieldStore(ctx_);
         for (const std::string& note : FieldStoreNotes(*store_))
             lines_("kwadif: " + note);
     }
-    const auto found = store_->fields.find(record);
-    return found == store_->fields.end() ? kNoFields : found->second;
+    return store_->entries.Fields(record);
 }
 
 ConfirmationImport::Outcome ConfirmationImport::Take(const AdifRecord& record,

@@ -52,7 +52,7 @@ private:
         std::string contact;
         std::vector<StoredField> fields;
     };
-    const std::vector<StoredField>& FieldsOf(std::uint64_t record);
+    std::vector<StoredField> FieldsOf(std::uint64_t record);
 
     Context& ctx_;
     const StoredContacts& stored_;

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "adif/contact_frequency.hpp"
 #include "adif/dates_times.hpp"
-#include "adif/decimal.hpp"
 #include "adif/modes.hpp"
 #include "adif/plain_text.hpp"
 #include "shared/amateur_bands.hpp"
@@ -71,8 +71,7 @@ std::optional<ConfirmationMatcher::Marks> ConfirmationMatcher::MarksOf(std::stri
     if (!date || !IsAdifTime(time)) return std::nullopt;
     const std::optional<CivilDate> day = ReadAdifDate(*date);
     if (!day) return std::nullopt;
-    const std::optional<Decimal> mhz = ReadDecimal(Text(contact, cr::kFrequency));
-    const Band* band = mhz ? BandOf(mhz->Value()) : nullptr;
+    const Band* band = FieldBand(Text(contact, cr::kFrequency));
     const int group = GroupOfCode(Text(contact, cr::kMode));
     std::string call = UpperCase(Trimmed(Text(contact, cr::kStation)));
     if (!band || group == kNoGroup || call.empty()) return std::nullopt;

@@ -37,6 +37,9 @@ std::string QuotedLogbook(std::string_view text) {
     return "\"" + shown + (text.size() > 40 ? "...\"" : "\"");
 }
 
+// The decimals of the frequency field: a FREQ of no more keeps its value, and so its band.
+constexpr std::size_t kKhzDecimals = 3;
+
 bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
@@ -86,7 +89,7 @@ public:
                 notes_.leftOut.push_back(UpperCase(field.name));
             }
         }
-        if (!TakeCall() || !TakeDate() || !TakeTimes()) return {{}, std::move(notes_)};
+        if (!TakeCall() || !TakeDate() || !TakeTimes()) return {{}, std::move(notes_), slots_};
         TakeFrequency();
         TakeMode();
         TakePower();
@@ -101,7 +104,7 @@ public:
         TakeText(cr::kAwardNumber, AdifName::kAppAward);
         TakeNote();
         TakeQslMarks();
-        return {std::move(contact_), std::move(notes_)};
+        return {std::move(contact_), std::move(notes_), slots_};
     }
 
 private:
@@ -276,7 +279,8 @@ private:
         const std::string kept(Trimmed(field->text));
         if (field->lost) {
             notes_.Change(freq.name, mhz->Text() + " MHz kept as " + kept);
-        } else if (BandOf(ReadDecimal(kept)->Value()) != exact) {
+        } else if (mhz->fraction.size() > kKhzDecimals &&
+                   BandOf(ReadDecimal(kept)->Value()) != exact) {
             notes_.Change(freq.name,
                           mhz->Text() + " MHz rounded to " + kept + ", which lies in another band");
         }

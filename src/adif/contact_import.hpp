@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "adif/adif_record.hpp"
+#include "adif/field_names.hpp"
 #include "adif/transfer_notes.hpp"
 #include "platform/clock.hpp"
 
@@ -67,6 +69,9 @@ struct ImportSettings {
 struct ImportedContact {
     std::string contact;  // 255 characters; empty when the record is refused
     RecordNotes notes;
+    // For each field the logbook maps, the field of the record that gave it (the first with a
+    // value), nullptr for none: pointers into the record imported.
+    std::array<const AdifField*, kAdifNameCount> fields{};
 };
 
 ImportedContact ImportContact(const AdifRecord& record, const ImportSettings& settings);

@@ -24,23 +24,23 @@ std::size_t GetLength(std::string_view bytes) {
 
 }  // namespace
 
-void ContactSpool::Add(const SpooledContact& contact) {
+void ContactSpool::Add(std::string_view contact, const std::vector<StoredField>& fields) {
     // Each contact as the lengths of its record and of its fields, then both; a contact without
     // fields takes no bytes for them. A contact starts a new block where the last has no room.
-    const std::string fields = contact.fields.empty() ? "" : EncodeStoredFields(contact.fields);
-    const std::size_t bytes = 2 * kLengthBytes + contact.contact.size() + fields.size();
+    const std::string encoded = fields.empty() ? "" : EncodeStoredFields(fields);
+    const std::size_t bytes = 2 * kLengthBytes + contact.size() + encoded.size();
     if (blocks_.empty() || blocks_.back().size() + bytes > blocks_.back().capacity()) {
         blocks_.emplace_back().reserve(std::max(kBlockBytes, bytes));
     }
     std::string& block = blocks_.back();
-    PutLength(block, contact.contact.size());
-    PutLength(block, fields.size());
-    block += contact.contact;
-    block += fields;
+    PutLength(block, contact.size());
+    PutLength(block, encoded.size());
+    block += contact;
+    block += encoded;
     ++count_;
 }
 
-bool ContactSpool::Next(SpooledContact& contact) {
+bool ContactSpool::Next(std::string_view& contact, std::vector<StoredField>& fields) {
     if (block_ < blocks_.size() && at_ >= blocks_[block_].size()) {
         std::string().swap(blocks_[block_]);
         ++block_;
@@ -51,14 +51,14 @@ bool ContactSpool::Next(SpooledContact& contact) {
     const std::size_t contactLength = GetLength(bytes.substr(at_));
     const std::size_t fieldsLength = GetLength(bytes.substr(at_ + kLengthBytes));
     at_ += 2 * kLengthBytes;
-    contact.contact.assign(bytes.substr(at_, contactLength));
+    contact = bytes.substr(at_, contactLength);
     at_ += contactLength;
-    contact.fields.clear();
+    fields.clear();
     if (fieldsLength > 0) {
-        std::optional<std::vector<StoredField>> fields =
+        std::optional<std::vector<StoredField>> decoded =
             DecodeStoredFields(bytes.substr(at_, fieldsLength));
-        if (!fields) throw std::logic_error("the spooled fields do not read back");
-        contact.fields = std::move(*fields);
+        if (!decoded) throw std::logic_error("the spooled fields do not read back");
+        fields = std::move(*decoded);
     }
     at_ += fieldsLength;
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shared/field_store.hpp"
@@ -13,19 +14,16 @@
 // held twice while they pass into the logbook.
 namespace kestrel {
 
-struct SpooledContact {
-    std::string contact;  // 255 bytes
-    std::vector<StoredField> fields;
-};
-
 class ContactSpool {
 public:
-    void Add(const SpooledContact& contact);
+    // A contact record (255 bytes) and the fields the store is to keep of it.
+    void Add(std::string_view contact, const std::vector<StoredField>& fields);
     std::size_t Size() const { return count_; }
 
-    // The contacts in the order they came, each once: false after the last. The memory of
-    // those read is given back on the way.
-    bool Next(SpooledContact& contact);
+    // The contacts in the order they came, each once: false after the last. The contact is
+    // the spool's own bytes, valid until the next call; the memory of those read is given
+    // back on the way.
+    bool Next(std::string_view& contact, std::vector<StoredField>& fields);
 
 private:
     std::vector<std::string> blocks_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "adif/contact_import.hpp"
@@ -139,9 +140,24 @@ std::vector<StoredField> BeyondRecord::Keep(const AdifRecord& record, ImportedCo
     std::vector<StoredField> kept;
     std::vector<const StoredField*> definitions;
     std::array<bool, kAdifNameCount> met{};
-    for (const AdifField& field : record.fields) {
+    // The names of the fields that gave the contact its values are known; the others (fields
+    // the logbook has no place for, or named twice) are looked up.
+    constexpr int kLookedUp = -1;
+    names_.assign(record.fields.size(), kLookedUp);
+    const AdifField* first = record.fields.data();
+    for (int i = 0; i < kAdifNameCount; ++i) {
+        const AdifField* given = imported.fields[static_cast<std::size_t>(i)];
+        const std::less<const AdifField*> before;
+        if (given != nullptr && !before(given, first) &&
+            before(given, first + record.fields.size()))
+            names_[static_cast<std::size_t>(given - first)] = i;
+    }
+    for (std::size_t i = 0; i < record.fields.size(); ++i) {
+        const AdifField& field = record.fields[i];
         if (IsBlank(field.value)) continue;
-        const std::optional<AdifName> name = FindAdifName(field.name);
+        const std::optional<AdifName> name = names_[i] == kLookedUp
+                                                 ? FindAdifName(field.name)
+                                                 : std::optional(static_cast<AdifName>(names_[i]));
         if (name && !met[static_cast<std::size_t>(*name)]) {
             const auto at = static_cast<std::size_t>(*name);
             met[at] = true;

@@ -42,7 +42,7 @@ std::string DefinedFieldName(const StoredField& definition);
 // right). A value the export gives in another form of the same meaning (20240105 for 2024-01-05,
 // FT8 for ft8, 14.074 for 14.0740) is given back. Fields of blanks only count as none. The
 // import's changes of the values kept whole are marked kept. One serves many records, its room
-// kept from one to the next.
+// kept from one to the next. imported is the import of this very record.
 class BeyondRecord {
 public:
     std::vector<StoredField> Keep(const AdifRecord& record, ImportedContact& imported,
@@ -53,6 +53,7 @@ private:
     class Written;
     std::array<std::string, kAdifNameCount> written_;  // what the export gives, by field
     std::array<bool, kAdifNameCount> has_{};
+    std::vector<int> names_;  // of the record's fields by place, as the import found them
 };
 
 // The ADIF fields of a contact with the fields its store entry keeps (none: kept empty), to the

@@ -1,7 +1,6 @@
 #include "adif/field_names.hpp"
 
 #include <array>
-#include <cstdint>
 
 #include "adif/plain_text.hpp"
 
@@ -46,16 +45,18 @@ constexpr std::array<std::string_view, kAdifNameCount> kNames = {
     "APP_KESTREL_AWARD",
 };
 
-// The names by a hash of their bytes in upper case, in a table of open addressing four times
-// their number.
+// The names by a hash of their length and three of their bytes in upper case, in a table of
+// open addressing four times their number: a name of a file is hashed with a few operations.
 constexpr std::size_t kSlots = 256;
 static_assert(kSlots >= 4 * kAdifNameCount);
 
 constexpr std::size_t Hash(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : name)
-        hash = (hash ^ static_cast<unsigned char>(UpperLetter(c))) * 16777619u;
-    return hash % kSlots;
+    if (name.empty()) return 0;
+    auto byte = [name](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(UpperLetter(name[at])));
+    };
+    return (name.size() * 97 + byte(0) * 31 + byte(name.size() / 2) * 7 + byte(name.size() - 1)) %
+           kSlots;
 }
 
 constexpr std::array<int, kSlots> kTable = [] {

@@ -27,6 +27,13 @@ public:
 
 private:
     std::string_view Text(FieldSpan span) const;
+    std::optional<bool> Own(AdifName name, std::string_view read, bool standard,
+                            FieldSpan span) const;
+    // Whether the export writes the standard field from what the record holds.
+    bool PowerWritten() const;
+    bool StateWritten() const;
+    bool CountyWritten() const;
+    bool TenTenWritten() const;
     double Frequency();  // in MHz, 0 for none
 
     std::string_view contact_;

@@ -21,7 +21,7 @@ constexpr std::size_t kLength = contact_record::kLength;
 
 // The copy of a folder's files read between two changes of the run that has them open.
 LogbookCopy CopyOfFiles(const fs::path& folder, const std::string& contactFile,
-                        const std::string& contactBytes, const std::optional<std::string>& store,
+                        const std::string& contactBytes, std::optional<std::string> store,
                         const std::optional<std::string>& setup) {
     const std::size_t records = contactBytes.size() / kLength;
     if (records == 0) {
@@ -34,17 +34,17 @@ LogbookCopy CopyOfFiles(const fs::path& folder, const std::string& contactFile,
     if (setup && setup->size() >= setup_record::kLength)
         copy.setup = WithSoundNumbers(setup->substr(0, setup_record::kLength));
     if (!store || store->empty()) return copy;
-    StoreContents contents = DecodeFieldStore(*store);
-    if (contents.damage) {
+    StoreScan scan = ScanFieldStore(StoreBytes(std::move(*store)));
+    if (scan.damage) {
         // Set aside by the run when it meets it, not by a reader beside it.
-        copy.store.damage = std::move(contents.damage);
+        copy.store.damage = std::move(scan.damage);
         return copy;
     }
-    copy.store = TieStoreEntries(std::move(contents),
-                                 [&](std::uint64_t number) -> std::optional<std::string> {
-                                     if (number < 1 || number > records) return std::nullopt;
-                                     return contactBytes.substr((number - 1) * kLength, kLength);
-                                 });
+    copy.store = TieStoreEntries(
+        std::move(scan.entries), [&](std::uint64_t number) -> std::optional<std::string_view> {
+            if (number < 1 || number > records) return std::nullopt;
+            return std::string_view(contactBytes).substr((number - 1) * kLength, kLength);
+        });
     return copy;
 }
 
@@ -65,7 +65,8 @@ LogbookCopy CopyBesideARun(ToolSession& session, const RunStopped& inUse) {
         }
         if (read.outcome == FolderRead::Outcome::kRead) {
             if (!read.bytes[0]) break;
-            return CopyOfFiles(folder, contactFile, *read.bytes[0], read.bytes[1], read.bytes[2]);
+            return CopyOfFiles(folder, contactFile, *read.bytes[0], std::move(read.bytes[1]),
+                               read.bytes[2]);
         }
         if (attempt == kCopyTries) {
             throw RunStopped(
@@ -89,7 +90,18 @@ LogbookCopy ReadLogbookCopy(ToolSession& session, ToolReport& report) {
         Context& ctx = session.Ctx();
         const std::size_t records = OpenLogbook(session, report);
         copy.contacts = ReadStoredContacts(ctx, records);
-        copy.store = LoadFieldStore(ctx);
+        // The store is tied to the contacts as read; record 1, the default record, is not
+        // among them.
+        std::string first;
+        copy.store =
+            LoadFieldStore(ctx, [&](std::uint64_t number) -> std::optional<std::string_view> {
+                if (number >= 2 && number - 2 < copy.contacts.Size())
+                    return copy.contacts.Record(static_cast<std::size_t>(number - 2))
+                        .substr(0, kLength);
+                if (number != 1 || records == 0) return std::nullopt;
+                ReadRecords(ctx, kContactFile, 1, 1, first);
+                return first;
+            });
         const std::string setupName = ctx.st.dataPath + std::string(DataFileOf(kSetupFile)->name);
         std::error_code error;
         if (fs::is_regular_file(ctx.platform.drives.DataFile(setupName), error)) {

@@ -41,10 +41,4 @@ std::string UpperCase(std::string_view text) {
     return upper;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return UpperLetter(x) == UpperLetter(y);
-           });
-}
-
 }  // namespace kestrel

@@ -17,6 +17,11 @@ constexpr char UpperLetter(char c) {
 }
 std::string UpperCase(std::string_view text);
 // Whether the texts are the same but for the case of ASCII letters, as field names compare.
-bool SameName(std::string_view a, std::string_view b);
+constexpr bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperLetter(a[i]) != UpperLetter(b[i])) return false;
+    return true;
+}
 
 }  // namespace kestrel

@@ -1,9 +1,8 @@
 #include "adif/qso_identity.hpp"
 
+#include "adif/contact_frequency.hpp"
 #include "adif/dates_times.hpp"
-#include "adif/decimal.hpp"
 #include "adif/plain_text.hpp"
-#include "shared/amateur_bands.hpp"
 #include "shared/record_layout.hpp"
 
 namespace kestrel {
@@ -17,8 +16,7 @@ std::string_view Text(std::string_view contact, FieldSpan span) {
 }
 
 std::string_view BandName(std::string_view frequencyField) {
-    std::optional<Decimal> mhz = ReadDecimal(frequencyField);
-    const Band* band = mhz ? BandOf(mhz->Value()) : nullptr;
+    const Band* band = FieldBand(frequencyField);
     return band ? band->name : std::string_view();
 }
 
@@ -27,7 +25,7 @@ std::string_view BandName(std::string_view frequencyField) {
 void QsoIdentity(std::string_view contact, const CivilDate& today, std::string& identity) {
     const std::string_view date = Text(contact, cr::kDate);
     const std::string_view time = Text(contact, cr::kTimeOn);
-    if (!AdifDate(date, today) || !IsAdifTime(time)) {
+    if (!AdifDateOf(date, today) || !IsAdifTime(time)) {
         identity.assign(contact.substr(0, cr::kQslMarks.Offset()));
         identity.append(contact.substr(cr::kQslMarks.Offset() +
                                        static_cast<std::size_t>(cr::kQslMarks.length)));

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace kestrel {
 
@@ -11,6 +12,8 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 1 << 20;
 constexpr std::size_t kLeastSlots = 16;
+constexpr std::size_t kPageBits = 15;
+constexpr std::size_t kPageSlots = std::size_t{1} << kPageBits;
 
 std::uint32_t HashOf(std::string_view text) {
     const std::size_t hash = std::hash<std::string_view>{}(text);
@@ -21,13 +24,17 @@ std::uint32_t HashOf(std::string_view text) {
 
 void TextSet::Reserve(std::size_t count) {
     const std::size_t wanted = std::bit_ceil(std::max(kLeastSlots, count + count / 3 + 1));
-    if (wanted > slots_.size()) Grow(wanted);
+    if (wanted > slots_) Grow(wanted);
+}
+
+TextSet::Slot& TextSet::At(std::size_t slot) const {
+    return pages_[slot >> kPageBits][slot & (kPageSlots - 1)];
 }
 
 std::size_t TextSet::Find(std::string_view text, std::uint32_t hash) const {
-    const std::size_t mask = slots_.size() - 1;
+    const std::size_t mask = slots_ - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = slots_[at];
+        const Slot& slot = At(at);
         if (slot.text == nullptr) return at;
         if (slot.hash == hash && slot.length == text.size() &&
             std::memcmp(slot.text, text.data(), text.size()) == 0) {
@@ -37,13 +44,13 @@ std::size_t TextSet::Find(std::string_view text, std::uint32_t hash) const {
 }
 
 bool TextSet::Contains(std::string_view text) const {
-    return !slots_.empty() && slots_[Find(text, HashOf(text))].text != nullptr;
+    return slots_ > 0 && At(Find(text, HashOf(text))).text != nullptr;
 }
 
 bool TextSet::Insert(std::string_view text) {
-    if (4 * (size_ + 1) > 3 * slots_.size()) Grow(std::max(kLeastSlots, 2 * slots_.size()));
+    if (4 * (size_ + 1) > 3 * slots_) Grow(std::max(kLeastSlots, 2 * slots_));
     const std::uint32_t hash = HashOf(text);
-    Slot& slot = slots_[Find(text, hash)];
+    Slot& slot = At(Find(text, hash));
     if (slot.text != nullptr) return false;
     slot = {Keep(text), hash, static_cast<std::uint32_t>(text.size())};
     ++size_;
@@ -63,21 +70,26 @@ const char* TextSet::Keep(std::string_view text) {
 }
 
 void TextSet::Grow(std::size_t slots) {
-    std::vector<Slot> old(slots);
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
+    std::vector<std::unique_ptr<Slot[]>> old(std::max<std::size_t>(1, slots / kPageSlots));
+    for (std::unique_ptr<Slot[]>& page : old)
+        page = std::make_unique<Slot[]>(std::min(slots, kPageSlots));
+    old.swap(pages_);
+    const std::size_t oldSlots = std::exchange(slots_, slots);
+    const std::size_t mask = slots_ - 1;
+    for (std::size_t i = 0; i < oldSlots; ++i) {
+        const Slot& slot = old[i >> kPageBits][i & (kPageSlots - 1)];
         if (slot.text == nullptr) continue;
         std::size_t at = slot.hash & mask;
-        while (slots_[at].text != nullptr)
+        while (At(at).text != nullptr)
             at = (at + 1) & mask;
-        slots_[at] = slot;
+        At(at) = slot;
     }
 }
 
 void TextSet::Release() {
-    std::vector<Slot>().swap(slots_);
+    std::vector<std::unique_ptr<Slot[]>>().swap(pages_);
     std::vector<std::unique_ptr<char[]>>().swap(blocks_);
+    slots_ = 0;
     size_ = 0;
     blockUsed_ = 0;
     blockSize_ = 0;

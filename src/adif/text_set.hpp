@@ -8,7 +8,7 @@
 
 // A set of byte strings for the checks of an import over many QSOs: the strings packed one after
 // another in large blocks, found through a flat table of open addressing that holds each one's
-// hash, place and length. A string costs its bytes and about 24 more, and a look-up touches
+// hash, place and length. A string costs its bytes and about 32 more, and a look-up touches
 // the table once and the bytes of a string only where the hashes agree.
 namespace kestrel {
 
@@ -30,11 +30,15 @@ private:
         std::uint32_t length = 0;
     };
 
+    Slot& At(std::size_t slot) const;
     std::size_t Find(std::string_view text, std::uint32_t hash) const;
     const char* Keep(std::string_view text);
     void Grow(std::size_t slots);
 
-    std::vector<Slot> slots_;  // a power of two of them, at most 3/4 used
+    // The table in pages of at most half a megabyte, so that giving it back leaves the heap's
+    // handling of large blocks as it was; a power of two of slots, at most 3/4 used.
+    std::vector<std::unique_ptr<Slot[]>> pages_;
+    std::size_t slots_ = 0;
     std::size_t size_ = 0;
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockUsed_ = 0;  // of the last block

@@ -93,9 +93,9 @@ bool TellDamagedStore(Context& ctx) {
                      "It is left as it is.", [&] { Print(ctx, "The contacts are untouched"); });
         return true;
     }
-    if (!read.contents.damage) return false;
+    if (!read.scan.damage) return false;
     MetEntry met;
-    met.damage = read.contents.damage;
+    met.damage = read.scan.damage;
     met.setAsideAs = read.setAsideAs;
     TellStoreNote(ctx, met, 0);
     return true;

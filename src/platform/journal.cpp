@@ -62,6 +62,12 @@ void PutNumber(std::string& out, std::uint64_t value, int width) {
     }
 }
 
+// value over the width bytes of out at at.
+void SetNumber(std::string& out, std::size_t at, std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
 // A name the journal may restore: one file of its own folder, never the journal itself.
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name.size() <= kMaxNameLength && name != "." && name != kJournalName &&
@@ -500,14 +506,33 @@ void JournaledFile::Change(std::uint64_t offset, std::string_view oldBytes,
     if (newBytes.empty() || offset < last || oldBytes.size() != inside) {
         throw std::invalid_argument("a change of " + name_ + " that does not fit");
     }
-    if (stretches_.empty() || offset != last) stretches_.push_back({offset, 0, {}});
+    if (stretches_.empty() || offset != last) stretches_.push_back({offset, 0, {}, {}});
     Stretch& stretch = stretches_.back();
-    for (std::uint64_t at = offset; at < end;) {
-        const std::uint64_t to = PieceEnd(at, end, recordLength_, oldLength_);
+    // Each piece's checksum is put down as its bytes come, so that a piece the last change ended
+    // inside goes on with this one's: the journal is the same however the changes are cut.
+    auto take = [&](std::uint64_t at, std::uint64_t to, std::uint64_t hash) {
         const auto from = static_cast<std::size_t>(at - offset);
         const auto length = static_cast<std::size_t>(to - at);
-        PutNumber(stretch.pieces, JournalChecksum(newBytes.substr(from, length)), 8);
         if (at < oldLength_) stretch.pieces.append(oldBytes.substr(from, length));
+        return Fnv1a(newBytes.substr(from, length), hash);
+    };
+    std::uint64_t at = offset;
+    if (stretch.open) {
+        OpenPiece& piece = *stretch.open;
+        const std::uint64_t to = std::min(end, piece.end);
+        piece.checksum = take(at, to, piece.checksum);
+        SetNumber(stretch.pieces, piece.at, piece.checksum, 8);
+        if (to == piece.end) stretch.open.reset();
+        at = to;
+    }
+    for (; at < end;) {
+        const std::uint64_t whole = PieceEnd(at, UINT64_MAX, recordLength_, oldLength_);
+        const std::uint64_t to = std::min(end, whole);
+        const std::size_t checksumAt = stretch.pieces.size();
+        PutNumber(stretch.pieces, 0, 8);
+        const std::uint64_t checksum = take(at, to, kFnvOffset);
+        SetNumber(stretch.pieces, checksumAt, checksum, 8);
+        if (to < whole) stretch.open = OpenPiece{checksumAt, whole, checksum};
         at = to;
     }
     stretch.length += newBytes.size();

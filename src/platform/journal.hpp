@@ -66,8 +66,8 @@ public:
 
     // The operation writes newBytes at offset over oldBytes, the part of what the file holds
     // there that lies inside the old length. Changes come in the order of their offsets and do
-    // not overlap; one that follows on from the last is part of its stretch. Bytes that do not
-    // fit raise std::invalid_argument.
+    // not overlap; one that follows on from the last is part of its stretch, and the journal is
+    // the same as had the two come as one. Bytes that do not fit raise std::invalid_argument.
     void Change(std::uint64_t offset, std::string_view oldBytes, std::string_view newBytes);
 
     const std::string& Name() const { return name_; }
@@ -78,10 +78,18 @@ public:
 private:
     friend std::string EncodeJournal(const std::vector<JournaledFile>& files);
 
+    // A piece the last change of a stretch ended inside: where its checksum lies in the
+    // stretch's pieces, the offset where the piece ends, and its checksum so far.
+    struct OpenPiece {
+        std::size_t at = 0;
+        std::uint64_t end = 0;
+        std::uint64_t checksum = 0;
+    };
     struct Stretch {
         std::uint64_t offset = 0;
         std::uint64_t length = 0;
         std::string pieces;  // as the journal holds them
+        std::optional<OpenPiece> open;
     };
 
     std::string name_;

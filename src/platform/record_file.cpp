@@ -95,13 +95,14 @@ void RecordFile::WriteRecords(std::uint64_t first, std::string_view bytes) {
     if (refusal_ != 0) throw FileError(path_, "cannot write", refusal_);
     if (fd_ < 0) throw FileError(path_, "cannot write to the closed file", 0);
     if (first < 1) throw FileError(path_, "cannot write record 0 of", 0);
-    if (recordLength_ == 0 || bytes.size() % recordLength_ != 0) {
+    const std::uint64_t offset = (first - 1) * recordLength_;
+    if (recordLength_ == 0 ||
+        (bytes.size() % recordLength_ != 0 && offset + bytes.size() < length_)) {
         throw FileError(path_, "cannot write part of a record to", 0);
     }
-    std::uint64_t offset = (first - 1) * recordLength_;
     WriteAt(fd_, offset, bytes, path_);
     if (offset + bytes.size() > length_) length_ = offset + bytes.size();
-    const std::uint64_t records = bytes.size() / recordLength_;
+    const std::uint64_t records = (bytes.size() + recordLength_ - 1) / recordLength_;
     unsynced_ += records;
     FileCounters().unsyncedWrites += records;
 }

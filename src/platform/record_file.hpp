@@ -42,8 +42,8 @@ public:
     void ReadRecords(std::uint64_t first, std::size_t count, std::string& buffer) const;
     // Stores the first record length bytes of buffer (NUL-padded when shorter) as record r.
     void Write(std::uint64_t record, std::string_view buffer);
-    // Stores whole records, bytes.size() a multiple of the record length, as records first,
-    // first + 1, ... in as few writes as the system allows.
+    // Stores whole records as records first, first + 1, ... in as few writes as the system
+    // allows; the last may be short when the file then ends inside it (its new end, or past).
     void WriteRecords(std::uint64_t first, std::string_view bytes);
     // Forces what was written out to stable storage; a file with nothing written since its
     // last sync makes no system call.

@@ -24,12 +24,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // A file the commit changes: the handle it writes through (a program's open slot, or one of its
-// own) and the held records that differ from what the file holds.
+// own) and the held records that differ from what the file holds, as spans of consecutive ones
+// that lie together in the held runs: the number of the first and their bytes.
 struct FileChange {
     fs::path path;
     RecordFile* file = nullptr;
     RecordFile own;
-    std::vector<std::pair<std::uint64_t, const std::string*>> records;
+    std::vector<std::pair<std::uint64_t, std::string_view>> spans;
 };
 
 RecordFile* OpenSlotOf(Context& ctx, const fs::path& path) {
@@ -39,104 +40,122 @@ RecordFile* OpenSlotOf(Context& ctx, const fs::path& path) {
     return nullptr;
 }
 
-// Old bytes are read, and records written, in blocks of about this many bytes.
+// Old bytes are read, and small spans of records joined for writing, in blocks of about this
+// many bytes.
 constexpr std::size_t kBlockBytes = 1 << 20;
 
-// Consecutive changed records of a file, given to the journal as one change. The journal cuts a
-// change into pieces at its own record boundaries and at the change's ends, and a start cuts a
-// stretch at its record boundaries alone: records of another length than the journal's (a key
-// file of the wide form) must come as one change up to a boundary of the journal's records.
-class ChangeRun {
+// Consecutive changed records, their new bytes lying together in a held run and their old ones
+// in the block of old bytes read, handed to the journal and the writes as one span.
+class ChangeSpan {
 public:
-    ChangeRun(JournaledFile& kept, std::uint64_t journalRecord)
-        : kept_(kept), journalRecord_(journalRecord) {}
+    ChangeSpan(FileChange& change, JournaledFile& kept, std::size_t length)
+        : change_(change), kept_(kept), length_(length) {}
 
-    void Add(std::uint64_t offset, std::string_view old, std::string_view bytes) {
-        const bool follows = offset == offset_ + new_.size();
-        if (!follows || (new_.size() >= kBlockBytes && offset % journalRecord_ == 0)) Flush();
-        if (new_.empty()) offset_ = offset;
-        old_ += old;
-        new_ += bytes;
+    void Add(std::uint64_t record, std::string_view old, std::string_view bytes) {
+        const bool follows = !new_.empty() && record == first_ + new_.size() / length_ &&
+                             bytes.data() == new_.data() + new_.size() &&
+                             (old.empty() || old.data() == old_.data() + old_.size());
+        if (!follows) {
+            Flush();
+            first_ = record;
+            new_ = bytes;
+            old_ = old;
+            return;
+        }
+        new_ = {new_.data(), new_.size() + bytes.size()};
+        if (!old.empty())
+            old_ = {old_.empty() ? old.data() : old_.data(), old_.size() + old.size()};
     }
 
     void Flush() {
-        if (!new_.empty()) kept_.Change(offset_, old_, new_);
-        old_.clear();
-        new_.clear();
+        if (new_.empty()) return;
+        kept_.Change((first_ - 1) * length_, old_, new_);
+        change_.spans.emplace_back(first_, new_);
+        new_ = {};
+        old_ = {};
     }
 
 private:
+    FileChange& change_;
     JournaledFile& kept_;
-    std::uint64_t journalRecord_;
-    std::uint64_t offset_ = 0;
-    std::string old_;
-    std::string new_;
+    std::size_t length_;
+    std::uint64_t first_ = 0;
+    std::string_view old_;
+    std::string_view new_;
 };
 
 // The changed records of a file and, into kept, what the journal needs to undo them and to know
 // the file for the one they were written to: the old bytes and length, and the new records. A
 // record that holds its bytes already is left out. The old bytes are read a block at a time, so
-// rewriting many records of a file costs few reads.
+// rewriting many records of a file costs few reads; nothing held is copied.
 FileChange& GatherChange(Context& ctx, const fs::path& path, const HeldRecords& held,
                          std::deque<FileChange>& changes, std::optional<JournaledFile>& kept) {
     FileChange& change = changes.emplace_back();
     change.path = path;
     change.file = OpenSlotOf(ctx, path);
     if (change.file == nullptr) {
-        change.own = RecordFile::Open(path, held.recordLength);
+        change.own = RecordFile::Open(path, held.RecordLength());
         change.file = &change.own;
     }
     const std::uint64_t oldLength = change.file->Length();
-    const std::uint64_t length = held.recordLength;
+    const std::size_t length = held.RecordLength();
     const std::uint64_t blockRecords = std::max<std::uint64_t>(1, kBlockBytes / length);
     const std::uint64_t oldRecords = (oldLength + length - 1) / length;  // a part counts
-    const std::size_t journalRecord =
-        JournalRecordLength(path.filename().string(), held.recordLength);
-    kept.emplace(path.filename().string(), oldLength, journalRecord);
-    ChangeRun run(*kept, journalRecord);
+    kept.emplace(path.filename().string(), oldLength,
+                 JournalRecordLength(path.filename().string(), length));
+    ChangeSpan span(change, *kept, length);
     std::string block;
     std::uint64_t blockFirst = 0;
     std::uint64_t blockCount = 0;
-    for (const auto& [record, bytes] : held.records) {
-        const std::uint64_t offset = (record - 1) * length;
-        std::string_view old;
-        if (offset < oldLength) {
-            if (record >= blockFirst + blockCount) {
-                blockFirst = record;
-                blockCount = std::min(blockRecords, oldRecords - record + 1);
-                change.file->ReadRecords(blockFirst, static_cast<std::size_t>(blockCount), block);
+    for (const auto& [first, run] : held.AllRuns()) {
+        for (std::size_t at = 0; at < run.size(); at += length) {
+            const std::uint64_t record = first + at / length;
+            const std::string_view bytes = std::string_view(run).substr(at, length);
+            const std::uint64_t offset = (record - 1) * length;
+            std::string_view old;
+            if (offset < oldLength) {
+                if (record >= blockFirst + blockCount) {
+                    span.Flush();  // its old bytes lie in the block about to be read over
+                    blockFirst = record;
+                    blockCount = std::min(blockRecords, oldRecords - record + 1);
+                    change.file->ReadRecords(blockFirst, static_cast<std::size_t>(blockCount),
+                                             block);
+                }
+                old = std::string_view(block).substr(
+                    static_cast<std::size_t>((record - blockFirst) * length),
+                    static_cast<std::size_t>(std::min<std::uint64_t>(length, oldLength - offset)));
+                if (old == bytes) continue;
             }
-            old = std::string_view(block).substr(
-                static_cast<std::size_t>((record - blockFirst) * length),
-                static_cast<std::size_t>(length));
-            const std::uint64_t inside = std::min(length, oldLength - offset);
-            if (inside == length && old == bytes) continue;
-            old = old.substr(0, static_cast<std::size_t>(inside));
+            span.Add(record, old, bytes);
         }
-        run.Add(offset, old, bytes);
-        change.records.emplace_back(record, &bytes);
     }
-    run.Flush();
+    span.Flush();
     return change;
 }
 
-// The changed records of a file, each run of consecutive ones in writes of a block.
+// The changed records of a file: a large span in one write from where it is held, small ones
+// that follow each other joined into writes of a block.
 void WriteChange(FileChange& change) {
     const std::size_t length = change.file->RecordLength();
-    std::string run;
+    std::string joined;
     std::uint64_t first = 0;
-    auto writeRun = [&] {
-        if (!run.empty()) change.file->WriteRecords(first, run);
-        run.clear();
+    auto writeJoined = [&] {
+        if (!joined.empty()) change.file->WriteRecords(first, joined);
+        joined.clear();
     };
-    for (const auto& [record, bytes] : change.records) {
-        if (run.empty() || record != first + run.size() / length || run.size() >= kBlockBytes) {
-            writeRun();
-            first = record;
+    for (const auto& [record, bytes] : change.spans) {
+        if (bytes.size() >= kBlockBytes) {
+            writeJoined();
+            change.file->WriteRecords(record, bytes);
+            continue;
         }
-        run += *bytes;
+        if (!joined.empty() &&
+            (record != first + joined.size() / length || joined.size() >= kBlockBytes))
+            writeJoined();
+        if (joined.empty()) first = record;
+        joined += bytes;
     }
-    writeRun();
+    writeJoined();
 }
 
 // After a failure part way through the writes: the journal puts back every old byte and length,
@@ -197,7 +216,7 @@ void AllOrNothing::Commit() {
         for (const auto& [path, records] : held) {
             std::optional<JournaledFile> kept;
             FileChange& change = GatherChange(ctx_, path, records, changes, kept);
-            if (change.records.empty()) {
+            if (change.spans.empty()) {
                 changes.pop_back();
                 continue;
             }

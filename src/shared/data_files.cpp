@@ -40,11 +40,31 @@ const HeldRecords* HeldFor(const Context& ctx, const OpenFile& open) {
     return it == ctx.files.held->end() ? nullptr : &it->second;
 }
 
-}  // namespace
-
-std::uint64_t HeldRecords::Extent() const {
-    return records.empty() ? 0 : records.rbegin()->first * recordLength;
+// Lays the held records among first to first + count - 1 over bytes, which holds them as the
+// file does; a record held short is NUL bytes past its end.
+void OverlayHeld(const HeldRecords& held, std::uint64_t first, std::size_t count,
+                 std::string& bytes) {
+    const std::size_t length = held.RecordLength();
+    const std::uint64_t end = first + count;
+    const HeldRecords::Runs& runs = held.AllRuns();
+    auto run = runs.upper_bound(first);
+    if (run != runs.begin()) --run;
+    for (; run != runs.end() && run->first < end; ++run) {
+        const std::uint64_t runRecords = (run->second.size() + length - 1) / length;
+        const std::uint64_t from = std::max(first, run->first);
+        const std::uint64_t to = std::min(end, run->first + runRecords);
+        if (from >= to) continue;
+        const auto skip = static_cast<std::size_t>((from - run->first) * length);
+        const auto place = static_cast<std::size_t>((from - first) * length);
+        const std::string_view heldBytes = std::string_view(run->second).substr(skip);
+        const auto span = static_cast<std::size_t>((to - from) * length);
+        const std::size_t given = std::min(span, heldBytes.size());
+        bytes.replace(place, given, heldBytes.substr(0, given));
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(place + given), span - given, '\0');
+    }
 }
+
+}  // namespace
 
 std::optional<DataFileKind> DataFileOf(int fileNumber) {
     switch (fileNumber) {
@@ -106,8 +126,9 @@ void ReadRecord(Context& ctx, int fileNumber, RecordNumber record) {
         return;
     }
     if (const HeldRecords* held = HeldFor(ctx, open)) {
-        if (auto it = held->records.find(*number); it != held->records.end()) {
-            open.buffer = it->second;
+        if (const std::optional<std::string_view> bytes = held->Find(*number)) {
+            open.buffer.assign(*bytes);
+            open.buffer.resize(held->RecordLength(), '\0');
             return;
         }
     }
@@ -126,12 +147,7 @@ void ReadRecords(Context& ctx, int fileNumber, std::uint64_t first, std::size_t 
             : static_cast<std::size_t>(std::min<std::uint64_t>(count, highest - first + 1));
     open.file.ReadRecords(first, addressable, bytes);
     bytes.resize(count * length, '\0');
-    if (const HeldRecords* held = HeldFor(ctx, open)) {
-        for (auto it = held->records.lower_bound(first);
-             it != held->records.end() && it->first < first + addressable; ++it) {
-            bytes.replace(static_cast<std::size_t>(it->first - first) * length, length, it->second);
-        }
-    }
+    if (const HeldRecords* held = HeldFor(ctx, open)) OverlayHeld(*held, first, addressable, bytes);
 }
 
 bool VisitRecordBlocks(Context& ctx, int fileNumber, RecordNumber first, RecordNumber last,
@@ -158,11 +174,17 @@ void WriteRecord(Context& ctx, int fileNumber, RecordNumber record) {
     }
     ++ctx.files.recordsWritten;
     if (ctx.files.held && open.file.IsOpen()) {
-        HeldRecords& held = (*ctx.files.held)[open.file.Path()];
-        held.recordLength = open.file.RecordLength();
-        std::string& bytes = held.records[*number];
-        bytes.assign(open.buffer, 0, held.recordLength);
-        bytes.resize(held.recordLength, '\0');
+        const std::size_t length = open.file.RecordLength();
+        HeldRecords& held = ctx.files.held->try_emplace(open.file.Path(), length).first->second;
+        if (held.RecordLength() != length)
+            throw std::logic_error("records of two lengths held for one file");
+        if (open.buffer.size() >= length) {
+            held.Put(*number, std::string_view(open.buffer).substr(0, length));
+        } else {
+            std::string bytes = open.buffer;
+            bytes.resize(length, '\0');
+            held.Put(*number, bytes);
+        }
         return;
     }
     open.file.Write(*number, open.buffer);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/record_file.hpp"
+#include "shared/held_records.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/record_number.hpp"
 #include "shared/shared_state.hpp"
@@ -39,15 +40,6 @@ struct OpenFile {
     RecordFile file;
     std::string buffer;
     std::uint64_t highestRecord = 0;
-};
-
-// The records of one file that an all-or-nothing operation has written and not yet put on
-// disk, each a whole record, by record number.
-struct HeldRecords {
-    std::size_t recordLength = 0;
-    std::map<std::uint64_t, std::string> records;
-    // The length of the file as it will be with them: at least the end of the last one.
-    std::uint64_t Extent() const;
 };
 
 // The record files a program has open, by file number 0 to 15, and how many records went

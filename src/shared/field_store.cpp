@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kStoreMagic = "KESTRELF";
 constexpr std::string_view kEntryMagic = "KXFE";
-constexpr std::uint32_t kStoreVersion = 1;
+constexpr std::uint32_t kStoreVersion = 2;
 constexpr std::size_t kHeaderBytes = 8 + 4 + 4;
 constexpr std::size_t kEntryHeadBytes = 4 + 4 + 8 + 4 + 8;
 
@@ -33,9 +33,10 @@ std::uint64_t Get(std::string_view bytes, std::size_t at, int count) {
     return value;
 }
 
-void PadToBlock(std::string& out) {
-    out.resize((out.size() + kFieldStoreBlock - 1) / kFieldStoreBlock * kFieldStoreBlock, '\0');
-}
+// A scan reads the store's file in windows of this many bytes; a body asked for later is read
+// with a window of kBodyWindow after it when it lies just past the last one read, else alone.
+constexpr std::size_t kScanWindow = std::size_t{1} << 20;
+constexpr std::size_t kBodyWindow = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -111,7 +112,7 @@ std::string EncodeStoreHeader() {
     Put(out, kStoreVersion, 4);
     Put(out, kFieldStoreBlock, 4);
     Put(out, JournalChecksum(out), 8);
-    PadToBlock(out);
+    out.resize(kFieldStoreBlock, '\0');
     return out;
 }
 
@@ -125,14 +126,72 @@ std::string EncodeStoreEntry(const StoreEntry& entry) {
     Put(out, body.size(), 4);
     Put(out, JournalChecksum(body), 8);
     out += body;
-    PadToBlock(out);
     return out;
+}
+
+StoreBytes::StoreBytes(std::string bytes) : held_(std::move(bytes)), length_(held_.size()) {}
+
+StoreBytes::StoreBytes(const fs::path& path, std::uint64_t length, std::size_t window)
+    : length_(length), window_(window), path_(path), file_(RecordFile::Open(path, 1)) {}
+
+std::string_view StoreBytes::At(std::uint64_t at, std::size_t count) {
+    if (at > length_ || length_ - at < count)
+        throw FileError(path_, "cannot read past the end of", 0);
+    if (at < heldAt_ || at - heldAt_ + count > held_.size()) {
+        const std::uint64_t heldEnd = heldAt_ + held_.size();
+        const bool ahead = at >= heldEnd && at - heldEnd < window_;
+        const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(
+            length_ - at, std::max(count, ahead || held_.empty() ? window_ : count)));
+        file_.ReadRecords(at + 1, take, held_);
+        heldAt_ = at;
+    }
+    return std::string_view(held_).substr(static_cast<std::size_t>(at - heldAt_), count);
+}
+
+StoreEntries::StoreEntries(std::vector<Entry> entries, StoreBytes bytes)
+    : entries_(std::move(entries)), bytes_(std::move(bytes)) {}
+
+const StoreEntries::Entry* StoreEntries::Find(std::uint64_t record) const {
+    if (entries_.empty() || record < entries_.front().record) return nullptr;
+    // Records are unique and in order, so that of record lies no further in than its distance
+    // from the first: where every record has one, exactly there.
+    const auto within = static_cast<std::ptrdiff_t>(
+        std::min<std::uint64_t>(entries_.size() - 1, record - entries_.front().record));
+    if (entries_[static_cast<std::size_t>(within)].record == record)
+        return &entries_[static_cast<std::size_t>(within)];
+    auto found = std::lower_bound(entries_.begin(), entries_.begin() + within + 1, record,
+                                  [](const Entry& e, std::uint64_t r) { return e.record < r; });
+    return found != entries_.end() && found->record == record ? &*found : nullptr;
+}
+
+std::string_view StoreEntries::Bytes(const Entry& entry) const {
+    const std::string_view bytes = bytes_.At(entry.at, kEntryHeadBytes + entry.length);
+    if (bytes.substr(0, kEntryMagic.size()) != kEntryMagic || Get(bytes, 4, 4) != entry.record ||
+        Get(bytes, 16, 4) != entry.length)
+        throw FileError(bytes_.Path(), "changed while it was being read:", 0);
+    return bytes;
+}
+
+std::vector<StoredField> StoreEntries::Fields(const Entry& entry) const {
+    std::optional<std::vector<StoredField>> fields =
+        DecodeStoredFields(Bytes(entry).substr(kEntryHeadBytes));
+    if (!fields) throw FileError(bytes_.Path(), "changed while it was being read:", 0);
+    return std::move(*fields);
+}
+
+std::vector<StoredField> StoreEntries::Fields(std::uint64_t record) const {
+    const Entry* entry = Find(record);
+    return entry == nullptr ? std::vector<StoredField>{} : Fields(*entry);
+}
+
+void StoreEntries::KeepOnly(const std::function<bool(const Entry&)>& keep) {
+    std::erase_if(entries_, [&keep](const Entry& entry) { return !keep(entry); });
 }
 
 namespace {
 
 // What is wrong with the first block of a store of length bytes, head its first bytes (at least
-// the block, when the store is that long); nothing when it is sound and the store whole blocks.
+// the block, when the store is that long); nothing when it is sound.
 std::optional<std::string> HeaderDamage(std::string_view head, std::uint64_t length) {
     if (length < kFieldStoreBlock || head.size() < kFieldStoreBlock ||
         head.substr(0, kStoreMagic.size()) != kStoreMagic)
@@ -141,18 +200,18 @@ std::optional<std::string> HeaderDamage(std::string_view head, std::uint64_t len
         return "it is of another version";
     if (Get(head, kHeaderBytes, 8) != JournalChecksum(head.substr(0, kHeaderBytes)))
         return "its first block does not check out";
-    if (length % kFieldStoreBlock != 0) return "it ends part way through a block";
     return std::nullopt;
 }
 
-// What is wrong with the framing of the entry at byte at of a store of length bytes (whole
-// blocks), head its bytes from there (at least one block); nothing when it starts an entry that
-// ends inside the file.
+// What is wrong with the framing of the entry at byte at of a store of length bytes, head its
+// bytes from there (its head, as far as the store holds it); nothing when it starts an entry
+// that ends inside the file.
 std::optional<std::string> EntryHeadDamage(std::string_view head, std::uint64_t at,
                                            std::uint64_t length) {
-    if (head.substr(0, kEntryMagic.size()) != kEntryMagic)
-        return "block " + std::to_string(at / kFieldStoreBlock + 1) +
-               " is not the start of an entry";
+    if (head.substr(0, std::min(head.size(), kEntryMagic.size())) !=
+        kEntryMagic.substr(0, std::min(head.size(), kEntryMagic.size())))
+        return "byte " + std::to_string(at) + " is not the start of an entry";
+    if (length - at < kEntryHeadBytes) return "it ends part way through an entry";
     if (length - at - kEntryHeadBytes < Get(head, 16, 4))
         return "an entry runs past the end of the file";
     return std::nullopt;
@@ -160,35 +219,57 @@ std::optional<std::string> EntryHeadDamage(std::string_view head, std::uint64_t 
 
 }  // namespace
 
+StoreScan ScanFieldStore(StoreBytes bytes, std::optional<std::uint64_t> only) {
+    StoreScan scan;
+    const std::uint64_t length = bytes.Length();
+    if (std::optional<std::string> why = HeaderDamage(
+            bytes.At(0,
+                     static_cast<std::size_t>(std::min<std::uint64_t>(length, kFieldStoreBlock))),
+            length)) {
+        scan.damage = std::move(why);
+        return scan;
+    }
+    std::vector<StoreEntries::Entry> entries;
+    for (std::uint64_t at = kFieldStoreBlock; at < length;) {
+        const std::string_view head = bytes.At(
+            at, static_cast<std::size_t>(std::min<std::uint64_t>(length - at, kEntryHeadBytes)));
+        if (std::optional<std::string> why = EntryHeadDamage(head, at, length)) {
+            scan.damage = std::move(why);
+            return scan;
+        }
+        const StoreEntries::Entry entry{static_cast<std::uint32_t>(Get(head, 4, 4)),
+                                        static_cast<std::uint32_t>(Get(head, 16, 4)),
+                                        Get(head, 8, 8), at};
+        const std::uint64_t checksum = Get(head, 20, 8);
+        if (!only || entry.record == *only) {
+            const std::string_view body = bytes.At(at + kEntryHeadBytes, entry.length);
+            if (checksum != JournalChecksum(body) || !DecodeStoredFields(body)) {
+                scan.damage = "the entry at byte " + std::to_string(at) + " does not check out";
+                return scan;
+            }
+            entries.push_back(entry);
+        }
+        at += kEntryHeadBytes + entry.length;
+    }
+    // The last entry of each record counts.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.record < b.record; });
+    std::vector<StoreEntries::Entry> last;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (i + 1 == entries.size() || entries[i + 1].record != entries[i].record)
+            last.push_back(entries[i]);
+    bytes.SetWindow(kBodyWindow);
+    scan.entries = StoreEntries(std::move(last), std::move(bytes));
+    return scan;
+}
+
 StoreContents DecodeFieldStore(std::string_view bytes, std::optional<std::uint64_t> only) {
     StoreContents contents;
-    auto damaged = [&contents](std::string why) {
-        contents.entries.clear();
-        contents.damage = std::move(why);
-        return contents;
-    };
-    if (std::optional<std::string> why = HeaderDamage(bytes, bytes.size()))
-        return damaged(std::move(*why));
-    std::size_t at = kFieldStoreBlock;
-    while (at < bytes.size()) {
-        const std::string_view rest = bytes.substr(at);
-        if (std::optional<std::string> why = EntryHeadDamage(rest, at, bytes.size()))
-            return damaged(std::move(*why));
-        const std::uint64_t length = Get(rest, 16, 4);
-        const std::string_view body =
-            rest.substr(kEntryHeadBytes, static_cast<std::size_t>(length));
-        const std::uint64_t record = Get(rest, 4, 4);
-        if (!only || record == *only) {
-            std::optional<std::vector<StoredField>> fields;
-            if (Get(rest, 20, 8) == JournalChecksum(body)) fields = DecodeStoredFields(body);
-            if (!fields)
-                return damaged("the entry at block " + std::to_string(at / kFieldStoreBlock + 1) +
-                               " does not check out");
-            contents.entries[record] = {record, Get(rest, 8, 8), std::move(*fields)};
-        }
-        const std::size_t taken = kEntryHeadBytes + static_cast<std::size_t>(length);
-        at += (taken + kFieldStoreBlock - 1) / kFieldStoreBlock * kFieldStoreBlock;
-    }
+    StoreScan scan = ScanFieldStore(StoreBytes(std::string(bytes)), only);
+    contents.damage = std::move(scan.damage);
+    for (const StoreEntries::Entry& entry : scan.entries.All())
+        contents.entries[entry.record] = {entry.record, entry.fingerprint,
+                                          scan.entries.Fields(entry)};
     return contents;
 }
 
@@ -201,15 +282,8 @@ StoreRead ReadFieldStore(Context& ctx, std::optional<std::uint64_t> only) {
     const fs::path path = FieldStorePath(ctx);
     // An empty file is a store whose making was undone.
     if (!IsPlainFile(path) || fs::file_size(path) == 0) return read;
-    std::string bytes;
-    {
-        RecordFile file = RecordFile::Open(path, kFieldStoreBlock);
-        const std::uint64_t blocks = (file.Length() + kFieldStoreBlock - 1) / kFieldStoreBlock;
-        file.ReadRecords(1, static_cast<std::size_t>(blocks), bytes);
-        bytes.resize(static_cast<std::size_t>(file.Length()));
-    }
-    read.contents = DecodeFieldStore(bytes, only);
-    if (read.contents.damage) read.setAsideAs = SetAside(path);
+    read.scan = ScanFieldStore(StoreBytes(path, fs::file_size(path), kScanWindow), only);
+    if (read.scan.damage) read.setAsideAs = SetAside(path);
     return read;
 }
 
@@ -217,77 +291,85 @@ StoreRead GlanceAtFieldStore(Context& ctx) {
     StoreRead read;
     const fs::path path = FieldStorePath(ctx);
     if (!IsPlainFile(path) || fs::file_size(path) == 0) return read;
-    std::string head;
-    std::uint64_t length = 0;
-    {
-        RecordFile file = RecordFile::Open(path, kFieldStoreBlock);
-        length = file.Length();
-        file.ReadRecords(1, length > kFieldStoreBlock ? 2 : 1, head);
-        head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, head.size())));
-    }
-    read.contents.damage = HeaderDamage(head, length);
-    if (!read.contents.damage && length > kFieldStoreBlock)
-        read.contents.damage = EntryHeadDamage(std::string_view(head).substr(kFieldStoreBlock),
-                                               kFieldStoreBlock, length);
-    if (read.contents.damage) read.setAsideAs = SetAside(path);
+    StoreBytes bytes(path, fs::file_size(path), 2 * kFieldStoreBlock);
+    const std::uint64_t length = bytes.Length();
+    read.scan.damage = HeaderDamage(
+        bytes.At(0, static_cast<std::size_t>(std::min<std::uint64_t>(length, kFieldStoreBlock))),
+        length);
+    if (!read.scan.damage && length > kFieldStoreBlock)
+        read.scan.damage = EntryHeadDamage(
+            bytes.At(kFieldStoreBlock, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                           length - kFieldStoreBlock, kEntryHeadBytes))),
+            kFieldStoreBlock, length);
+    if (read.scan.damage) read.setAsideAs = SetAside(path);
     return read;
 }
 
-FieldStoreLoad LoadFieldStore(Context& ctx) {
+FieldStoreLoad TieStoreEntries(StoreEntries entries, const ContactBytes& record) {
     FieldStoreLoad load;
+    entries.KeepOnly([&](const StoreEntries::Entry& entry) {
+        if (!entry.HasFields()) return false;
+        const std::optional<std::string_view> bytes = record(entry.record);
+        if (bytes && ContactFingerprint(*bytes) == entry.fingerprint) return true;
+        load.dropped.push_back(entry.record);
+        return false;
+    });
+    load.entries = std::move(entries);
+    return load;
+}
+
+FieldStoreLoad LoadFieldStore(Context& ctx, const ContactBytes& record) {
     StoreRead read = ReadFieldStore(ctx);
-    StoreContents& contents = read.contents;
-    if (contents.damage) {
-        load.damage = std::move(contents.damage);
+    if (read.scan.damage) {
+        FieldStoreLoad load;
+        load.damage = std::move(read.scan.damage);
         load.setAsideAs = std::move(read.setAsideAs);
         return load;
     }
-    const std::uint64_t contacts = FileLength(ctx, kContactFile) / contact_record::kLength;
-    return TieStoreEntries(std::move(contents),
-                           [&](std::uint64_t number) -> std::optional<std::string> {
-                               if (number < 1 || number > contacts) return std::nullopt;
-                               std::string record;
-                               ReadRecords(ctx, kContactFile, number, 1, record);
-                               return record;
-                           });
+    return TieStoreEntries(std::move(read.scan.entries), record);
 }
 
-FieldStoreLoad TieStoreEntries(
-    StoreContents contents,
-    const std::function<std::optional<std::string>(std::uint64_t record)>& record) {
-    FieldStoreLoad load;
-    for (auto& [number, entry] : contents.entries) {
-        if (entry.fields.empty()) continue;
-        const std::optional<std::string> bytes = record(number);
-        if (bytes && ContactFingerprint(*bytes) == entry.fingerprint)
-            load.fields[number] = std::move(entry.fields);
-        else
-            load.dropped.push_back(number);
-    }
-    return load;
+FieldStoreLoad LoadFieldStore(Context& ctx) {
+    const std::uint64_t contacts = FileLength(ctx, kContactFile) / contact_record::kLength;
+    std::string bytes;
+    return LoadFieldStore(ctx, [&](std::uint64_t number) -> std::optional<std::string_view> {
+        if (number < 1 || number > contacts) return std::nullopt;
+        ReadRecords(ctx, kContactFile, number, 1, bytes);
+        return bytes;
+    });
 }
 
 void HoldStoreEntry(Context& ctx, std::uint64_t record, std::string_view contactRecord,
                     const std::vector<StoredField>& fields) {
     if (!ctx.files.held) throw std::logic_error("the field store is written inside an operation");
     const fs::path path = FieldStorePath(ctx);
-    HeldRecords& held = (*ctx.files.held)[path];
-    held.recordLength = kFieldStoreBlock;
-    std::uint64_t length = held.Extent();
-    if (IsPlainFile(path)) length = std::max<std::uint64_t>(length, fs::file_size(path));
+    auto found = ctx.files.held->find(path);
+    // What is held of the store follows on from its file, so once it holds any its file needs
+    // no look.
+    std::uint64_t length = found != ctx.files.held->end() ? found->second.Extent() : 0;
+    if (length == 0 && IsPlainFile(path)) length = fs::file_size(path);
+    std::string bytes;
     if (length == 0) {
-        if (fields.empty()) {
-            ctx.files.held->erase(path);
-            return;
-        }
-        held.records[1] = EncodeStoreHeader();
-        length = kFieldStoreBlock;
+        if (fields.empty()) return;
+        bytes = EncodeStoreHeader();
     }
-    const std::string blocks =
-        EncodeStoreEntry({record, ContactFingerprint(contactRecord), fields});
-    std::uint64_t next = (length + kFieldStoreBlock - 1) / kFieldStoreBlock + 1;
-    for (std::size_t at = 0; at < blocks.size(); at += kFieldStoreBlock)
-        held.records[next++] = blocks.substr(at, kFieldStoreBlock);
+    bytes += EncodeStoreEntry({record, ContactFingerprint(contactRecord), fields});
+    if (found == ctx.files.held->end())
+        found = ctx.files.held->try_emplace(path, kFieldStoreBlock).first;
+    HeldRecords& held = found->second;
+    // The block the store ends inside is held again, with the entry's first bytes after its own.
+    std::uint64_t block = length / kFieldStoreBlock + 1;
+    if (const std::size_t inside = length % kFieldStoreBlock; inside != 0) {
+        std::string tail;
+        if (const std::optional<std::string_view> heldTail = held.Find(block))
+            tail = *heldTail;
+        else
+            RecordFile::Open(path, kFieldStoreBlock).Read(block, tail);
+        tail.resize(inside);
+        bytes.insert(0, tail);
+    }
+    for (std::size_t at = 0; at < bytes.size(); at += kFieldStoreBlock)
+        held.Put(block++, std::string_view(bytes).substr(at, kFieldStoreBlock));
 }
 
 }  // namespace kestrel

@@ -9,16 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/record_file.hpp"
 #include "shared/context.hpp"
 
 // The extension store of a logbook: for each contact, the fields an import brought that the
 // contact record cannot hold (or holds cut short), kept as they were read. It lives beside the
 // contact file under a name of Kestrel's own, and a logbook without such fields has none.
 //
-// The file is a run of blocks of kFieldStoreBlock bytes, all numbers little-endian, each
-// checksum the 64-bit FNV-1a of the bytes it follows:
-//   block 1: "KESTRELF", version (4 bytes, 1), block length (4), checksum (8), NUL bytes;
-//   then entries, each starting a block and padded with NUL bytes to the end of its last one:
+// All numbers little-endian, each checksum the 64-bit FNV-1a of the bytes it follows:
+//   a first block of kFieldStoreBlock bytes: "KESTRELF", version (4 bytes, 2), block length (4),
+//   checksum (8), NUL bytes;
+//   then the entries, one straight after the other, the file ending where the last one ends:
 //     "KXFE", record number (4), fingerprint (8), length of the body (4), checksum of the
 //     body (8), and the body: number of fields (2), per field: name length (1), name, type
 //     length (1), type indicator, value length (4), value.
@@ -26,6 +27,8 @@
 // and one without fields says the record has none any more. The fingerprint is the checksum of
 // the contact's 255 bytes as the store last saw them: an entry whose record holds other bytes
 // now (changed or deleted by a program that does not know the store) belongs to no contact.
+// A store of another version (the first wrote every entry into blocks of its own) is met as a
+// damaged one.
 namespace kestrel {
 
 inline constexpr std::string_view kFieldStoreName = "kestrel-fields";
@@ -56,28 +59,98 @@ std::uint64_t ContactFingerprint(std::string_view record);
 std::string EncodeStoredFields(const std::vector<StoredField>& fields);
 std::optional<std::vector<StoredField>> DecodeStoredFields(std::string_view body);
 
-// The first block of a new store, and an entry as the blocks it takes. A field too long for
+// The first block of a new store, and an entry as the bytes it takes. A field too long for
 // the format (a name or type over 255 bytes, a value over 4 GiB, more than 65535 fields)
 // raises std::invalid_argument.
 std::string EncodeStoreHeader();
 std::string EncodeStoreEntry(const StoreEntry& entry);
 
+// The bytes of a store as its reading takes them: held in memory whole, or read from its file a
+// window at a time (so that a large store costs little memory).
+class StoreBytes {
+public:
+    StoreBytes() = default;
+    explicit StoreBytes(std::string bytes);
+    // The store at path, of length bytes, read in windows of about window bytes.
+    StoreBytes(const std::filesystem::path& path, std::uint64_t length, std::size_t window);
+
+    std::uint64_t Length() const { return length_; }
+    // Reads from the file take window bytes when they follow on from the last, else just those
+    // asked for.
+    void SetWindow(std::size_t window) { window_ = window; }
+    // The count bytes from at, all inside the store; good until the next call. A failure of the
+    // file raises FileError.
+    std::string_view At(std::uint64_t at, std::size_t count);
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::string held_;  // the whole store, or the window last read of its file
+    std::uint64_t heldAt_ = 0;
+    std::uint64_t length_ = 0;
+    std::size_t window_ = 0;
+    std::filesystem::path path_;
+    RecordFile file_;  // of one-byte records, when read from its file
+};
+
+// The entries of a store that count, held compactly: the last entry of each record number by
+// record, where its body lies and what it is tied to; a body is decoded only when asked for.
+class StoreEntries {
+public:
+    struct Entry {
+        std::uint32_t record = 0;
+        std::uint32_t length = 0;  // of the body
+        std::uint64_t fingerprint = 0;
+        std::uint64_t at = 0;  // where the entry starts in the store
+        bool HasFields() const { return length > 2; }
+    };
+
+    StoreEntries() = default;
+    StoreEntries(std::vector<Entry> entries, StoreBytes bytes);
+
+    bool Empty() const { return entries_.empty(); }
+    std::size_t Size() const { return entries_.size(); }
+    const std::vector<Entry>& All() const { return entries_; }
+    const Entry* Find(std::uint64_t record) const;
+    // The fields of the entry of record, none when it has none. A failure of the file, or a store
+    // that no longer holds the entry where it was read, raises FileError.
+    std::vector<StoredField> Fields(std::uint64_t record) const;
+    std::vector<StoredField> Fields(const Entry& entry) const;
+    // The entry's bytes as the store holds them, its head and its body.
+    std::string_view Bytes(const Entry& entry) const;
+    // Only the entries for which keep(entry) holds.
+    void KeepOnly(const std::function<bool(const Entry&)>& keep);
+
+private:
+    std::vector<Entry> entries_;
+    mutable StoreBytes bytes_;
+};
+
 // What a store's bytes hold: the last entry of each record number, or why they are damaged.
-struct StoreContents {
-    std::map<std::uint64_t, StoreEntry> entries;
+struct StoreScan {
+    StoreEntries entries;
     std::optional<std::string> damage;  // what is wrong, when the bytes are not a sound store
 };
-// With only, the entries of that record alone: the others are checked for their start and
-// length, not their bodies, so that one contact's entry is found in a large store at little cost.
+// Every entry's framing and body is checked; with only, the body of that record's entries
+// alone, the others' start and length, so that one contact's entry is found at little cost.
+StoreScan ScanFieldStore(StoreBytes bytes, std::optional<std::uint64_t> only = std::nullopt);
+
+// The same, every entry that counts decoded: for a store of a few entries.
+struct StoreContents {
+    std::map<std::uint64_t, StoreEntry> entries;
+    std::optional<std::string> damage;
+};
 StoreContents DecodeFieldStore(std::string_view bytes,
                                std::optional<std::uint64_t> only = std::nullopt);
 
 // The store of the logbook whose contact file ctx has open.
 std::filesystem::path FieldStorePath(const Context& ctx);
 
+// The bytes of contact record n, nothing past the end of the contact file.
+using ContactBytes = std::function<std::optional<std::string_view>(std::uint64_t record)>;
+
 // The extension fields of the open logbook by record number, and what was met on the way.
 struct FieldStoreLoad {
-    std::map<std::uint64_t, std::vector<StoredField>> fields;
+    StoreEntries entries;  // with fields, tied to their contacts as they stand
     // Entries dropped because their contact was changed or deleted without the store, by record.
     std::vector<std::uint64_t> dropped;
     // A damaged store: what was wrong and the name it was set aside under. The contacts are
@@ -85,30 +158,28 @@ struct FieldStoreLoad {
     std::optional<std::string> damage;
     std::string setAsideAs;
 };
-// The fields of the entries of contents whose contacts still hold the bytes they were stored
-// with, the others dropped: record(n) gives the bytes of record n, nothing past the end of the
-// contact file.
-FieldStoreLoad TieStoreEntries(
-    StoreContents contents,
-    const std::function<std::optional<std::string>(std::uint64_t record)>& record);
+// The entries with fields of entries whose contacts still hold the bytes they were stored with,
+// the others dropped.
+FieldStoreLoad TieStoreEntries(StoreEntries entries, const ContactBytes& record);
 
-// The entries of the store of the open logbook as its bytes hold them (none when it has none),
-// with only those of that record (DecodeFieldStore); a damaged one is set aside, under the name
-// given. A failure of the files raises FileError.
+// The store of the open logbook as its bytes hold them (none when it has none), read from its
+// file a window at a time, with only those of that record checked whole (ScanFieldStore); a
+// damaged one is set aside, under the name given. A failure of the files raises FileError.
 struct StoreRead {
-    StoreContents contents;
+    StoreScan scan;
     std::string setAsideAs;
 };
 StoreRead ReadFieldStore(Context& ctx, std::optional<std::uint64_t> only = std::nullopt);
 
-// A quick look at the store of the open logbook, as its start takes one: its first block, the
-// head of its first entry and that it is whole blocks, no entry's body; a damaged one is set
-// aside, under the name given. No store, or an empty one, costs no read. A failure of the files
-// raises FileError.
+// A quick look at the store of the open logbook, as its start takes one: its first block and the
+// head of its first entry, no entry's body; a damaged one is set aside, under the name given. No
+// store, or an empty one, costs no read. A failure of the files raises FileError.
 StoreRead GlanceAtFieldStore(Context& ctx);
 
-// Reads the store of the open logbook; an empty file is none, a damaged one is set aside. A failure
-// of the files raises FileError.
+// Reads the store of the open logbook and ties it to its contacts, as record gives them (without
+// it, as the contact file holds them); an empty file is none, a damaged one is set aside. A
+// failure of the files raises FileError.
+FieldStoreLoad LoadFieldStore(Context& ctx, const ContactBytes& record);
 FieldStoreLoad LoadFieldStore(Context& ctx);
 
 // Inside an operation (shared/all_or_nothing): appends to the store the entry of record, whose

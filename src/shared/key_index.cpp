@@ -204,7 +204,7 @@ std::optional<KeyFileFormat> FormOfOpenKeyFile(Context& ctx) {
     if (ctx.files.held) {
         auto it = ctx.files.held->find(FilePath(ctx, kKeyFile));
         if (it != ctx.files.held->end() &&
-            it->second.recordLength == kWideKeyFileFormat.RecordLength()) {
+            it->second.RecordLength() == kWideKeyFileFormat.RecordLength()) {
             return kWideKeyFileFormat;
         }
     }

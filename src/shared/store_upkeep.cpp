@@ -13,15 +13,15 @@ namespace kestrel {
 MetEntry MeetStoreEntry(Context& ctx, RecordNumber record, std::string_view contact) {
     MetEntry met;
     StoreRead read = ReadFieldStore(ctx, static_cast<std::uint64_t>(record));
-    if (read.contents.damage) {
-        met.damage = std::move(read.contents.damage);
+    if (read.scan.damage) {
+        met.damage = std::move(read.scan.damage);
         met.setAsideAs = std::move(read.setAsideAs);
         return met;
     }
-    const auto found = read.contents.entries.find(static_cast<std::uint64_t>(record));
-    if (found == read.contents.entries.end() || found->second.fields.empty()) return met;
-    if (found->second.fingerprint == ContactFingerprint(contact))
-        met.fields = std::move(found->second.fields);
+    const StoreEntries::Entry* found = read.scan.entries.Find(static_cast<std::uint64_t>(record));
+    if (found == nullptr || !found->HasFields()) return met;
+    if (found->fingerprint == ContactFingerprint(contact))
+        met.fields = read.scan.entries.Fields(*found);
     else
         met.dropped = true;
     return met;
@@ -59,36 +59,45 @@ StoreTidying TidyFieldStore(Context& ctx) {
     StoreTidying tidying;
     if (!IsFileOpen(ctx, kContactFile)) OpenDataFile(ctx, kContactFile);
     StoreRead read = ReadFieldStore(ctx);
-    if (read.contents.damage) {
-        tidying.damage = std::move(read.contents.damage);
+    if (read.scan.damage) {
+        tidying.damage = std::move(read.scan.damage);
         tidying.setAsideAs = std::move(read.setAsideAs);
         return tidying;
     }
-    if (read.contents.entries.empty()) return tidying;
+    if (read.scan.entries.Empty()) return tidying;
     const std::filesystem::path path = FieldStorePath(ctx);
     std::error_code error;
-    const std::uint64_t length = std::filesystem::file_size(path, error);
+    const std::uint64_t bytes = std::filesystem::file_size(path, error);
     if (error) throw FileError(path, "cannot read the length of", error.value());
+    // The entries come by record number, so the contacts are read along with them a block at a
+    // time.
     const std::uint64_t records = FileLength(ctx, kContactFile) / contact_record::kLength;
-    std::string contacts;
-    ReadRecords(ctx, kContactFile, 1, static_cast<std::size_t>(records), contacts);
-    const FieldStoreLoad load =
-        TieStoreEntries(std::move(read.contents), [&](std::uint64_t number) {
-            return number >= 1 && number <= records
-                       ? std::optional<std::string>(contacts.substr(
-                             (number - 1) * contact_record::kLength, contact_record::kLength))
-                       : std::nullopt;
+    std::string block;
+    std::uint64_t blockFirst = 0;
+    std::uint64_t blockCount = 0;
+    constexpr std::uint64_t kBlockRecords = 256;
+    const FieldStoreLoad load = TieStoreEntries(
+        std::move(read.scan.entries), [&](std::uint64_t number) -> std::optional<std::string_view> {
+            if (number < 1 || number > records) return std::nullopt;
+            if (number < blockFirst || number >= blockFirst + blockCount) {
+                blockFirst = number;
+                blockCount = std::min(kBlockRecords, records - number + 1);
+                ReadRecords(ctx, kContactFile, blockFirst, static_cast<std::size_t>(blockCount),
+                            block);
+            }
+            return std::string_view(block).substr((number - blockFirst) * contact_record::kLength,
+                                                  contact_record::kLength);
         });
     tidying.dropped = load.dropped.size();
+    // The entries kept are tied to the bytes their contacts hold, so they are kept as they are.
     std::string sound = EncodeStoreHeader();
-    for (const auto& [number, fields] : load.fields) {
-        const std::string contact =
-            contacts.substr((number - 1) * contact_record::kLength, contact_record::kLength);
-        sound += EncodeStoreEntry({number, ContactFingerprint(contact), fields});
-    }
-    if (tidying.dropped == 0 && 2 * sound.size() > length) return tidying;
+    for (const StoreEntries::Entry& entry : load.entries.All())
+        sound += load.entries.Bytes(entry);
+    // Written anew when that frees half the bytes of its entries or more.
+    if (tidying.dropped == 0 && 2 * (sound.size() - kFieldStoreBlock) > bytes - kFieldStoreBlock)
+        return tidying;
     tidying.rewritten = true;
-    if (load.fields.empty()) {
+    if (load.entries.Empty()) {
         std::filesystem::remove(path, error);
         if (error) throw FileError(path, "cannot remove", error.value());
         return tidying;

@@ -152,8 +152,8 @@ TEST_F(ExportBesideARun, ACopyHoldsEachChangeWholeOrNotAtAll) {
         EXPECT_TRUE(copy.store.dropped.empty()) << "copy " << copies;
         if (note != FieldText(contact(0), cr::kNote)) {
             ++between;
-            ASSERT_EQ(copy.store.fields.count(2), 1u) << note;
-            EXPECT_EQ("change " + copy.store.fields.at(2).front().value,
+            ASSERT_NE(copy.store.entries.Find(2), nullptr) << note;
+            EXPECT_EQ("change " + copy.store.entries.Fields(2).front().value,
                       std::string(Trimmed(note)));
         }
         ++copies;

@@ -94,6 +94,42 @@ TEST(GivenBack, TheContactAloneDecidesAsTheWholeExport) {
          {"STATE", "MA"},
          {"CNTY", "CT,Hartford"},
          {"QSL_SENT", "N"}},
+        {{"CALL", "W1AW"},
+         {"APP_KESTREL_DATE", "SUMMER"},
+         {"APP_KESTREL_TIME_ON", "NOON"},
+         {"APP_KESTREL_TIME_OFF", "LATE"},
+         {"APP_KESTREL_FREQ", "CHAN 9"},
+         {"APP_KESTREL_MODE", "XYZ"},
+         {"APP_KESTREL_POWER", "5,5"},
+         {"APP_KESTREL_STATE", "ZZ"},
+         {"APP_KESTREL_COUNTY", "Far away"},
+         {"APP_KESTREL_QSL_SENT", "D"},
+         {"APP_KESTREL_QSL_RCVD", "D"},
+         {"APP_KESTREL_TEN_TEN", "12a"},
+         {"APP_KESTREL_AWARD", "A123"}},
+        {{"CALL", "W1AW"},
+         {"QSO_DATE", "20240105"},
+         {"TIME_ON", "1230"},
+         {"FREQ", "3.573"},
+         {"MODE", "SSB"},
+         {"TX_PWR", "5"},
+         {"STATE", "ME"},
+         {"CNTY", "York"},
+         {"TEN_TEN", "1234"},
+         {"QSL_SENT", "Y"},
+         {"APP_KESTREL_QSL_RCVD", "D"},
+         {"APP_KESTREL_STATE", "ME"},
+         {"APP_KESTREL_DATE", "01-05-24"},
+         {"APP_KESTREL_FREQ", "3.573"},
+         {"APP_KESTREL_AWARD", "  "}},
+        {{"CALL", "W1AW"},
+         {"QSO_DATE", "20240105"},
+         {"TIME_ON", "1230"},
+         {"CNTY", "ME,York"},
+         {"APP_KESTREL_COUNTY", "York"},
+         {"TEN_TEN", "12a"},
+         {"APP_KESTREL_TEN_TEN", "12a"},
+         {"APP_KESTREL_QSL_SENT", "Y"}},
     };
     int decided = 0;
     for (const auto& fields : records) {
@@ -118,7 +154,7 @@ TEST(GivenBack, TheContactAloneDecidesAsTheWholeExport) {
                 << fields[0].second << " " << field.name << " \"" << field.value << "\"";
         }
     }
-    EXPECT_GT(decided, 60);
+    EXPECT_GT(decided, 90);
 }
 
 }  // namespace

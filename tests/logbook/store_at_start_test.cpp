@@ -24,7 +24,7 @@ TEST_F(StoreAtStart, ADamagedStoreIsSetAsideAndToldASoundOneLeftAlone) {
     std::string pastTheEnd = header + entry;
     pastTheEnd[kFieldStoreBlock + 18] = '\x7f';  // the body's length runs past the file
     std::string otherVersion = header + entry;
-    otherVersion[8] = '\x02';
+    otherVersion[8] = '\x01';  // the first, whose entries each took whole blocks
     const struct Case {
         const char* what;
         std::string store;
@@ -32,7 +32,9 @@ TEST_F(StoreAtStart, ADamagedStoreIsSetAsideAndToldASoundOneLeftAlone) {
     } cases[] = {
         {"not a store", std::string(kFieldStoreBlock, 'x'), true},
         {"another version", otherVersion, true},
-        {"cut part way through a block", (header + entry).substr(0, kFieldStoreBlock + 40), true},
+        {"cut part way through an entry", (header + entry).substr(0, kFieldStoreBlock + 40), true},
+        {"cut part way through an entry's head", (header + entry).substr(0, kFieldStoreBlock + 10),
+         true},
         {"a block that starts no entry", header + std::string(kFieldStoreBlock, 'x'), true},
         {"an entry past the end", pastTheEnd, true},
         {"sound", header + entry + EncodeStoreEntry({3, 0, kFields}), false},

@@ -647,5 +647,43 @@ TEST(JournalEncoding, ChangesThatFollowOnAreOneStretchAndBadOnesAreRefused) {
                  std::invalid_argument);
 }
 
+// The commit hands the journal its changes as the held records lie, cut anywhere: inside a piece,
+// across the old length, at records of another length than the file's. The journal is the same.
+TEST(JournalEncoding, AStretchIsJournaledTheSameHoweverItsChangesAreCut) {
+    constexpr std::uint64_t kOldLength = 1300;
+    std::string old(kOldLength - 100, 'o');
+    for (std::size_t i = 0; i < old.size(); ++i)
+        old[i] = static_cast<char>('a' + i % 23);
+    std::string bytes(2000, 'n');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>('A' + i * 7 % 26);
+    constexpr std::uint64_t kFrom = 100;  // the stretch starts inside the first record
+    auto journal = [&](const std::vector<std::size_t>& cuts) {
+        JournaledFile file("HCONTACT.DAT", kOldLength, 255);
+        std::size_t at = 0;
+        for (std::size_t cut : cuts) {
+            const std::size_t inside =
+                static_cast<std::size_t>(std::min<std::uint64_t>(cut, kOldLength - kFrom) -
+                                         std::min<std::uint64_t>(at, kOldLength - kFrom));
+            file.Change(kFrom + at, std::string_view(old).substr(std::min(at, old.size()), inside),
+                        std::string_view(bytes).substr(at, cut - at));
+            at = cut;
+        }
+        return EncodeJournal({file});
+    };
+    const std::string whole = journal({bytes.size()});
+    const struct {
+        const char* what;
+        std::vector<std::size_t> cuts;
+    } cases[] = {
+        {"at every byte of the old length", {1, 2, 3, 1199, 1200, 1201, 2000}},
+        {"at the file's records", {155, 410, 665, 920, 1175, 1430, 2000}},
+        {"at sectors", {412, 924, 1436, 1948, 2000}},
+        {"at records of 13 bytes", {13, 26, 39, 1196, 1209, 1222, 1235, 2000}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(journal(c.cuts), whole) << c.what;
+}
+
 }  // namespace
 }  // namespace kestrel

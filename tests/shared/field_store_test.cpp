@@ -49,7 +49,10 @@ TEST(FieldStoreFormat, EntriesComeBackByteForByteAndTheLastOfARecordCounts) {
         {3, 8, {}},
     };
     const std::string bytes = Bytes(entries);
-    EXPECT_EQ(bytes.size() % kFieldStoreBlock, 0u);
+    std::size_t packed = kFieldStoreBlock;
+    for (const StoreEntry& entry : entries)
+        packed += EncodeStoreEntry(entry).size();
+    EXPECT_EQ(bytes.size(), packed) << "one entry straight after the other";
     EXPECT_EQ(bytes.substr(0, 8), "KESTRELF");
     const StoreContents contents = DecodeFieldStore(bytes);
     ASSERT_FALSE(contents.damage) << *contents.damage;
@@ -85,6 +88,36 @@ TEST(FieldStoreFormat, DamageOfAnyKindIsToldAndGivesNoEntries) {
         EXPECT_TRUE(contents.damage) << c.name;
         EXPECT_TRUE(contents.entries.empty()) << c.name;
     }
+}
+
+// A store read from its file a window at a time, entries and bodies lying across the windows'
+// ends, comes back as it does read whole; so does its damage.
+TEST(FieldStoreFormat, AStoreReadAWindowAtATimeIsReadAsWhole) {
+    std::vector<StoreEntry> entries;
+    for (std::uint64_t record = 2; record < 60; ++record)
+        entries.push_back(
+            {record % 17 + 2,
+             record,
+             {{"NOTES", "M", std::string(record * 13 % 700, 'v')}, {"GRIDSQUARE", "", "FN31"}}});
+    const std::string sound = Bytes(entries);
+    std::string broken = sound;
+    broken[sound.size() - 3] ^= 1;
+    testing::TempDir folder;
+    for (const std::string& bytes : {sound, broken, sound.substr(0, sound.size() - 40)}) {
+        const StoreContents whole = DecodeFieldStore(bytes);
+        const fs::path path = folder.Path() / "store";
+        testing::LogbookFixture(folder.Path()).Write("store", bytes);
+        for (const std::size_t window : {std::size_t{1}, std::size_t{100}, std::size_t{999}}) {
+            StoreScan scan = ScanFieldStore(StoreBytes(path, bytes.size(), window));
+            EXPECT_EQ(scan.damage, whole.damage) << "window " << window;
+            ASSERT_EQ(scan.entries.Size(), whole.entries.size());
+            for (const auto& [record, entry] : whole.entries) {
+                EXPECT_EQ(scan.entries.Fields(record), entry.fields) << "window " << window;
+                EXPECT_EQ(scan.entries.Find(record)->fingerprint, entry.fingerprint);
+            }
+        }
+    }
+    EXPECT_EQ(DecodeFieldStore(sound).entries.size(), 17u);
 }
 
 TEST(FieldStoreFormat, FieldsTooLongForTheFormatAreRefused) {
@@ -149,10 +182,52 @@ TEST_F(FieldStore, IsWrittenWithItsContactInOneOperationAndReadBack) {
     const FieldStoreLoad load = LoadFieldStore(ctx);
     EXPECT_FALSE(load.damage);
     EXPECT_TRUE(load.dropped.empty());
-    ASSERT_EQ(load.fields.size(), 2u);
-    EXPECT_EQ(load.fields.at(3), kDigitalFields);
-    EXPECT_EQ(load.fields.at(4), (std::vector<StoredField>{{"SRX", "", "12"}}));
+    ASSERT_EQ(load.entries.Size(), 2u);
+    EXPECT_EQ(load.entries.Fields(3), kDigitalFields);
+    EXPECT_EQ(load.entries.Fields(4), (std::vector<StoredField>{{"SRX", "", "12"}}));
     EXPECT_FALSE(fs::exists(files.Path(std::string(kJournalName) + std::string(kSetAsideSuffix))));
+}
+
+// Entries of one operation and of many follow one another in the file, whatever blocks they
+// cross, each tied to the bytes its contact was given.
+TEST_F(FieldStore, EntriesFollowOneAnotherAcrossOperationsAndBlocks) {
+    Open({{.call = "W1AAA"}});
+    std::string expected = EncodeStoreHeader();
+    auto entryOf = [&](const std::vector<StoredField>& fields) {
+        std::string contact;
+        ReadRecords(ctx, kContactFile,
+                    static_cast<std::uint64_t>(ctx.st.currentRecord[kContactFile]), 1, contact);
+        return EncodeStoreEntry({static_cast<std::uint64_t>(ctx.st.currentRecord[kContactFile]),
+                                 ContactFingerprint(contact), fields});
+    };
+    std::vector<std::vector<StoredField>> added;
+    for (int i = 0; i < 12; ++i) {
+        const std::vector<StoredField> fields =
+            i % 3 == 0 ? kDigitalFields
+                       : std::vector<StoredField>{{"SRX", "", std::string(i * 37, 'x')}};
+        AddWithFields("K" + std::to_string(i) + "ABC", fields);
+        expected += entryOf(fields);
+        added.push_back(fields);
+    }
+    {
+        AllOrNothing operation(ctx);
+        for (int i = 0; i < 3; ++i) {
+            ctx.st.recordWork = testing::ContactRecord({.call = "N" + std::to_string(i) + "XY"});
+            ASSERT_EQ(AddNewContact(ctx), SaveOutcome::Saved);
+            const auto record = static_cast<std::uint64_t>(ctx.st.currentRecord[kContactFile]);
+            HoldStoreEntry(ctx, record, ctx.st.recordWork, kDigitalFields);
+            expected += EncodeStoreEntry(
+                {record, ContactFingerprint(std::string_view(ctx.st.recordWork).substr(0, 255)),
+                 kDigitalFields});
+            added.push_back(kDigitalFields);
+        }
+        operation.Commit();
+    }
+    EXPECT_EQ(files.Read(kFieldStoreName), expected);
+    const FieldStoreLoad load = LoadFieldStore(ctx);
+    ASSERT_EQ(load.entries.Size(), added.size());
+    for (std::size_t i = 0; i < added.size(); ++i)
+        EXPECT_EQ(load.entries.Fields(i + 3), added[i]) << "record " << i + 3;
 }
 
 TEST_F(FieldStore, ALogbookWithoutExtensionFieldsHasNoStoreAndADroppedOperationWritesNone) {
@@ -163,7 +238,7 @@ TEST_F(FieldStore, ALogbookWithoutExtensionFieldsHasNoStoreAndADroppedOperationW
     AddWithFields("K2DEF", kDigitalFields, false);
     EXPECT_FALSE(fs::exists(files.Path(kFieldStoreName)));
     EXPECT_EQ(files.Read("HCONTACT.DAT"), contacts);
-    EXPECT_TRUE(LoadFieldStore(ctx).fields.empty());
+    EXPECT_TRUE(LoadFieldStore(ctx).entries.Empty());
 }
 
 TEST_F(FieldStore, AnEntryWhoseContactWasChangedOrDeletedElsewhereIsDropped) {
@@ -181,8 +256,8 @@ TEST_F(FieldStore, AnEntryWhoseContactWasChangedOrDeletedElsewhereIsDropped) {
     OpenDataFile(ctx);
     const FieldStoreLoad load = LoadFieldStore(ctx);
     EXPECT_EQ(load.dropped, (std::vector<std::uint64_t>{3, 5}));
-    ASSERT_EQ(load.fields.size(), 1u);
-    EXPECT_EQ(load.fields.at(4), (std::vector<StoredField>{{"STX", "", "7"}}));
+    ASSERT_EQ(load.entries.Size(), 1u);
+    EXPECT_EQ(load.entries.Fields(4), (std::vector<StoredField>{{"STX", "", "7"}}));
 }
 
 TEST_F(FieldStore, ADamagedStoreIsSetAsideAndTheContactsAreUntouched) {
@@ -196,13 +271,13 @@ TEST_F(FieldStore, ADamagedStoreIsSetAsideAndTheContactsAreUntouched) {
     const FieldStoreLoad load = LoadFieldStore(ctx);
     ASSERT_TRUE(load.damage);
     EXPECT_EQ(load.setAsideAs, "kestrel-fields.damaged.2");
-    EXPECT_TRUE(load.fields.empty());
+    EXPECT_TRUE(load.entries.Empty());
     EXPECT_EQ(files.Read("kestrel-fields.damaged.2"), store);
     EXPECT_EQ(files.Read("kestrel-fields.damaged"), "an earlier one");
     EXPECT_FALSE(fs::exists(files.Path(kFieldStoreName)));
     EXPECT_EQ(files.Read("HCONTACT.DAT"), contacts);
     AddWithFields("K2DEF", {{"STX", "", "7"}});
-    EXPECT_EQ(LoadFieldStore(ctx).fields.size(), 1u) << "a new store is begun";
+    EXPECT_EQ(LoadFieldStore(ctx).entries.Size(), 1u) << "a new store is begun";
 }
 
 // Killed or cut off from power at any write or sync, the next start finds the contact and its

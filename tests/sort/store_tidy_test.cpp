@@ -37,7 +37,7 @@ TEST_F(StoreTidy, TheRebuildLeavesTheStoreSoundAndTellsWhatItDropped) {
         const char* what;
         std::vector<std::string> entries;  // as (record, value, stale)
         std::map<int, std::string> after;  // record -> value; empty: no store
-        std::size_t blocks;                // of the store after
+        bool rewritten;                    // the store after holds just the entries of after
         std::string says;                  // on line 25, "" nothing
     };
     WriteLogbook({{.call = "K2XY"}, {.call = "W1AW"}, {.call = "DL1ABC"}});
@@ -47,22 +47,27 @@ TEST_F(StoreTidy, TheRebuildLeavesTheStoreSoundAndTellsWhatItDropped) {
         {"sound: left alone",
          {Entry(2, "FN31"), Entry(3, "JO62")},
          {{2, "FN31"}, {3, "JO62"}},
-         3,
+         false,
+         ""},
+        {"one of three replaced: left alone, too little to free",
+         {Entry(2, "FN31"), Entry(3, "JO62"), Entry(2, "FN32")},
+         {{2, "FN32"}, {3, "JO62"}},
+         false,
          ""},
         {"a stale entry: dropped",
          {Entry(2, "FN31"), Entry(3, "JO62", true)},
          {{2, "FN31"}},
-         2,
+         true,
          "Extension fields of 1 entry changed elsewhere were dropped."},
         {"replaced entries: written anew",
          {Entry(2, "FN31"), Entry(2, "FN32"), Entry(2, "FN33"), Entry(2, "FN34")},
          {{2, "FN34"}},
-         2,
+         true,
          ""},
         {"no entry left: removed",
          {Entry(4, "JO62", true)},
          {},
-         0,
+         true,
          "Extension fields of 1 entry changed elsewhere were dropped."},
     };
     for (const Case& c : cases) {
@@ -82,7 +87,10 @@ TEST_F(StoreTidy, TheRebuildLeavesTheStoreSoundAndTellsWhatItDropped) {
             continue;
         }
         const std::string now = files.Read(kFieldStoreName);
-        EXPECT_EQ(now.size(), c.blocks * kFieldStoreBlock);
+        std::string rewritten = header;
+        for (const auto& [number, value] : c.after)
+            rewritten += Entry(number, value);
+        EXPECT_EQ(now, c.rewritten ? rewritten : store);
         const StoreContents contents = DecodeFieldStore(now);
         ASSERT_FALSE(contents.damage);
         std::map<int, std::string> values;
