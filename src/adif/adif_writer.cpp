@@ -20,9 +20,36 @@ std::string Digits(int value, int width) {
                : text;
 }
 
+// Two moves of a fixed size, the first and the last size bytes of 2 * size at most: a few
+// instructions where a call would cost more than the copy.
+template <std::size_t size>
+void CopyEnds(const char* from, std::size_t count, char* to) {
+    char first[size];
+    char last[size];
+    std::memcpy(first, from, size);
+    std::memcpy(last, from + count - size, size);
+    std::memcpy(to, first, size);
+    std::memcpy(to + count - size, last, size);
+}
+
+// Copies bytes to at, giving the end; most pieces of a record are short.
 char* Copied(std::string_view bytes, char* at) {
-    if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
-    return at + bytes.size();
+    const std::size_t count = bytes.size();
+    const char* from = bytes.data();
+    if (count > 32) {
+        std::memcpy(at, from, count);
+    } else if (count >= 16) {
+        CopyEnds<16>(from, count, at);
+    } else if (count >= 8) {
+        CopyEnds<8>(from, count, at);
+    } else if (count >= 4) {
+        CopyEnds<4>(from, count, at);
+    } else if (count >= 2) {
+        CopyEnds<2>(from, count, at);
+    } else if (count == 1) {
+        *at = *from;
+    }
+    return at + count;
 }
 
 }  // namespace
@@ -57,18 +84,16 @@ void AdifWriter::WriteHeader(const AdifHeader& header) {
 
 void AdifWriter::Field(std::string_view name, std::string_view value, std::string_view type) {
     if (value.empty()) return;
-    char tag[kTagRoom];
-    char* end = std::to_chars(tag, tag + sizeof tag, value.size()).ptr;
-    const std::string_view length(tag, static_cast<std::size_t>(end - tag));
-    const std::string_view opening = lineStarted_ ? " <" : "<";
+    const bool first = !lineStarted_;
     lineStarted_ = true;
-    const std::size_t size = kTagRoom + name.size() + type.size() + value.size();
-    if (kBufferSize - used_ < size) {
+    if (kBufferSize - used_ < kTagRoom + name.size() + type.size() + value.size()) {
         // A field that does not fit what is left: its pieces one by one.
-        Put(opening);
+        char length[20];
+        const char* end = std::to_chars(length, length + sizeof length, value.size()).ptr;
+        Put(first ? std::string_view("<") : std::string_view(" <"));
         Put(name);
         Put(":");
-        Put(length);
+        Put(std::string_view(length, static_cast<std::size_t>(end - length)));
         if (!type.empty()) {
             Put(":");
             Put(type);
@@ -77,10 +102,12 @@ void AdifWriter::Field(std::string_view name, std::string_view value, std::strin
         Put(value);
         return;
     }
-    char* at = Copied(opening, buffer_.get() + used_);
+    char* at = buffer_.get() + used_;
+    if (!first) *at++ = ' ';
+    *at++ = '<';
     at = Copied(name, at);
     *at++ = ':';
-    at = Copied(length, at);
+    at = std::to_chars(at, at + 20, value.size()).ptr;
     if (!type.empty()) {
         *at++ = ':';
         at = Copied(type, at);
@@ -91,7 +118,7 @@ void AdifWriter::Field(std::string_view name, std::string_view value, std::strin
 }
 
 void AdifWriter::EndRecord() {
-    Put(lineStarted_ ? " <EOR>" : "<EOR>");
+    Put(lineStarted_ ? std::string_view(" <EOR>") : std::string_view("<EOR>"));
     Put(kLineEnd);
     lineStarted_ = false;
 }

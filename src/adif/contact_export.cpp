@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -31,6 +32,26 @@ bool IsLetter(char c) {
 std::string Shown(std::string_view what, std::string_view text) {
     text = RightTrimmed(text);
     return std::string(what) + (text.empty() ? " blank" : " \"" + Cp437ToUtf8(text) + "\"");
+}
+
+// Whether every character is printable ASCII (blank to tilde): eight at a time, since every
+// value of every contact is checked.
+bool IsPrintableAscii(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t at = 0;
+    for (; at + sizeof kOnes <= text.size(); at += sizeof kOnes) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, text.data() + at, sizeof eight);
+        // A byte below a blank borrows into its high bit; one of 127 or more has its high bit
+        // set or gets it by adding one (a carry out of a byte only follows a high bit set).
+        const std::uint64_t below = (eight - kOnes * ' ') & ~eight;
+        const std::uint64_t above = eight | (eight + kOnes);
+        if (((below | above) & kHighBits) != 0) return false;
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] < ' ' || text[at] >= 127) return false;
+    return true;
 }
 
 bool IsStateCode(std::string_view code) {
@@ -81,7 +102,7 @@ public:
         Emit(AdifName::kComment, RightTrimmed(Text(cr::kNote)));
         Own(AdifName::kAppAward, Text(cr::kAwardNumber));
         for (std::size_t i = 0; i < owned_; ++i)
-            Emit(own_[i].first, own_[i].second);
+            Emit(own_[i].name, contact_.substr(own_[i].at, own_[i].length));
         return std::move(notes_);
     }
 
@@ -94,10 +115,16 @@ private:
     // A field with a value, in ASCII.
     void Emit(AdifName name, std::string_view text) {
         if (text.empty()) return;
-        if (std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 127; })) {
+        if (IsPrintableAscii(text)) {
             sink_.Field(NameOf(name), text);
-            return;
+        } else {
+            EmitAsAscii(name, text);
         }
+    }
+
+    // A value with other characters than printable ASCII, which few contacts have: kept apart
+    // so that the common way stays short.
+    [[gnu::noinline, gnu::cold]] void EmitAsAscii(AdifName name, std::string_view text) {
         CharacterCounts counts;
         std::string ascii = AsciiText(text, counts);
         if (counts.replaced > 0) {
@@ -110,7 +137,10 @@ private:
     // The logbook's own text of a field, written after the standard fields.
     void Own(AdifName name, std::string_view text) {
         text = RightTrimmed(text);
-        if (!text.empty()) own_.at(owned_++) = {name, text};
+        if (!text.empty()) {
+            own_.at(owned_++) = {name, static_cast<std::uint8_t>(text.data() - contact_.data()),
+                                 static_cast<std::uint8_t>(text.size())};
+        }
     }
 
     // Whether the date is one ADIF takes.
@@ -206,8 +236,14 @@ private:
     const ExportSettings& settings_;
     AdifFieldSink& sink_;
     RecordNotes notes_;
-    // The logbook's own fields, pieces of the contact, at most one of each kind.
-    std::array<std::pair<AdifName, std::string_view>, 12> own_;
+    // The logbook's own fields as places in the contact, at most one of each kind; only the
+    // first owned_ are set (nothing is zeroed for each contact).
+    struct OwnField {
+        AdifName name;
+        std::uint8_t at;
+        std::uint8_t length;
+    };
+    std::array<OwnField, 12> own_;
     std::size_t owned_ = 0;
     std::string room_;  // a frequency's text when it is not a piece of the field
 };

@@ -17,9 +17,11 @@ bool AllDigits(std::string_view text) {
 std::optional<DecimalPieces> ReadDecimalPieces(std::string_view text) {
     text = Trimmed(text);
     DecimalPieces number;
-    const std::size_t point = text.find_first_of(".,");
+    const std::size_t point = static_cast<std::size_t>(
+        std::find_if(text.begin(), text.end(), [](char c) { return c == '.' || c == ','; }) -
+        text.begin());
     number.whole = text.substr(0, point);
-    if (point != std::string_view::npos) {
+    if (point < text.size()) {
         number.point = text[point];
         number.fraction = text.substr(point + 1);
     }

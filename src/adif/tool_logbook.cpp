@@ -7,6 +7,7 @@
 #include "engine/new_logbook.hpp"
 #include "engine/start_values.hpp"
 #include "platform/file_error.hpp"
+#include "platform/large_buffer.hpp"
 #include "shared/data_files.hpp"
 #include "shared/journaled_files.hpp"
 #include "shared/key_index.hpp"
@@ -70,7 +71,7 @@ std::size_t MakeLogbook(ToolSession& session, ToolReport& report) {
 
 StoredContacts ReadStoredContacts(Context& ctx, std::size_t records) {
     const std::size_t count = records > 1 ? records - 1 : 0;
-    std::string bytes;
+    std::string bytes = LargeBuffer(count * kRecordWorkLength);
     if (count > 0) ReadRecords(ctx, kContactFile, 2, count, bytes);
     return StoredContacts(std::move(bytes), count);
 }

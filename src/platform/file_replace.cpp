@@ -80,8 +80,22 @@ Replaced ReplaceFileWith(const fs::path& named, const ReplacementProducer& produ
     // After the first failed write the rest is let go unwritten; the failure is raised once all
     // is produced, so that the producer never sees a half-made file.
     int failed = 0;
-    const ReplacementSink put = [fd, &failed](std::string_view bytes) {
-        if (failed == 0 && !WriteAll(fd, bytes)) failed = errno;
+    // Every few megabytes written, the system is asked to start writing them out, so that the
+    // disk works while the rest is made and the forcing out at the end has little left to do.
+    constexpr off_t kWriteBehind = 4 << 20;
+    off_t written = 0;
+    off_t started = 0;
+    const ReplacementSink put = [fd, &failed, &written, &started](std::string_view bytes) {
+        if (failed != 0) return;
+        if (!WriteAll(fd, bytes)) {
+            failed = errno;
+            return;
+        }
+        written += static_cast<off_t>(bytes.size());
+        if (written - started >= kWriteBehind) {
+            ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+            started = written;
+        }
     };
     try {
         produce(put);

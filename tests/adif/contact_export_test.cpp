@@ -122,6 +122,33 @@ TEST(ContactExport, WritesPcCharactersAsAscii) {
     EXPECT_EQ(exported.notes.changes[1].reason, "characters outside ASCII written as \"Koln\"");
 }
 
+TEST(ContactExport, FindsACharacterOutsideAsciiAnywhereInAValue) {
+    // Each byte at each place of a 30-character name, so at every place of the words and of the
+    // tail the value is looked at in; the bytes next to the edges of what goes out as it is.
+    for (const char byte : {'\x1f', '\x7f', '\x80', '\xfe', '\xff', '\x00', '\t'}) {
+        for (std::size_t at = 0; at < cr::kName.length; ++at) {
+            std::string name(cr::kName.length, '~');
+            name[at] = byte;
+            const Exported exported = Export(testing::ContactWith({{cr::kName, name}}));
+            EXPECT_EQ(exported.notes.characters.replaced, 1)
+                << "byte " << int(static_cast<unsigned char>(byte)) << " at " << at;
+        }
+    }
+    const std::string edges = " !~}" + std::string(20, 'A') + "~ ";
+    const Exported exported = Export(testing::ContactWith({{cr::kName, edges}}));
+    EXPECT_EQ(exported.notes.characters.replaced, 0);
+    EXPECT_TRUE(exported.notes.changes.empty());
+}
+
+TEST(ContactExport, LeavesTheBlanksAfterAValueOutWhereverTheyBegin) {
+    for (std::size_t length = 1; length <= cr::kNote.length; ++length) {
+        const std::string note(length, 'n');
+        const std::vector<std::string> fields =
+            FieldsBeyondThePlainContact(testing::ContactWith({{cr::kNote, note}}));
+        EXPECT_EQ(fields, std::vector<std::string>{"COMMENT=" + note}) << length;
+    }
+}
+
 // Contacts with every kind of value the logbook writes.
 std::vector<std::string> EveryKindOfContact() {
     return {
