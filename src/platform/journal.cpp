@@ -578,33 +578,68 @@ std::uint64_t JournalChecksum(std::string_view bytes) {
     return Fnv1a(bytes, kFnvOffset);
 }
 
-std::string EncodeJournal(const std::vector<JournaledFile>& files) {
-    std::string out(kMagic);
-    PutNumber(out, kVersion, 4);
-    PutNumber(out, files.size(), 4);
-    PutNumber(out, 0, 8);  // the length, once known
+namespace {
+
+// What a journal of files would name wrongly: a name that is not a plain file name of the
+// folder, or one named twice.
+std::optional<std::string> RefusedName(const std::vector<JournaledFile>& files) {
     for (auto file = files.begin(); file != files.end(); ++file) {
-        if (!IsPlainName(file->name_) ||
+        if (!IsPlainName(file->Name()) ||
             std::any_of(files.begin(), file, [&](const JournaledFile& earlier) {
-                return SameName(earlier.name_, file->name_);
+                return SameName(earlier.Name(), file->Name());
             })) {
-            throw std::invalid_argument("cannot journal the file name " + file->name_);
-        }
-        PutNumber(out, file->name_.size(), 2);
-        out.append(file->name_);
-        PutNumber(out, file->oldLength_, 8);
-        PutNumber(out, file->newLength_, 8);
-        PutNumber(out, file->stretches_.size(), 4);
-        for (const JournaledFile::Stretch& stretch : file->stretches_) {
-            PutNumber(out, stretch.offset, 8);
-            PutNumber(out, stretch.length, 8);
-            out.append(stretch.pieces);
+            return file->Name();
         }
     }
-    std::string length;
-    PutNumber(length, out.size() + kChecksumLength, 8);
-    out.replace(kHeaderLength - 8, 8, length);
-    PutNumber(out, JournalChecksum(out), 8);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void PutJournal(const std::vector<JournaledFile>& files,
+                const std::function<void(std::string_view part)>& put) {
+    if (const std::optional<std::string> name = RefusedName(files))
+        throw std::invalid_argument("cannot journal the file name " + *name);
+    std::uint64_t length = kHeaderLength + kChecksumLength;
+    for (const JournaledFile& file : files) {
+        length += 2 + file.name_.size() + kAfterNameLength;
+        for (const JournaledFile::Stretch& stretch : file.stretches_)
+            length += kStretchHeaderLength + stretch.pieces.size();
+    }
+    std::uint64_t checksum = kFnvOffset;
+    auto take = [&](std::string_view part) {
+        checksum = Fnv1a(part, checksum);
+        put(part);
+    };
+    std::string head(kMagic);
+    PutNumber(head, kVersion, 4);
+    PutNumber(head, files.size(), 4);
+    PutNumber(head, length, 8);
+    take(head);
+    for (const JournaledFile& file : files) {
+        head.clear();
+        PutNumber(head, file.name_.size(), 2);
+        head.append(file.name_);
+        PutNumber(head, file.oldLength_, 8);
+        PutNumber(head, file.newLength_, 8);
+        PutNumber(head, file.stretches_.size(), 4);
+        take(head);
+        for (const JournaledFile::Stretch& stretch : file.stretches_) {
+            head.clear();
+            PutNumber(head, stretch.offset, 8);
+            PutNumber(head, stretch.length, 8);
+            take(head);
+            take(stretch.pieces);
+        }
+    }
+    head.clear();
+    PutNumber(head, checksum, 8);
+    put(head);
+}
+
+std::string EncodeJournal(const std::vector<JournaledFile>& files) {
+    std::string out;
+    PutJournal(files, [&out](std::string_view part) { out.append(part); });
     return out;
 }
 
@@ -708,7 +743,8 @@ void RollbackJournal::Write(const std::vector<JournaledFile>& files) {
             throw FileError(folder_ / file.Name(), "cannot journal a change this long of", EFBIG);
         }
     }
-    std::string bytes = EncodeJournal(files);
+    if (const std::optional<std::string> refused = RefusedName(files))
+        throw std::invalid_argument("cannot journal the file name " + *refused);
     const std::string name(kJournalName);
     // Readers of the folder see its files before the operation or after it.
     if (!commitLock_) commitLock_.emplace(fd_, folder_);
@@ -723,7 +759,25 @@ void RollbackJournal::Write(const std::vector<JournaledFile>& files) {
         }
     }
     try {
-        WriteAt(journal_, 0, bytes, Path());
+        // Written as it is put together, the pieces from where they are held: a large journal
+        // is not held twice. Small parts are gathered into writes of kReadSize.
+        std::uint64_t at = 0;
+        std::string gathered;
+        auto write = [&](std::string_view bytes) {
+            WriteAt(journal_, at, bytes, Path());
+            at += bytes.size();
+        };
+        PutJournal(files, [&](std::string_view part) {
+            if (gathered.size() + part.size() > kReadSize) {
+                write(gathered);
+                gathered.clear();
+            }
+            if (part.size() > kReadSize)
+                write(part);
+            else
+                gathered.append(part);
+        });
+        write(gathered);
         ForceOut(journal_, Path());
         if (fresh) Sync();
     } catch (const FileError&) {
