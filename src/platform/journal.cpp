@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <functional>
 #include <optional>
@@ -58,25 +59,49 @@ std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash) {
 
 // Fnv1a of each of pieces from its hash, four at a time with their bytes taken in step, so that
 // one piece's multiplications need not wait on those before: the same checksums, made faster.
+// A piece done gives its place to the next, whatever the lengths.
 void Fnv1aOfEach(std::span<const std::string_view> pieces, std::span<std::uint64_t> hashes) {
-    std::size_t i = 0;
-    for (; i + 4 <= pieces.size(); i += 4) {
-        const std::size_t common = std::min(std::min(pieces[i].size(), pieces[i + 1].size()),
-                                            std::min(pieces[i + 2].size(), pieces[i + 3].size()));
-        std::uint64_t a = hashes[i], b = hashes[i + 1], c = hashes[i + 2], d = hashes[i + 3];
+    struct Lane {
+        std::size_t piece = 0;
+        std::string_view left;
+        std::uint64_t hash = 0;
+    };
+    std::array<Lane, 4> lanes;
+    std::size_t next = 0;
+    auto begin = [&](Lane& lane) {
+        if (next == pieces.size()) return false;
+        lane = {next, pieces[next], hashes[next]};
+        ++next;
+        return true;
+    };
+    std::size_t started = 0;
+    while (started < lanes.size() && begin(lanes[started]))
+        ++started;
+    bool full = started == lanes.size();
+    while (full) {
+        std::size_t common = lanes[0].left.size();
+        for (const Lane& lane : lanes)
+            common = std::min(common, lane.left.size());
+        std::uint64_t a = lanes[0].hash, b = lanes[1].hash, c = lanes[2].hash, d = lanes[3].hash;
         for (std::size_t at = 0; at < common; ++at) {
-            a = (a ^ static_cast<unsigned char>(pieces[i][at])) * kFnvPrime;
-            b = (b ^ static_cast<unsigned char>(pieces[i + 1][at])) * kFnvPrime;
-            c = (c ^ static_cast<unsigned char>(pieces[i + 2][at])) * kFnvPrime;
-            d = (d ^ static_cast<unsigned char>(pieces[i + 3][at])) * kFnvPrime;
+            a = (a ^ static_cast<unsigned char>(lanes[0].left[at])) * kFnvPrime;
+            b = (b ^ static_cast<unsigned char>(lanes[1].left[at])) * kFnvPrime;
+            c = (c ^ static_cast<unsigned char>(lanes[2].left[at])) * kFnvPrime;
+            d = (d ^ static_cast<unsigned char>(lanes[3].left[at])) * kFnvPrime;
         }
-        hashes[i] = Fnv1a(pieces[i].substr(common), a);
-        hashes[i + 1] = Fnv1a(pieces[i + 1].substr(common), b);
-        hashes[i + 2] = Fnv1a(pieces[i + 2].substr(common), c);
-        hashes[i + 3] = Fnv1a(pieces[i + 3].substr(common), d);
+        lanes[0].hash = a;
+        lanes[1].hash = b;
+        lanes[2].hash = c;
+        lanes[3].hash = d;
+        for (Lane& lane : lanes) {
+            lane.left.remove_prefix(common);
+            if (!lane.left.empty()) continue;
+            hashes[lane.piece] = lane.hash;
+            if (!begin(lane)) full = false;
+        }
     }
-    for (; i < pieces.size(); ++i)
-        hashes[i] = Fnv1a(pieces[i], hashes[i]);
+    for (std::size_t i = 0; i < started; ++i)
+        if (!lanes[i].left.empty()) hashes[lanes[i].piece] = Fnv1a(lanes[i].left, lanes[i].hash);
 }
 
 void PutNumber(std::string& out, std::uint64_t value, int width) {
