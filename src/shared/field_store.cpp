@@ -405,24 +405,41 @@ FieldStoreLoad LoadFieldStore(Context& ctx) {
     });
 }
 
+namespace {
+
+// The records an operation holds of the store, if any: one operation changes the files of one
+// folder, so they are those held under its name.
+HeldRecords* HeldStore(HeldFiles& held) {
+    for (auto& [path, records] : held) {
+        const std::string& name = path.native();
+        if (name.size() > kFieldStoreName.size() && name.ends_with(kFieldStoreName) &&
+            name[name.size() - kFieldStoreName.size() - 1] == fs::path::preferred_separator)
+            return &records;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void HoldStoreEntry(Context& ctx, std::uint64_t record, std::string_view contactRecord,
                     const std::vector<StoredField>& fields) {
     if (!ctx.files.held) throw std::logic_error("the field store is written inside an operation");
-    const fs::path path = FieldStorePath(ctx);
-    auto found = ctx.files.held->find(path);
-    // What is held of the store follows on from its file, so once it holds any its file needs
-    // no look.
-    std::uint64_t length = found != ctx.files.held->end() ? found->second.Extent() : 0;
-    if (length == 0 && IsPlainFile(path)) length = fs::file_size(path);
-    if (length == 0 && fields.empty()) return;
-    if (found == ctx.files.held->end())
-        found = ctx.files.held->try_emplace(path, kFieldStoreBlock).first;
-    HeldRecords& held = found->second;
+    // What is held of the store follows on from its file, so once the operation holds any, its
+    // file needs no look and its name no making.
+    HeldRecords* held = HeldStore(*ctx.files.held);
+    std::uint64_t length = held != nullptr ? held->Extent() : 0;
+    fs::path path;
+    if (held == nullptr) {
+        path = FieldStorePath(ctx);
+        if (IsPlainFile(path)) length = fs::file_size(path);
+        if (length == 0 && fields.empty()) return;
+        held = &ctx.files.held->try_emplace(path, kFieldStoreBlock).first->second;
+    }
     // The block the store ends inside is held again, with the entry's first bytes after its own.
     std::uint64_t block = length / kFieldStoreBlock + 1;
     std::string bytes;
     if (const std::size_t inside = length % kFieldStoreBlock; inside != 0) {
-        if (const std::optional<std::string_view> heldTail = held.Find(block))
+        if (const std::optional<std::string_view> heldTail = held->Find(block))
             bytes = *heldTail;
         else
             RecordFile::Open(path, kFieldStoreBlock).Read(block, bytes);
@@ -431,7 +448,7 @@ void HoldStoreEntry(Context& ctx, std::uint64_t record, std::string_view contact
     if (length == 0) bytes = EncodeStoreHeader();
     AppendEntry(bytes, record, ContactFingerprint(contactRecord), fields);
     for (std::size_t at = 0; at < bytes.size(); at += kFieldStoreBlock)
-        held.Put(block++, std::string_view(bytes).substr(at, kFieldStoreBlock));
+        held->Put(block++, std::string_view(bytes).substr(at, kFieldStoreBlock));
 }
 
 }  // namespace kestrel
