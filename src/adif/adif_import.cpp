@@ -53,6 +53,11 @@ std::vector<InputFile> OpenInputs(const std::vector<fs::path>& paths) {
     return inputs;
 }
 
+// The call-district key of a contact record.
+std::string_view CallKeyOf(std::string_view contact) {
+    return contact.substr(cr::kCallKey.Offset(), static_cast<std::size_t>(cr::kCallKey.length));
+}
+
 // A QSO with the fields every log has takes at least this much of an ADI file.
 constexpr std::uint64_t kLeastBytesPerQso = 100;
 
@@ -75,7 +80,7 @@ public:
             if (IsEmptyRecord(kContactFile, contact)) continue;
             QsoIdentity(contact, today_, identity_);
             identities_.Insert(identity_);
-            keys_.Insert(FieldText(contact, cr::kCallKey));
+            keys_.Insert(CallKeyOf(contact));
         }
         settings_.today = today_;
         settings_.workedBefore = [this](std::string_view key) { return keys_.Contains(key); };
@@ -168,6 +173,9 @@ private:
             return;
         }
         QsoIdentity(imported.contact, today_, identity_);
+        // The station's place is fetched while the QSO's is looked up: both are far apart in
+        // memory, and waiting for one after the other is much of the time of a look-up.
+        keys_.Prefetch(CallKeyOf(imported.contact));
         if (!identities_.Insert(identity_)) {
             summary.AddSkipped();
             return;
@@ -177,7 +185,7 @@ private:
 
     void AddContact(const AdifRecord& record, const UserFieldDefinitions& users,
                     ImportedContact& imported, TransferSummary& summary) {
-        keys_.Insert(FieldText(imported.contact, cr::kCallKey));
+        keys_.Insert(CallKeyOf(imported.contact));
         std::vector<StoredField> fields = beyond_.Keep(record, imported, users, {today_});
         summary.Add(imported.notes);
         ++newCount_;

@@ -164,7 +164,7 @@ bool AdifReader::ReadPlainTag(Tag& tag) {
     const char* at = start + 1;
     if (end - at >= 4 && SameName({at, 3}, "EOR") && at[3] == '>') {
         Advance(5);
-        tag = {Tag::kEndOfRecord};
+        tag.kind = Tag::kEndOfRecord;
         return true;
     }
     while (at < end && IsNameChar(*at))
@@ -186,7 +186,8 @@ bool AdifReader::ReadPlainTag(Tag& tag) {
     name_.assign(start + 1, nameEnd);
     type_.assign(type, at);
     Advance(static_cast<std::size_t>(at + 1 - start));
-    tag = {Tag::kField, length, {}};
+    tag.kind = Tag::kField;
+    tag.length = length;
     return true;
 }
 
@@ -355,8 +356,8 @@ ReadStatus AdifReader::Next(AdifRecord& record, std::string& reason) {
                         }
                     }
                     field = &record.fields[used++];
-                    field->name.swap(name_);
-                    field->type.swap(type_);
+                    field->name.assign(name_);
+                    field->type.assign(type_);
                     field->length = tag.length;
                 }
                 AdifField::Fit fit = AdifField::Fit::kBytes;
@@ -369,10 +370,7 @@ ReadStatus AdifReader::Next(AdifRecord& record, std::string& reason) {
                     }
                     break;
                 }
-                if (field != nullptr) {
-                    name_.swap(field->name);
-                    --used;
-                }
+                if (field != nullptr) --used;
                 const std::string what = "the data of " + name_ + " (" + Bytes(tag.length) + ")";
                 if (data == Data::kPastEnd) fail(what + " runs past the end of the file");
                 if (data == Data::kOverRecordEnd) fail(what + " runs over the end of the record");

@@ -79,7 +79,9 @@ std::string_view NameOf(AdifName name) {
 
 std::optional<AdifName> FindAdifName(std::string_view name) {
     for (std::size_t slot = Hash(name); kTable[slot] >= 0; slot = (slot + 1) % kSlots) {
-        if (SameName(kNames[static_cast<std::size_t>(kTable[slot])], name)) {
+        // Most files write their names in upper case, as the table has them.
+        const std::string_view known = kNames[static_cast<std::size_t>(kTable[slot])];
+        if (known == name || SameName(known, name)) {
             return static_cast<AdifName>(kTable[slot]);
         }
     }

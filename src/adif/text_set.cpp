@@ -27,6 +27,17 @@ void TextSet::Reserve(std::size_t count) {
     if (wanted > slots_) Grow(wanted);
 }
 
+const char* TextSet::TextOf(const Slot& slot) {
+    if (slot.length <= kHeld) return slot.place;
+    const char* text = nullptr;
+    std::memcpy(&text, slot.place, sizeof text);
+    return text;
+}
+
+void TextSet::Prefetch(std::string_view text) const {
+    if (slots_ > 0) __builtin_prefetch(&At(HashOf(text) & (slots_ - 1)));
+}
+
 TextSet::Slot& TextSet::At(std::size_t slot) const {
     return pages_[slot >> kPageBits][slot & (kPageSlots - 1)];
 }
@@ -35,24 +46,31 @@ std::size_t TextSet::Find(std::string_view text, std::uint32_t hash) const {
     const std::size_t mask = slots_ - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot& slot = At(at);
-        if (slot.text == nullptr) return at;
+        if (slot.length == kFree) return at;
         if (slot.hash == hash && slot.length == text.size() &&
-            std::memcmp(slot.text, text.data(), text.size()) == 0) {
+            (text.empty() || std::memcmp(TextOf(slot), text.data(), text.size()) == 0)) {
             return at;
         }
     }
 }
 
 bool TextSet::Contains(std::string_view text) const {
-    return slots_ > 0 && At(Find(text, HashOf(text))).text != nullptr;
+    return slots_ > 0 && At(Find(text, HashOf(text))).length != kFree;
 }
 
 bool TextSet::Insert(std::string_view text) {
     if (4 * (size_ + 1) > 3 * slots_) Grow(std::max(kLeastSlots, 2 * slots_));
     const std::uint32_t hash = HashOf(text);
     Slot& slot = At(Find(text, hash));
-    if (slot.text != nullptr) return false;
-    slot = {Keep(text), hash, static_cast<std::uint32_t>(text.size())};
+    if (slot.length != kFree) return false;
+    if (text.size() <= kHeld) {
+        if (!text.empty()) std::memcpy(slot.place, text.data(), text.size());
+    } else {
+        const char* kept = Keep(text);
+        std::memcpy(slot.place, &kept, sizeof kept);
+    }
+    slot.hash = hash;
+    slot.length = static_cast<std::uint32_t>(text.size());
     ++size_;
     return true;
 }
@@ -78,9 +96,9 @@ void TextSet::Grow(std::size_t slots) {
     const std::size_t mask = slots_ - 1;
     for (std::size_t i = 0; i < oldSlots; ++i) {
         const Slot& slot = old[i >> kPageBits][i & (kPageSlots - 1)];
-        if (slot.text == nullptr) continue;
+        if (slot.length == kFree) continue;
         std::size_t at = slot.hash & mask;
-        while (At(at).text != nullptr)
+        while (At(at).length != kFree)
             at = (at + 1) & mask;
         At(at) = slot;
     }
