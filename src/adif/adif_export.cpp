@@ -12,6 +12,7 @@
 #include <streambuf>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "adif/adif_writer.hpp"
@@ -64,6 +65,22 @@ std::uint64_t TimeAndIndex(std::string_view time, std::size_t index) {
     return packed << 32 | index;
 }
 
+// The export's work is shared by this many threads: more would cost memory for little.
+std::size_t Threads() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+}
+
+// work started in a thread of its own, or, where no thread can be had, done when its result
+// is asked for.
+template <class Work>
+std::future<std::invoke_result_t<Work>> Started(Work work) {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, work);
+    }
+}
+
 // Whether the contact's date lies between the request's bounds; one without a date of the
 // calendar lies between none.
 bool InRange(std::string_view record, const ExportRequest& request, const CivilDate& today) {
@@ -74,22 +91,55 @@ bool InRange(std::string_view record, const ExportRequest& request, const CivilD
            (!request.until || *date <= *request.until);
 }
 
-// The places of the contacts to be written, in the order they are written in.
-std::vector<std::uint32_t> ContactsInOrder(const StoredContacts& contacts,
-                                           const ExportRequest& request, const CivilDate& today) {
-    std::vector<ExportOrder> order;
-    order.reserve(contacts.Size());
-    for (std::size_t index = 0; index < contacts.Size(); ++index) {
+// The keys of the contacts to be written among the records from first to end, sorted.
+std::vector<ExportOrder> SortedKeys(const StoredContacts& contacts, std::size_t first,
+                                    std::size_t end, const ExportRequest& request,
+                                    const CivilDate& today) {
+    std::vector<ExportOrder> keys;
+    keys.reserve(end - first);
+    for (std::size_t index = first; index < end; ++index) {
         const std::string_view record = contacts.Record(index);
         if (IsEmptyRecord(kContactFile, record) || !InRange(record, request, today)) continue;
-        order.push_back(
+        keys.push_back(
             {DateKey(ContactDateValue(record.substr(cr::kDate.Offset(), cr::kDate.length), today)),
              TimeAndIndex(record.substr(cr::kTimeOn.Offset(), cr::kTimeOn.length), index)});
     }
-    std::sort(order.begin(), order.end());
-    std::vector<std::uint32_t> places(order.size());
-    std::transform(order.begin(), order.end(), places.begin(),
-                   [](const ExportOrder& contact) { return contact.Index(); });
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// The places of the contacts to be written, in the order they are written in. Each thread
+// sorts the keys of a stretch of the file; the stretches are merged (every key differs, so the
+// order is the one sort's).
+std::vector<std::uint32_t> ContactsInOrder(const StoredContacts& contacts,
+                                           const ExportRequest& request, const CivilDate& today) {
+    const std::size_t stretches = Threads();
+    std::vector<std::future<std::vector<ExportOrder>>> sorting;
+    for (std::size_t i = 0; i < stretches; ++i) {
+        const std::size_t first = contacts.Size() * i / stretches;
+        const std::size_t end = contacts.Size() * (i + 1) / stretches;
+        sorting.push_back(Started([&contacts, first, end, &request, &today] {
+            return SortedKeys(contacts, first, end, request, today);
+        }));
+    }
+    std::vector<std::vector<ExportOrder>> sorted;
+    std::size_t count = 0;
+    for (auto& stretch : sorting) {
+        sorted.push_back(stretch.get());
+        count += sorted.back().size();
+    }
+    std::vector<std::uint32_t> places;
+    places.reserve(count);
+    std::vector<std::size_t> next(sorted.size(), 0);
+    while (places.size() < count) {
+        std::size_t least = sorted.size();
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (next[i] < sorted[i].size() &&
+                (least == sorted.size() || sorted[i][next[i]] < sorted[least][next[least]]))
+                least = i;
+        }
+        places.push_back(sorted[least][next[least]++].Index());
+    }
     return places;
 }
 
@@ -168,7 +218,9 @@ struct Batch {
 
 Batch MakeBatch(const StoredContacts& contacts, const Extensions& extensions,
                 const ExportSettings& settings, std::span<const std::uint32_t> order) {
+    constexpr std::size_t kLineBytes = 192;  // a contact's line, room for most at once
     Batch batch;
+    batch.lines.reserve(order.size() * kLineBytes);
     batch.notes.reserve(order.size());
     const ReplacementSink append = [&batch](std::string_view piece) { batch.lines += piece; };
     SinkBuffer buffer(append);
@@ -189,13 +241,10 @@ Batch MakeBatch(const StoredContacts& contacts, const Extensions& extensions,
     return batch;
 }
 
-// Contacts made into ADIF side by side, a batch of them at a time in each of a few threads,
-// and written in their order: making them is nearly all of an export's work. Few enough at a
-// time that what waits to be written stays small.
+// Contacts made into ADIF side by side, a batch of them at a time in each of the threads, and
+// written in their order: making them is nearly all of an export's work. Few enough at a time
+// that what waits to be written stays small.
 constexpr std::size_t kBatchContacts = 512;
-std::size_t BatchesAtOnce() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-}
 
 // Writes the header and the contacts to out; gives the contacts written.
 std::size_t WriteContacts(const StoredContacts& contacts, const Extensions& extensions,
@@ -215,17 +264,11 @@ std::size_t WriteContacts(const StoredContacts& contacts, const Extensions& exte
         const std::span<const std::uint32_t> part =
             all.subspan(next, std::min(kBatchContacts, all.size() - next));
         next += part.size();
-        auto make = [&contacts, &extensions, &settings, part] {
+        made.push_back(Started([&contacts, &extensions, &settings, part] {
             return MakeBatch(contacts, extensions, settings, part);
-        };
-        try {
-            made.push_back(std::async(std::launch::async, make));
-        } catch (const std::system_error&) {
-            // No thread to be had: the batch is made here when its turn comes.
-            made.push_back(std::async(std::launch::deferred, make));
-        }
+        }));
     };
-    while (made.size() < BatchesAtOnce() && next < all.size())
+    while (made.size() < Threads() && next < all.size())
         start();
     while (!made.empty()) {
         Batch batch = made.front().get();
