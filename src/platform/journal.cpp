@@ -56,6 +56,29 @@ std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash) {
     return hash;
 }
 
+// Fnv1a of each of pieces from its hash, four at a time with their bytes taken in step, so that
+// one piece's multiplications need not wait on those before: the same checksums, made faster.
+void Fnv1aOfEach(std::span<const std::string_view> pieces, std::span<std::uint64_t> hashes) {
+    std::size_t i = 0;
+    for (; i + 4 <= pieces.size(); i += 4) {
+        const std::size_t common = std::min(std::min(pieces[i].size(), pieces[i + 1].size()),
+                                            std::min(pieces[i + 2].size(), pieces[i + 3].size()));
+        std::uint64_t a = hashes[i], b = hashes[i + 1], c = hashes[i + 2], d = hashes[i + 3];
+        for (std::size_t at = 0; at < common; ++at) {
+            a = (a ^ static_cast<unsigned char>(pieces[i][at])) * kFnvPrime;
+            b = (b ^ static_cast<unsigned char>(pieces[i + 1][at])) * kFnvPrime;
+            c = (c ^ static_cast<unsigned char>(pieces[i + 2][at])) * kFnvPrime;
+            d = (d ^ static_cast<unsigned char>(pieces[i + 3][at])) * kFnvPrime;
+        }
+        hashes[i] = Fnv1a(pieces[i].substr(common), a);
+        hashes[i + 1] = Fnv1a(pieces[i + 1].substr(common), b);
+        hashes[i + 2] = Fnv1a(pieces[i + 2].substr(common), c);
+        hashes[i + 3] = Fnv1a(pieces[i + 3].substr(common), d);
+    }
+    for (; i < pieces.size(); ++i)
+        hashes[i] = Fnv1a(pieces[i], hashes[i]);
+}
+
 void PutNumber(std::string& out, std::uint64_t value, int width) {
     for (int i = 0; i < width; ++i) {
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
@@ -510,31 +533,43 @@ void JournaledFile::Change(std::uint64_t offset, std::string_view oldBytes,
     Stretch& stretch = stretches_.back();
     // Each piece's checksum is put down as its bytes come, so that a piece the last change ended
     // inside goes on with this one's: the journal is the same however the changes are cut.
-    auto take = [&](std::uint64_t at, std::uint64_t to, std::uint64_t hash) {
-        const auto from = static_cast<std::size_t>(at - offset);
-        const auto length = static_cast<std::size_t>(to - at);
-        if (at < oldLength_) stretch.pieces.append(oldBytes.substr(from, length));
-        return Fnv1a(newBytes.substr(from, length), hash);
+    auto oldOf = [&](std::uint64_t at, std::uint64_t to) {
+        if (at < oldLength_)
+            stretch.pieces.append(oldBytes.substr(static_cast<std::size_t>(at - offset),
+                                                  static_cast<std::size_t>(to - at)));
+    };
+    auto newOf = [&](std::uint64_t at, std::uint64_t to) {
+        return newBytes.substr(static_cast<std::size_t>(at - offset),
+                               static_cast<std::size_t>(to - at));
     };
     std::uint64_t at = offset;
     if (stretch.open) {
         OpenPiece& piece = *stretch.open;
         const std::uint64_t to = std::min(end, piece.end);
-        piece.checksum = take(at, to, piece.checksum);
+        oldOf(at, to);
+        piece.checksum = Fnv1a(newOf(at, to), piece.checksum);
         SetNumber(stretch.pieces, piece.at, piece.checksum, 8);
         if (to == piece.end) stretch.open.reset();
         at = to;
     }
+    std::vector<std::string_view> pieces;
+    std::vector<std::size_t> checksumsAt;
     for (; at < end;) {
         const std::uint64_t whole = PieceEnd(at, UINT64_MAX, recordLength_, oldLength_);
         const std::uint64_t to = std::min(end, whole);
-        const std::size_t checksumAt = stretch.pieces.size();
+        checksumsAt.push_back(stretch.pieces.size());
         PutNumber(stretch.pieces, 0, 8);
-        const std::uint64_t checksum = take(at, to, kFnvOffset);
-        SetNumber(stretch.pieces, checksumAt, checksum, 8);
-        if (to < whole) stretch.open = OpenPiece{checksumAt, whole, checksum};
+        oldOf(at, to);
+        pieces.push_back(newOf(at, to));
+        if (to < whole) stretch.open = OpenPiece{checksumsAt.back(), whole, 0};
         at = to;
     }
+    std::vector<std::uint64_t> checksums(pieces.size(), kFnvOffset);
+    Fnv1aOfEach(pieces, checksums);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        SetNumber(stretch.pieces, checksumsAt[i], checksums[i], 8);
+    if (stretch.open && !pieces.empty() && stretch.open->at == checksumsAt.back())
+        stretch.open->checksum = checksums.back();
     stretch.length += newBytes.size();
     newLength_ = std::max(newLength_, end);
 }

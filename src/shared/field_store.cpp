@@ -1,11 +1,12 @@
 #include "shared/field_store.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/file_error.hpp"
-#include "platform/journal.hpp"
 #include "platform/record_file.hpp"
 #include "shared/data_files.hpp"
 
@@ -37,8 +38,37 @@ std::uint64_t Get(std::string_view bytes, std::size_t at, int count) {
 // with a window of kBodyWindow after it when it lies just past the last one read, else alone.
 constexpr std::size_t kScanWindow = std::size_t{1} << 20;
 constexpr std::size_t kBodyWindow = std::size_t{1} << 16;
+// Entries are found by 32-bit offsets; no store Kestrel writes comes near it (the journal covers
+// a store of half a gigabyte).
+constexpr std::uint64_t kMostStoreBytes = 0xFFFFFFFF;
+
+// The checksum of the store's header, bodies and fingerprints: taken a word of eight bytes at a
+// time, little-endian, each mixed in by a multiplication and a shift; the last filled out with
+// NULs, and the length after it. Quick over the megabytes of a large logbook's contacts, and any
+// change of the bytes of one word changes it.
+std::uint64_t Mixed(std::uint64_t hash) {
+    hash *= 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 32);
+}
 
 }  // namespace
+
+std::uint64_t StoreChecksum(std::string_view bytes) {
+    static_assert(std::endian::native == std::endian::little, "words are read little-endian");
+    std::uint64_t hash = 0x6B65737472656C46ull;
+    std::size_t at = 0;
+    for (; bytes.size() - at >= 8; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        hash = Mixed(hash ^ word);
+    }
+    if (at < bytes.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, bytes.size() - at);
+        hash = Mixed(hash ^ word);
+    }
+    return Mixed(hash ^ bytes.size());
+}
 
 std::optional<std::vector<StoredField>> DecodeStoredFields(std::string_view body) {
     if (body.size() < 2) return std::nullopt;
@@ -104,14 +134,14 @@ std::string SetAside(const fs::path& path) {
 }  // namespace
 
 std::uint64_t ContactFingerprint(std::string_view record) {
-    return JournalChecksum(record);
+    return StoreChecksum(record);
 }
 
 std::string EncodeStoreHeader() {
     std::string out(kStoreMagic);
     Put(out, kStoreVersion, 4);
     Put(out, kFieldStoreBlock, 4);
-    Put(out, JournalChecksum(out), 8);
+    Put(out, StoreChecksum(out), 8);
     out.resize(kFieldStoreBlock, '\0');
     return out;
 }
@@ -124,7 +154,7 @@ std::string EncodeStoreEntry(const StoreEntry& entry) {
     Put(out, entry.record, 4);
     Put(out, entry.fingerprint, 8);
     Put(out, body.size(), 4);
-    Put(out, JournalChecksum(body), 8);
+    Put(out, StoreChecksum(body), 8);
     out += body;
     return out;
 }
@@ -133,6 +163,13 @@ StoreBytes::StoreBytes(std::string bytes) : held_(std::move(bytes)), length_(hel
 
 StoreBytes::StoreBytes(const fs::path& path, std::uint64_t length, std::size_t window)
     : length_(length), window_(window), path_(path), file_(RecordFile::Open(path, 1)) {}
+
+void StoreBytes::SetWindow(std::size_t window) {
+    window_ = window;
+    if (!file_.IsOpen() || held_.size() <= window) return;
+    held_ = std::string();  // the larger window read before is let go
+    heldAt_ = 0;
+}
 
 std::string_view StoreBytes::At(std::uint64_t at, std::size_t count) {
     if (at > length_ || length_ - at < count)
@@ -179,6 +216,10 @@ std::vector<StoredField> StoreEntries::Fields(const Entry& entry) const {
     return std::move(*fields);
 }
 
+std::uint64_t StoreEntries::Fingerprint(const Entry& entry) const {
+    return Get(Bytes(entry), 8, 8);
+}
+
 std::vector<StoredField> StoreEntries::Fields(std::uint64_t record) const {
     const Entry* entry = Find(record);
     return entry == nullptr ? std::vector<StoredField>{} : Fields(*entry);
@@ -198,7 +239,7 @@ std::optional<std::string> HeaderDamage(std::string_view head, std::uint64_t len
         return "it does not begin as a field store";
     if (Get(head, 8, 4) != kStoreVersion || Get(head, 12, 4) != kFieldStoreBlock)
         return "it is of another version";
-    if (Get(head, kHeaderBytes, 8) != JournalChecksum(head.substr(0, kHeaderBytes)))
+    if (Get(head, kHeaderBytes, 8) != StoreChecksum(head.substr(0, kHeaderBytes)))
         return "its first block does not check out";
     return std::nullopt;
 }
@@ -222,6 +263,10 @@ std::optional<std::string> EntryHeadDamage(std::string_view head, std::uint64_t 
 StoreScan ScanFieldStore(StoreBytes bytes, std::optional<std::uint64_t> only) {
     StoreScan scan;
     const std::uint64_t length = bytes.Length();
+    if (length > kMostStoreBytes) {
+        scan.damage = "it is larger than a store can be";
+        return scan;
+    }
     if (std::optional<std::string> why = HeaderDamage(
             bytes.At(0,
                      static_cast<std::size_t>(std::min<std::uint64_t>(length, kFieldStoreBlock))),
@@ -239,11 +284,11 @@ StoreScan ScanFieldStore(StoreBytes bytes, std::optional<std::uint64_t> only) {
         }
         const StoreEntries::Entry entry{static_cast<std::uint32_t>(Get(head, 4, 4)),
                                         static_cast<std::uint32_t>(Get(head, 16, 4)),
-                                        Get(head, 8, 8), at};
+                                        static_cast<std::uint32_t>(at)};
         const std::uint64_t checksum = Get(head, 20, 8);
         if (!only || entry.record == *only) {
             const std::string_view body = bytes.At(at + kEntryHeadBytes, entry.length);
-            if (checksum != JournalChecksum(body) || !DecodeStoredFields(body)) {
+            if (checksum != StoreChecksum(body) || !DecodeStoredFields(body)) {
                 scan.damage = "the entry at byte " + std::to_string(at) + " does not check out";
                 return scan;
             }
@@ -254,12 +299,13 @@ StoreScan ScanFieldStore(StoreBytes bytes, std::optional<std::uint64_t> only) {
     // The last entry of each record counts.
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.record < b.record; });
-    std::vector<StoreEntries::Entry> last;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (i + 1 == entries.size() || entries[i + 1].record != entries[i].record)
-            last.push_back(entries[i]);
+            entries[kept++] = entries[i];
+    entries.resize(kept);
     bytes.SetWindow(kBodyWindow);
-    scan.entries = StoreEntries(std::move(last), std::move(bytes));
+    scan.entries = StoreEntries(std::move(entries), std::move(bytes));
     return scan;
 }
 
@@ -268,7 +314,7 @@ StoreContents DecodeFieldStore(std::string_view bytes, std::optional<std::uint64
     StoreScan scan = ScanFieldStore(StoreBytes(std::string(bytes)), only);
     contents.damage = std::move(scan.damage);
     for (const StoreEntries::Entry& entry : scan.entries.All())
-        contents.entries[entry.record] = {entry.record, entry.fingerprint,
+        contents.entries[entry.record] = {entry.record, scan.entries.Fingerprint(entry),
                                           scan.entries.Fields(entry)};
     return contents;
 }
@@ -310,7 +356,7 @@ FieldStoreLoad TieStoreEntries(StoreEntries entries, const ContactBytes& record)
     entries.KeepOnly([&](const StoreEntries::Entry& entry) {
         if (!entry.HasFields()) return false;
         const std::optional<std::string_view> bytes = record(entry.record);
-        if (bytes && ContactFingerprint(*bytes) == entry.fingerprint) return true;
+        if (bytes && ContactFingerprint(*bytes) == entries.Fingerprint(entry)) return true;
         load.dropped.push_back(entry.record);
         return false;
     });

@@ -16,7 +16,7 @@
 // contact record cannot hold (or holds cut short), kept as they were read. It lives beside the
 // contact file under a name of Kestrel's own, and a logbook without such fields has none.
 //
-// All numbers little-endian, each checksum the 64-bit FNV-1a of the bytes it follows:
+// All numbers little-endian, each checksum StoreChecksum of the bytes it follows:
 //   a first block of kFieldStoreBlock bytes: "KESTRELF", version (4 bytes, 2), block length (4),
 //   checksum (8), NUL bytes;
 //   then the entries, one straight after the other, the file ending where the last one ends:
@@ -51,7 +51,9 @@ struct StoreEntry {
     friend bool operator==(const StoreEntry&, const StoreEntry&) = default;
 };
 
-// The fingerprint of a contact record's bytes.
+// The store's 64-bit checksum of bytes, and the fingerprint of a contact record's bytes (its
+// checksum).
+std::uint64_t StoreChecksum(std::string_view bytes);
 std::uint64_t ContactFingerprint(std::string_view record);
 
 // The fields as the body of an entry, and back (nothing when the bytes do not hold exactly
@@ -77,7 +79,7 @@ public:
     std::uint64_t Length() const { return length_; }
     // Reads from the file take window bytes when they follow on from the last, else just those
     // asked for.
-    void SetWindow(std::size_t window) { window_ = window; }
+    void SetWindow(std::size_t window);
     // The count bytes from at, all inside the store; good until the next call. A failure of the
     // file raises FileError.
     std::string_view At(std::uint64_t at, std::size_t count);
@@ -93,14 +95,13 @@ private:
 };
 
 // The entries of a store that count, held compactly: the last entry of each record number by
-// record, where its body lies and what it is tied to; a body is decoded only when asked for.
+// record and where it lies; its fingerprint and fields are read and decoded only when asked for.
 class StoreEntries {
 public:
     struct Entry {
         std::uint32_t record = 0;
         std::uint32_t length = 0;  // of the body
-        std::uint64_t fingerprint = 0;
-        std::uint64_t at = 0;  // where the entry starts in the store
+        std::uint32_t at = 0;      // where the entry starts in the store
         bool HasFields() const { return length > 2; }
     };
 
@@ -115,6 +116,8 @@ public:
     // that no longer holds the entry where it was read, raises FileError.
     std::vector<StoredField> Fields(std::uint64_t record) const;
     std::vector<StoredField> Fields(const Entry& entry) const;
+    // The fingerprint of the contact bytes the entry is tied to (raises as Fields does).
+    std::uint64_t Fingerprint(const Entry& entry) const;
     // The entry's bytes as the store holds them, its head and its body.
     std::string_view Bytes(const Entry& entry) const;
     // Only the entries for which keep(entry) holds.

@@ -20,7 +20,7 @@ MetEntry MeetStoreEntry(Context& ctx, RecordNumber record, std::string_view cont
     }
     const StoreEntries::Entry* found = read.scan.entries.Find(static_cast<std::uint64_t>(record));
     if (found == nullptr || !found->HasFields()) return met;
-    if (found->fingerprint == ContactFingerprint(contact))
+    if (read.scan.entries.Fingerprint(*found) == ContactFingerprint(contact))
         met.fields = read.scan.entries.Fields(*found);
     else
         met.dropped = true;

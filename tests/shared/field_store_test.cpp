@@ -113,7 +113,7 @@ TEST(FieldStoreFormat, AStoreReadAWindowAtATimeIsReadAsWhole) {
             ASSERT_EQ(scan.entries.Size(), whole.entries.size());
             for (const auto& [record, entry] : whole.entries) {
                 EXPECT_EQ(scan.entries.Fields(record), entry.fields) << "window " << window;
-                EXPECT_EQ(scan.entries.Find(record)->fingerprint, entry.fingerprint);
+                EXPECT_EQ(scan.entries.Fingerprint(*scan.entries.Find(record)), entry.fingerprint);
             }
         }
     }
