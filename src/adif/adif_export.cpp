@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <map>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <set>
+#include <span>
 #include <streambuf>
+#include <system_error>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "adif/adif_writer.hpp"
@@ -36,7 +43,7 @@ namespace cr = contact_record;
 struct ExportOrder {
     std::uint64_t date;          // the date number, its order kept
     std::uint64_t timeAndIndex;  // the time's four bytes, then the place
-    std::size_t Index() const { return timeAndIndex & 0xFFFFFFFF; }
+    std::uint32_t Index() const { return static_cast<std::uint32_t>(timeAndIndex); }
     friend bool operator<(const ExportOrder& a, const ExportOrder& b) {
         return a.date != b.date ? a.date < b.date : a.timeAndIndex < b.timeAndIndex;
     }
@@ -58,6 +65,22 @@ std::uint64_t TimeAndIndex(std::string_view time, std::size_t index) {
     return packed << 32 | index;
 }
 
+// The export's work is shared by this many threads: more would cost memory for little.
+std::size_t Threads() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+}
+
+// work started in a thread of its own, or, where no thread can be had, done when its result
+// is asked for.
+template <class Work>
+std::future<std::invoke_result_t<Work>> Started(Work work) {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, work);
+    }
+}
+
 // Whether the contact's date lies between the request's bounds; one without a date of the
 // calendar lies between none.
 bool InRange(std::string_view record, const ExportRequest& request, const CivilDate& today) {
@@ -68,50 +91,97 @@ bool InRange(std::string_view record, const ExportRequest& request, const CivilD
            (!request.until || *date <= *request.until);
 }
 
-std::vector<ExportOrder> ContactsInOrder(const StoredContacts& contacts,
-                                         const ExportRequest& request, const CivilDate& today) {
-    std::vector<ExportOrder> order;
-    order.reserve(contacts.Size());
-    for (std::size_t index = 0; index < contacts.Size(); ++index) {
+// The keys of the contacts to be written among the records from first to end, sorted.
+std::vector<ExportOrder> SortedKeys(const StoredContacts& contacts, std::size_t first,
+                                    std::size_t end, const ExportRequest& request,
+                                    const CivilDate& today) {
+    std::vector<ExportOrder> keys;
+    keys.reserve(end - first);
+    for (std::size_t index = first; index < end; ++index) {
         const std::string_view record = contacts.Record(index);
         if (IsEmptyRecord(kContactFile, record) || !InRange(record, request, today)) continue;
-        order.push_back(
+        keys.push_back(
             {DateKey(ContactDateValue(record.substr(cr::kDate.Offset(), cr::kDate.length), today)),
              TimeAndIndex(record.substr(cr::kTimeOn.Offset(), cr::kTimeOn.length), index)});
     }
-    std::sort(order.begin(), order.end());
-    return order;
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// The places of the contacts to be written, in the order they are written in. Each thread
+// sorts the keys of a stretch of the file; the stretches are merged (every key differs, so the
+// order is the one sort's).
+std::vector<std::uint32_t> ContactsInOrder(const StoredContacts& contacts,
+                                           const ExportRequest& request, const CivilDate& today) {
+    const std::size_t stretches = Threads();
+    std::vector<std::future<std::vector<ExportOrder>>> sorting;
+    for (std::size_t i = 0; i < stretches; ++i) {
+        const std::size_t first = contacts.Size() * i / stretches;
+        const std::size_t end = contacts.Size() * (i + 1) / stretches;
+        sorting.push_back(Started([&contacts, first, end, &request, &today] {
+            return SortedKeys(contacts, first, end, request, today);
+        }));
+    }
+    std::vector<std::vector<ExportOrder>> sorted;
+    std::size_t count = 0;
+    for (auto& stretch : sorting) {
+        sorted.push_back(stretch.get());
+        count += sorted.back().size();
+    }
+    std::vector<std::uint32_t> places;
+    places.reserve(count);
+    std::vector<std::size_t> next(sorted.size(), 0);
+    while (places.size() < count) {
+        std::size_t least = sorted.size();
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (next[i] < sorted[i].size() &&
+                (least == sorted.size() || sorted[i][next[i]] < sorted[least][next[least]]))
+                least = i;
+        }
+        places.push_back(sorted[least][next[least]++].Index());
+    }
+    return places;
 }
 
 // What the contacts carry beside their records: the store's fields by record number, and the
 // owner's call for STATION_CALLSIGN.
 struct Extensions {
+    // The store's fields of the copy (a damaged store told by its reading: the contacts go out
+    // without its fields), and the owner's call of its set-up when it has one.
+    explicit Extensions(LogbookCopy& copy) : fields(std::move(copy.store.entries)) {
+        if (copy.setup)
+            stationCall = std::string(Trimmed(FieldText(*copy.setup, setup_record::kOwnerCall)));
+    }
+
     StoreEntries fields;
     std::string stationCall;
+    mutable std::mutex reading;  // the store reads its file as entries are asked for
 };
 
 std::vector<StoredField> KeptFields(const Extensions& extensions, std::size_t index) {
+    if (extensions.fields.Empty()) return {};
+    const std::lock_guard<std::mutex> hold(extensions.reading);
     return extensions.fields.Fields(index + 2);  // record 1 is the default record
 }
 
 // The user field definitions the contacts to be written use, the first of each name.
-std::vector<StoredField> UserDefinitions(const std::vector<ExportOrder>& order,
+std::vector<StoredField> UserDefinitions(const std::vector<std::uint32_t>& order,
                                          const Extensions& extensions) {
     std::vector<StoredField> definitions;
     if (extensions.fields.Empty()) return definitions;
     std::set<std::string> names;
-    for (const ExportOrder& contact : order)
-        for (const StoredField& field : KeptFields(extensions, contact.Index()))
+    for (const std::uint32_t index : order)
+        for (const StoredField& field : KeptFields(extensions, index))
             if (field.name == kUserDefinitionName && names.insert(DefinedFieldName(field)).second)
                 definitions.push_back(field);
     return definitions;
 }
 
-// A stream's buffer that hands what is written straight on to the file being replaced; the
-// writer buffers, so the pieces are large.
-class ReplacementBuffer final : public std::streambuf {
+// A stream's buffer that hands what is written straight on to a sink (the file being replaced,
+// a batch's bytes); the writer buffers, so the pieces are large.
+class SinkBuffer final : public std::streambuf {
 public:
-    explicit ReplacementBuffer(const ReplacementSink& put) : put_(put) {}
+    explicit SinkBuffer(const ReplacementSink& put) : put_(put) {}
 
 protected:
     std::streamsize xsputn(const char* bytes, std::streamsize count) override {
@@ -139,40 +209,78 @@ void Prefetch(std::string_view record) {
     if (!record.empty()) __builtin_prefetch(record.data() + record.size() - 1);
 }
 
+// The contacts of a stretch of the order made into ADIF: the lines of their records and what
+// was changed on the way, contact by contact.
+struct Batch {
+    std::string lines;
+    std::vector<RecordNotes> notes;
+};
+
+Batch MakeBatch(const StoredContacts& contacts, const Extensions& extensions,
+                const ExportSettings& settings, std::span<const std::uint32_t> order) {
+    constexpr std::size_t kLineBytes = 192;  // a contact's line, room for most at once
+    Batch batch;
+    batch.lines.reserve(order.size() * kLineBytes);
+    batch.notes.reserve(order.size());
+    const ReplacementSink append = [&batch](std::string_view piece) { batch.lines += piece; };
+    SinkBuffer buffer(append);
+    std::ostream out(&buffer);
+    AdifWriter writer(out);
+    constexpr std::size_t kAhead = 8;  // contacts, enough to cover a fetch from memory
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size()) Prefetch(contacts.Record(order[i + kAhead]));
+        const std::size_t index = order[i];
+        RecordNotes notes =
+            ExportWholeContact(contacts.Record(index), KeptFields(extensions, index), settings,
+                               extensions.stationCall, writer);
+        writer.EndRecord();
+        notes.place = index + 1;  // the entry number: record 1 is entry 0
+        batch.notes.push_back(std::move(notes));
+    }
+    writer.Flush();
+    return batch;
+}
+
+// Contacts made into ADIF side by side, a batch of them at a time in each of the threads, and
+// written in their order: making them is nearly all of an export's work. Few enough at a time
+// that what waits to be written stays small.
+constexpr std::size_t kBatchContacts = 512;
+
 // Writes the header and the contacts to out; gives the contacts written.
 std::size_t WriteContacts(const StoredContacts& contacts, const Extensions& extensions,
                           const ExportRequest& request, AdifHeader header, std::ostream& out,
                           TransferSummary& summary) {
-    const std::vector<ExportOrder> order = ContactsInOrder(contacts, request, header.date);
+    const std::vector<std::uint32_t> order = ContactsInOrder(contacts, request, header.date);
     header.userDefinitions = UserDefinitions(order, extensions);
-    AdifWriter writer(out);
-    writer.WriteHeader(header);
+    {
+        AdifWriter writer(out);
+        writer.WriteHeader(header);
+    }
     const ExportSettings settings{header.date};
-    constexpr std::size_t kAhead = 8;  // contacts, enough to cover a fetch from memory
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + kAhead < order.size()) Prefetch(contacts.Record(order[i + kAhead].Index()));
-        const ExportOrder& contact = order[i];
-        RecordNotes notes = ExportWholeContact(contacts.Record(contact.Index()),
-                                               KeptFields(extensions, contact.Index()), settings,
-                                               extensions.stationCall, writer);
-        writer.EndRecord();
-        notes.place = contact.Index() + 1;  // the entry number: record 1 is entry 0
-        summary.Add(notes);
+    const std::span<const std::uint32_t> all(order);
+    std::deque<std::future<Batch>> made;
+    std::size_t next = 0;  // the first contact of the next batch
+    auto start = [&] {
+        const std::span<const std::uint32_t> part =
+            all.subspan(next, std::min(kBatchContacts, all.size() - next));
+        next += part.size();
+        made.push_back(Started([&contacts, &extensions, &settings, part] {
+            return MakeBatch(contacts, extensions, settings, part);
+        }));
+    };
+    while (made.size() < Threads() && next < all.size())
+        start();
+    while (!made.empty()) {
+        Batch batch = made.front().get();
+        made.pop_front();
+        if (next < all.size()) start();
+        out.write(batch.lines.data(), static_cast<std::streamsize>(batch.lines.size()));
+        for (const RecordNotes& notes : batch.notes)
+            summary.Add(notes);
     }
-    if (!writer.Flush()) throw FileError("standard output", "write", EIO);
+    out.flush();
+    if (!out) throw FileError("standard output", "write", EIO);
     return order.size();
-}
-
-// The store's fields of the copy (a damaged store told by its reading: the contacts go out
-// without its fields), and the owner's call of its set-up when it has one.
-Extensions ExtensionsOf(LogbookCopy& copy) {
-    Extensions extensions;
-    extensions.fields = std::move(copy.store.entries);
-    if (copy.setup) {
-        extensions.stationCall =
-            std::string(Trimmed(FieldText(*copy.setup, setup_record::kOwnerCall)));
-    }
-    return extensions;
 }
 
 }  // namespace
@@ -192,7 +300,7 @@ int ExportLogbook(ToolSession& session, const ExportRequest& request, std::ostre
     }
     LogbookCopy copy = ReadLogbookCopy(session, report);
     const StoredContacts& contacts = copy.contacts;
-    const Extensions extensions = ExtensionsOf(copy);
+    const Extensions extensions(copy);
     const TimeOfDay now = ctx.platform.clock.Now();
     const AdifHeader header{request.programVersion, ctx.platform.clock.Today(), now.hour,
                             now.minute, 0};
@@ -202,7 +310,7 @@ int ExportLogbook(ToolSession& session, const ExportRequest& request, std::ostre
     if (request.output) {
         // The file is written as it is made, never held whole.
         const Replaced replaced = ReplaceFileWith(*request.output, [&](const ReplacementSink& put) {
-            ReplacementBuffer buffer(put);
+            SinkBuffer buffer(put);
             std::ostream file(&buffer);
             written = WriteContacts(contacts, extensions, request, header, file, summary);
         });

@@ -18,6 +18,7 @@
 #include "platform/file_error.hpp"
 #include "platform/regular_input.hpp"
 #include "shared/all_or_nothing.hpp"
+#include "shared/call_key.hpp"
 #include "shared/data_files.hpp"
 #include "shared/deleted_list.hpp"
 #include "shared/field_store.hpp"
@@ -51,11 +52,6 @@ std::vector<InputFile> OpenInputs(const std::vector<fs::path>& paths) {
         inputs.push_back({path, std::move(opening.input)});
     }
     return inputs;
-}
-
-// The call-district key of a contact record.
-std::string_view CallKeyOf(std::string_view contact) {
-    return contact.substr(cr::kCallKey.Offset(), static_cast<std::size_t>(cr::kCallKey.length));
 }
 
 // A QSO with the fields every log has takes at least this much of an ADI file.

@@ -8,7 +8,7 @@ namespace kestrel {
 namespace {
 
 // Large enough that the stream sees few writes, small enough to stay in the cache.
-constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::string_view kLineEnd = "\r\n";
 // What a field's tag adds to its name and type at most: " <", ":", its length, ":", ">".
 constexpr std::size_t kTagRoom = 2 + 1 + 20 + 1 + 1;

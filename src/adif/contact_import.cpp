@@ -81,7 +81,10 @@ public:
                 notes_.Change(field.name, "longer than " + std::to_string(kMaxKeptBytes) +
                                               " bytes; only its start is kept");
             }
-            if (Trimmed(field.value).empty()) continue;  // no value: as if missing
+            // No value: as if missing.
+            if (std::all_of(field.value.begin(), field.value.end(),
+                            [](char c) { return c == ' '; }))
+                continue;
             if (auto name = FindAdifName(field.name)) {
                 const AdifField*& slot = slots_[static_cast<std::size_t>(*name)];
                 if (slot == nullptr) slot = &field;

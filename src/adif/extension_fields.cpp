@@ -18,7 +18,8 @@ namespace {
 constexpr std::string_view kStationCall = "STATION_CALLSIGN";
 
 bool IsBlank(std::string_view value) {
-    return Trimmed(value, " \t\r\n").empty();
+    return std::all_of(value.begin(), value.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
 
 const AdifField* FindField(const AdifRecord& record, std::string_view name) {

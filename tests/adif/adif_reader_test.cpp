@@ -130,6 +130,36 @@ TEST(AdifReader, KeepsTheHeaderAndSkipsEmptyRecords) {
     EXPECT_EQ(reader.Header().Find("ADIF_VER")->value, "3.1.4");
 }
 
+// The fields of one record serve the next: a record of fewer fields, one broken halfway, one
+// of more fields, and the header's own, each get exactly their own names, types and values.
+TEST(AdifReader, EachRecordHoldsOnlyItsOwnFields) {
+    std::istringstream in(
+        "<PROGRAMID:3>ABC <EOH>"
+        "<CALL:4>W1AW <QSO_DATE:8:D>20240105 <NOTES:11>a long note <EOR>"
+        "<CALL:4>K1AB <EOR>"
+        "<CALL:4>G4XY <NAME:3>Bob <QTH:x>Leeds <EOR>"
+        "<call:5>DL1AB <mode:3>FT8 <band:3>20m <freq:6>14.074 <eor>");
+    AdifReader reader(in);
+    AdifRecord record;
+    std::string reason;
+    auto next = [&] {
+        const ReadStatus status = reader.Next(record, reason);
+        std::string fields = status == ReadStatus::kRecord ? "" : "broken: " + reason;
+        for (const AdifField& field : record.fields)
+            if (status == ReadStatus::kRecord)
+                fields += field.name + ":" + field.type + "=" + field.value + " ";
+        return fields;
+    };
+    EXPECT_EQ(next(), "CALL:=W1AW QSO_DATE:D=20240105 NOTES:=a long note ");
+    EXPECT_EQ(next(), "CALL:=K1AB ");
+    EXPECT_EQ(next().substr(0, 8), "broken: ");
+    EXPECT_EQ(next(), "call:=DL1AB mode:=FT8 band:=20m freq:=14.074 ");
+    EXPECT_EQ(reader.Next(record, reason), ReadStatus::kEnd);
+    EXPECT_TRUE(record.fields.empty());
+    ASSERT_EQ(reader.Header().fields.size(), 1u);
+    EXPECT_EQ(reader.Header().fields[0].value, "ABC");
+}
+
 TEST(AdifReader, CountsLinesWithEitherLineEnd) {
     for (const char* end : {"\n", "\r\n"}) {
         std::string e = end;

@@ -6,6 +6,7 @@
 
 #include "adif/kwadif_status.hpp"
 #include "kwadif_fixture.hpp"
+#include "shared/contact_date.hpp"
 
 namespace kestrel {
 namespace {
@@ -51,6 +52,53 @@ TEST_F(ExportOrder, DatesThenTimesThenRecordsAsTheLogbookOrdersThem) {
         ASSERT_NE(at.back(), std::string::npos) << call;
     }
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << run.out;
+}
+
+TEST_F(ExportOrder, ALargeLogbookComesOutWholeInOrderWithItsFindingsInOrder) {
+    // Many more contacts than are made at once, in reverse date order, every 97th without a
+    // date, every 89th with a character outside ASCII.
+    constexpr int kContacts = 3000;
+    std::vector<std::string> contacts;
+    for (int i = 0; i < kContacts; ++i) {
+        const int day = kContacts - i;  // days of 28 after 01-01-80, later for earlier records
+        const CivilDate later{1980 + day / 336, 1 + day % 336 / 28, 1 + day % 28};
+        const std::string date = i % 97 == 5 ? "UNKNOWN " : ContactDateText(later);
+        contacts.push_back(ContactWith({{cr::kStation, "K" + std::to_string(i)},
+                                        {cr::kDate, date},
+                                        {cr::kTimeOn, "1200"},
+                                        {cr::kName, i % 89 == 7 ? "Jos\x82" : "Jo"}}));
+    }
+    WriteLogbook(contacts);
+    const testing::KwadifRun run = Run({"export"});
+    ASSERT_EQ(run.status, kwadif_status::kChanged) << run.err;
+    // Those without a date first, in record order, then the others from the last record back.
+    std::vector<int> expected;
+    for (int i = 0; i < kContacts; ++i)
+        if (i % 97 == 5) expected.push_back(i);
+    for (int i = kContacts - 1; i >= 0; --i)
+        if (i % 97 != 5) expected.push_back(i);
+    std::vector<int> written;
+    std::vector<int> told;
+    for (std::size_t at = run.out.find("<CALL:"); at != std::string::npos;
+         at = run.out.find("<CALL:", at + 1)) {
+        const std::size_t value = run.out.find('>', at) + 2;  // after the K
+        written.push_back(std::stoi(run.out.substr(value, run.out.find(' ', value) - value)));
+    }
+    EXPECT_EQ(written, expected);
+    for (std::size_t at = run.err.find("entry "); at != std::string::npos;
+         at = run.err.find("entry ", at + 1))
+        told.push_back(std::stoi(run.err.substr(at + 6)) - 1);  // entry n is record n + 1
+    std::vector<int> findings;
+    for (int i : expected) {
+        if (i % 89 == 7) findings.push_back(i);  // its NAME, then its date when it has none
+        if (i % 97 == 5) findings.push_back(i);
+    }
+    EXPECT_EQ(told, findings);
+    EXPECT_NE(run.err.find("kwadif: 3000 contacts exported to standard output, 34 with a value "
+                           "changed\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 6 + kContacts);
 }
 
 }  // namespace
