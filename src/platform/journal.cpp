@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <functional>
 #include <optional>
@@ -58,25 +59,49 @@ std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash) {
 
 // Fnv1a of each of pieces from its hash, four at a time with their bytes taken in step, so that
 // one piece's multiplications need not wait on those before: the same checksums, made faster.
+// A piece done gives its place to the next, whatever the lengths.
 void Fnv1aOfEach(std::span<const std::string_view> pieces, std::span<std::uint64_t> hashes) {
-    std::size_t i = 0;
-    for (; i + 4 <= pieces.size(); i += 4) {
-        const std::size_t common = std::min(std::min(pieces[i].size(), pieces[i + 1].size()),
-                                            std::min(pieces[i + 2].size(), pieces[i + 3].size()));
-        std::uint64_t a = hashes[i], b = hashes[i + 1], c = hashes[i + 2], d = hashes[i + 3];
+    struct Lane {
+        std::size_t piece = 0;
+        std::string_view left;
+        std::uint64_t hash = 0;
+    };
+    std::array<Lane, 4> lanes;
+    std::size_t next = 0;
+    auto begin = [&](Lane& lane) {
+        if (next == pieces.size()) return false;
+        lane = {next, pieces[next], hashes[next]};
+        ++next;
+        return true;
+    };
+    std::size_t started = 0;
+    while (started < lanes.size() && begin(lanes[started]))
+        ++started;
+    bool full = started == lanes.size();
+    while (full) {
+        std::size_t common = lanes[0].left.size();
+        for (const Lane& lane : lanes)
+            common = std::min(common, lane.left.size());
+        std::uint64_t a = lanes[0].hash, b = lanes[1].hash, c = lanes[2].hash, d = lanes[3].hash;
         for (std::size_t at = 0; at < common; ++at) {
-            a = (a ^ static_cast<unsigned char>(pieces[i][at])) * kFnvPrime;
-            b = (b ^ static_cast<unsigned char>(pieces[i + 1][at])) * kFnvPrime;
-            c = (c ^ static_cast<unsigned char>(pieces[i + 2][at])) * kFnvPrime;
-            d = (d ^ static_cast<unsigned char>(pieces[i + 3][at])) * kFnvPrime;
+            a = (a ^ static_cast<unsigned char>(lanes[0].left[at])) * kFnvPrime;
+            b = (b ^ static_cast<unsigned char>(lanes[1].left[at])) * kFnvPrime;
+            c = (c ^ static_cast<unsigned char>(lanes[2].left[at])) * kFnvPrime;
+            d = (d ^ static_cast<unsigned char>(lanes[3].left[at])) * kFnvPrime;
         }
-        hashes[i] = Fnv1a(pieces[i].substr(common), a);
-        hashes[i + 1] = Fnv1a(pieces[i + 1].substr(common), b);
-        hashes[i + 2] = Fnv1a(pieces[i + 2].substr(common), c);
-        hashes[i + 3] = Fnv1a(pieces[i + 3].substr(common), d);
+        lanes[0].hash = a;
+        lanes[1].hash = b;
+        lanes[2].hash = c;
+        lanes[3].hash = d;
+        for (Lane& lane : lanes) {
+            lane.left.remove_prefix(common);
+            if (!lane.left.empty()) continue;
+            hashes[lane.piece] = lane.hash;
+            if (!begin(lane)) full = false;
+        }
     }
-    for (; i < pieces.size(); ++i)
-        hashes[i] = Fnv1a(pieces[i], hashes[i]);
+    for (std::size_t i = 0; i < started; ++i)
+        if (!lanes[i].left.empty()) hashes[lanes[i].piece] = Fnv1a(lanes[i].left, lanes[i].hash);
 }
 
 void PutNumber(std::string& out, std::uint64_t value, int width) {
@@ -578,33 +603,68 @@ std::uint64_t JournalChecksum(std::string_view bytes) {
     return Fnv1a(bytes, kFnvOffset);
 }
 
-std::string EncodeJournal(const std::vector<JournaledFile>& files) {
-    std::string out(kMagic);
-    PutNumber(out, kVersion, 4);
-    PutNumber(out, files.size(), 4);
-    PutNumber(out, 0, 8);  // the length, once known
+namespace {
+
+// What a journal of files would name wrongly: a name that is not a plain file name of the
+// folder, or one named twice.
+std::optional<std::string> RefusedName(const std::vector<JournaledFile>& files) {
     for (auto file = files.begin(); file != files.end(); ++file) {
-        if (!IsPlainName(file->name_) ||
+        if (!IsPlainName(file->Name()) ||
             std::any_of(files.begin(), file, [&](const JournaledFile& earlier) {
-                return SameName(earlier.name_, file->name_);
+                return SameName(earlier.Name(), file->Name());
             })) {
-            throw std::invalid_argument("cannot journal the file name " + file->name_);
-        }
-        PutNumber(out, file->name_.size(), 2);
-        out.append(file->name_);
-        PutNumber(out, file->oldLength_, 8);
-        PutNumber(out, file->newLength_, 8);
-        PutNumber(out, file->stretches_.size(), 4);
-        for (const JournaledFile::Stretch& stretch : file->stretches_) {
-            PutNumber(out, stretch.offset, 8);
-            PutNumber(out, stretch.length, 8);
-            out.append(stretch.pieces);
+            return file->Name();
         }
     }
-    std::string length;
-    PutNumber(length, out.size() + kChecksumLength, 8);
-    out.replace(kHeaderLength - 8, 8, length);
-    PutNumber(out, JournalChecksum(out), 8);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void PutJournal(const std::vector<JournaledFile>& files,
+                const std::function<void(std::string_view part)>& put) {
+    if (const std::optional<std::string> name = RefusedName(files))
+        throw std::invalid_argument("cannot journal the file name " + *name);
+    std::uint64_t length = kHeaderLength + kChecksumLength;
+    for (const JournaledFile& file : files) {
+        length += 2 + file.name_.size() + kAfterNameLength;
+        for (const JournaledFile::Stretch& stretch : file.stretches_)
+            length += kStretchHeaderLength + stretch.pieces.size();
+    }
+    std::uint64_t checksum = kFnvOffset;
+    auto take = [&](std::string_view part) {
+        checksum = Fnv1a(part, checksum);
+        put(part);
+    };
+    std::string head(kMagic);
+    PutNumber(head, kVersion, 4);
+    PutNumber(head, files.size(), 4);
+    PutNumber(head, length, 8);
+    take(head);
+    for (const JournaledFile& file : files) {
+        head.clear();
+        PutNumber(head, file.name_.size(), 2);
+        head.append(file.name_);
+        PutNumber(head, file.oldLength_, 8);
+        PutNumber(head, file.newLength_, 8);
+        PutNumber(head, file.stretches_.size(), 4);
+        take(head);
+        for (const JournaledFile::Stretch& stretch : file.stretches_) {
+            head.clear();
+            PutNumber(head, stretch.offset, 8);
+            PutNumber(head, stretch.length, 8);
+            take(head);
+            take(stretch.pieces);
+        }
+    }
+    head.clear();
+    PutNumber(head, checksum, 8);
+    put(head);
+}
+
+std::string EncodeJournal(const std::vector<JournaledFile>& files) {
+    std::string out;
+    PutJournal(files, [&out](std::string_view part) { out.append(part); });
     return out;
 }
 
@@ -708,7 +768,8 @@ void RollbackJournal::Write(const std::vector<JournaledFile>& files) {
             throw FileError(folder_ / file.Name(), "cannot journal a change this long of", EFBIG);
         }
     }
-    std::string bytes = EncodeJournal(files);
+    if (const std::optional<std::string> refused = RefusedName(files))
+        throw std::invalid_argument("cannot journal the file name " + *refused);
     const std::string name(kJournalName);
     // Readers of the folder see its files before the operation or after it.
     if (!commitLock_) commitLock_.emplace(fd_, folder_);
@@ -723,7 +784,25 @@ void RollbackJournal::Write(const std::vector<JournaledFile>& files) {
         }
     }
     try {
-        WriteAt(journal_, 0, bytes, Path());
+        // Written as it is put together, the pieces from where they are held: a large journal
+        // is not held twice. Small parts are gathered into writes of kReadSize.
+        std::uint64_t at = 0;
+        std::string gathered;
+        auto write = [&](std::string_view bytes) {
+            WriteAt(journal_, at, bytes, Path());
+            at += bytes.size();
+        };
+        PutJournal(files, [&](std::string_view part) {
+            if (gathered.size() + part.size() > kReadSize) {
+                write(gathered);
+                gathered.clear();
+            }
+            if (part.size() > kReadSize)
+                write(part);
+            else
+                gathered.append(part);
+        });
+        write(gathered);
         ForceOut(journal_, Path());
         if (fresh) Sync();
     } catch (const FileError&) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,7 +77,8 @@ public:
     std::size_t RecordLength() const { return recordLength_; }
 
 private:
-    friend std::string EncodeJournal(const std::vector<JournaledFile>& files);
+    friend void PutJournal(const std::vector<JournaledFile>& files,
+                           const std::function<void(std::string_view part)>& put);
 
     // A piece the last change of a stretch ended inside: where its checksum lies in the
     // stretch's pieces, the offset where the piece ends, and its checksum so far.
@@ -117,6 +119,11 @@ struct JournalRecovery {
 // The journal of files, as bytes. A name that is not a plain file name of the folder or a file
 // named twice raises std::invalid_argument.
 std::string EncodeJournal(const std::vector<JournaledFile>& files);
+// The same bytes handed to put in order, a part at a time, the stretches' pieces from where the
+// files hold them, so that a large journal need not be held whole a second time; a name refused
+// raises before any part is put.
+void PutJournal(const std::vector<JournaledFile>& files,
+                const std::function<void(std::string_view part)>& put);
 // The checksum that ends a journal, over the bytes before it; also that of a piece.
 std::uint64_t JournalChecksum(std::string_view bytes);
 

@@ -207,7 +207,7 @@ void AllOrNothing::RestoreSlots() {
 void AllOrNothing::Commit() {
     if (!running_) throw std::logic_error("the operation has ended");
     running_ = false;
-    const std::map<fs::path, HeldRecords> held = std::move(*ctx_.files.held);
+    const HeldFiles held = std::move(*ctx_.files.held);
     ctx_.files.held.reset();
     SignalHold hold;
     try {

@@ -42,12 +42,21 @@ struct OpenFile {
     std::uint64_t highestRecord = 0;
 };
 
+// The records an operation holds, by the path of their file as it was opened (its bytes compared,
+// which is quick, a file's path being made the same way each time).
+struct SamePathBytes {
+    bool operator()(const std::filesystem::path& a, const std::filesystem::path& b) const {
+        return a.native() < b.native();
+    }
+};
+using HeldFiles = std::map<std::filesystem::path, HeldRecords, SamePathBytes>;
+
 // The record files a program has open, by file number 0 to 15, and how many records went
 // through their buffers (for the benchmarks). While an operation runs (shared/all_or_nothing),
 // the records written are held by file, and every read and length of those files sees them.
 struct DataFiles {
     std::array<OpenFile, kFileSlots> slot;
-    std::optional<std::map<std::filesystem::path, HeldRecords>> held;
+    std::optional<HeldFiles> held;
     std::uint64_t recordsRead = 0;
     std::uint64_t recordsWritten = 0;
 };

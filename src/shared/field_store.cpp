@@ -93,22 +93,49 @@ std::optional<std::vector<StoredField>> DecodeStoredFields(std::string_view body
     return fields;
 }
 
-std::string EncodeStoredFields(const std::vector<StoredField>& fields) {
+namespace {
+
+// The fields as the body of an entry, after what out holds.
+void AppendFields(std::string& out, const std::vector<StoredField>& fields) {
     if (fields.size() > 0xFFFF) throw std::invalid_argument("too many fields for the field store");
-    std::string body;
-    Put(body, fields.size(), 2);
+    Put(out, fields.size(), 2);
     for (const StoredField& field : fields) {
         if (field.name.size() > 0xFF || field.type.size() > 0xFF ||
             field.value.size() > 0xFFFFFFFF) {
             throw std::invalid_argument("a field too long for the field store: " + field.name);
         }
-        Put(body, field.name.size(), 1);
-        body += field.name;
-        Put(body, field.type.size(), 1);
-        body += field.type;
-        Put(body, field.value.size(), 4);
-        body += field.value;
+        Put(out, field.name.size(), 1);
+        out += field.name;
+        Put(out, field.type.size(), 1);
+        out += field.type;
+        Put(out, field.value.size(), 4);
+        out += field.value;
     }
+}
+
+// The entry of record with fields, tied to fingerprint, after what out holds.
+void AppendEntry(std::string& out, std::uint64_t record, std::uint64_t fingerprint,
+                 const std::vector<StoredField>& fields) {
+    if (record > 0xFFFFFFFF)
+        throw std::invalid_argument("a record number too large for the field store");
+    const std::size_t head = out.size();
+    out += kEntryMagic;
+    Put(out, record, 4);
+    Put(out, fingerprint, 8);
+    Put(out, 0, 4 + 8);  // the body's length and checksum, once it is there
+    AppendFields(out, fields);
+    const std::string_view body = std::string_view(out).substr(head + kEntryHeadBytes);
+    std::string lengthAndChecksum;
+    Put(lengthAndChecksum, body.size(), 4);
+    Put(lengthAndChecksum, StoreChecksum(body), 8);
+    out.replace(head + 16, lengthAndChecksum.size(), lengthAndChecksum);
+}
+
+}  // namespace
+
+std::string EncodeStoredFields(const std::vector<StoredField>& fields) {
+    std::string body;
+    AppendFields(body, fields);
     return body;
 }
 
@@ -147,15 +174,8 @@ std::string EncodeStoreHeader() {
 }
 
 std::string EncodeStoreEntry(const StoreEntry& entry) {
-    if (entry.record > 0xFFFFFFFF)
-        throw std::invalid_argument("a record number too large for the field store");
-    const std::string body = EncodeStoredFields(entry.fields);
-    std::string out(kEntryMagic);
-    Put(out, entry.record, 4);
-    Put(out, entry.fingerprint, 8);
-    Put(out, body.size(), 4);
-    Put(out, StoreChecksum(body), 8);
-    out += body;
+    std::string out;
+    AppendEntry(out, entry.record, entry.fingerprint, entry.fields);
     return out;
 }
 
@@ -385,37 +405,50 @@ FieldStoreLoad LoadFieldStore(Context& ctx) {
     });
 }
 
+namespace {
+
+// The records an operation holds of the store, if any: one operation changes the files of one
+// folder, so they are those held under its name.
+HeldRecords* HeldStore(HeldFiles& held) {
+    for (auto& [path, records] : held) {
+        const std::string& name = path.native();
+        if (name.size() > kFieldStoreName.size() && name.ends_with(kFieldStoreName) &&
+            name[name.size() - kFieldStoreName.size() - 1] == fs::path::preferred_separator)
+            return &records;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void HoldStoreEntry(Context& ctx, std::uint64_t record, std::string_view contactRecord,
                     const std::vector<StoredField>& fields) {
     if (!ctx.files.held) throw std::logic_error("the field store is written inside an operation");
-    const fs::path path = FieldStorePath(ctx);
-    auto found = ctx.files.held->find(path);
-    // What is held of the store follows on from its file, so once it holds any its file needs
-    // no look.
-    std::uint64_t length = found != ctx.files.held->end() ? found->second.Extent() : 0;
-    if (length == 0 && IsPlainFile(path)) length = fs::file_size(path);
-    std::string bytes;
-    if (length == 0) {
-        if (fields.empty()) return;
-        bytes = EncodeStoreHeader();
+    // What is held of the store follows on from its file, so once the operation holds any, its
+    // file needs no look and its name no making.
+    HeldRecords* held = HeldStore(*ctx.files.held);
+    std::uint64_t length = held != nullptr ? held->Extent() : 0;
+    fs::path path;
+    if (held == nullptr) {
+        path = FieldStorePath(ctx);
+        if (IsPlainFile(path)) length = fs::file_size(path);
+        if (length == 0 && fields.empty()) return;
+        held = &ctx.files.held->try_emplace(path, kFieldStoreBlock).first->second;
     }
-    bytes += EncodeStoreEntry({record, ContactFingerprint(contactRecord), fields});
-    if (found == ctx.files.held->end())
-        found = ctx.files.held->try_emplace(path, kFieldStoreBlock).first;
-    HeldRecords& held = found->second;
     // The block the store ends inside is held again, with the entry's first bytes after its own.
     std::uint64_t block = length / kFieldStoreBlock + 1;
+    std::string bytes;
     if (const std::size_t inside = length % kFieldStoreBlock; inside != 0) {
-        std::string tail;
-        if (const std::optional<std::string_view> heldTail = held.Find(block))
-            tail = *heldTail;
+        if (const std::optional<std::string_view> heldTail = held->Find(block))
+            bytes = *heldTail;
         else
-            RecordFile::Open(path, kFieldStoreBlock).Read(block, tail);
-        tail.resize(inside);
-        bytes.insert(0, tail);
+            RecordFile::Open(path, kFieldStoreBlock).Read(block, bytes);
+        bytes.resize(inside);
     }
+    if (length == 0) bytes = EncodeStoreHeader();
+    AppendEntry(bytes, record, ContactFingerprint(contactRecord), fields);
     for (std::size_t at = 0; at < bytes.size(); at += kFieldStoreBlock)
-        held.Put(block++, std::string_view(bytes).substr(at, kFieldStoreBlock));
+        held->Put(block++, std::string_view(bytes).substr(at, kFieldStoreBlock));
 }
 
 }  // namespace kestrel
