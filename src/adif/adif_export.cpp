@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <set>
 #include <span>
 #include <streambuf>
-#include <system_error>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "adif/adif_writer.hpp"
@@ -21,6 +17,7 @@
 #include "adif/extension_fields.hpp"
 #include "adif/kwadif_status.hpp"
 #include "adif/logbook_copy.hpp"
+#include "adif/ordered_batches.hpp"
 #include "adif/plain_text.hpp"
 #include "platform/file_error.hpp"
 #include "platform/file_replace.hpp"
@@ -70,17 +67,6 @@ std::size_t Threads() {
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
 }
 
-// work started in a thread of its own, or, where no thread can be had, done when its result
-// is asked for.
-template <class Work>
-std::future<std::invoke_result_t<Work>> Started(Work work) {
-    try {
-        return std::async(std::launch::async, work);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, work);
-    }
-}
-
 // Whether the contact's date lies between the request's bounds; one without a date of the
 // calendar lies between none.
 bool InRange(std::string_view record, const ExportRequest& request, const CivilDate& today) {
@@ -114,18 +100,14 @@ std::vector<ExportOrder> SortedKeys(const StoredContacts& contacts, std::size_t 
 std::vector<std::uint32_t> ContactsInOrder(const StoredContacts& contacts,
                                            const ExportRequest& request, const CivilDate& today) {
     const std::size_t stretches = Threads();
-    std::vector<std::future<std::vector<ExportOrder>>> sorting;
-    for (std::size_t i = 0; i < stretches; ++i) {
-        const std::size_t first = contacts.Size() * i / stretches;
-        const std::size_t end = contacts.Size() * (i + 1) / stretches;
-        sorting.push_back(Started([&contacts, first, end, &request, &today] {
-            return SortedKeys(contacts, first, end, request, today);
-        }));
-    }
+    OrderedBatches<std::vector<ExportOrder>> sorting(stretches, stretches, [&](std::size_t i) {
+        return SortedKeys(contacts, contacts.Size() * i / stretches,
+                          contacts.Size() * (i + 1) / stretches, request, today);
+    });
     std::vector<std::vector<ExportOrder>> sorted;
     std::size_t count = 0;
-    for (auto& stretch : sorting) {
-        sorted.push_back(stretch.get());
+    while (!sorting.Done()) {
+        sorted.push_back(sorting.Next());
         count += sorted.back().size();
     }
     std::vector<std::uint32_t> places;
@@ -258,22 +240,14 @@ std::size_t WriteContacts(const StoredContacts& contacts, const Extensions& exte
     }
     const ExportSettings settings{header.date};
     const std::span<const std::uint32_t> all(order);
-    std::deque<std::future<Batch>> made;
-    std::size_t next = 0;  // the first contact of the next batch
-    auto start = [&] {
-        const std::span<const std::uint32_t> part =
-            all.subspan(next, std::min(kBatchContacts, all.size() - next));
-        next += part.size();
-        made.push_back(Started([&contacts, &extensions, &settings, part] {
-            return MakeBatch(contacts, extensions, settings, part);
-        }));
-    };
-    while (made.size() < Threads() && next < all.size())
-        start();
-    while (!made.empty()) {
-        Batch batch = made.front().get();
-        made.pop_front();
-        if (next < all.size()) start();
+    OrderedBatches<Batch> batches(
+        (all.size() + kBatchContacts - 1) / kBatchContacts, Threads(), [&](std::size_t number) {
+            const std::size_t first = number * kBatchContacts;
+            return MakeBatch(contacts, extensions, settings,
+                             all.subspan(first, std::min(kBatchContacts, all.size() - first)));
+        });
+    while (!batches.Done()) {
+        const Batch batch = batches.Next();
         out.write(batch.lines.data(), static_cast<std::streamsize>(batch.lines.size()));
         for (const RecordNotes& notes : batch.notes)
             summary.Add(notes);
