@@ -36,9 +36,12 @@ std::uint64_t Get(std::string_view bytes, std::size_t at, int count) {
 }
 
 // A scan reads the store's file in windows of this many bytes; a body asked for later is read
-// with a window of kBodyWindow after it when it lies just past the last one read, else alone.
+// with a window of kBodyWindow after it when it lies just past one read before, else alone.
 constexpr std::size_t kScanWindow = std::size_t{1} << 20;
 constexpr std::size_t kBodyWindow = std::size_t{1} << 16;
+constexpr std::size_t kBodyWindows = 8;
+// Bytes that start this close after a window are read as a walk on through the store.
+constexpr std::uint64_t kNearBytes = 4096;
 // Entries are found by 32-bit offsets; no store Kestrel writes comes near it (the journal covers
 // a store of half a gigabyte).
 constexpr std::uint64_t kMostStoreBytes = 0xFFFFFFFF;
@@ -181,30 +184,46 @@ std::string EncodeStoreEntry(const StoreEntry& entry) {
     return out;
 }
 
-StoreBytes::StoreBytes(std::string bytes) : held_(std::move(bytes)), length_(held_.size()) {}
+StoreBytes::StoreBytes(std::string bytes) : windows_(1), length_(bytes.size()) {
+    windows_[0].bytes = std::move(bytes);
+}
 
 StoreBytes::StoreBytes(const fs::path& path, std::uint64_t length, std::size_t window)
-    : length_(length), window_(window), path_(path), file_(RecordFile::Open(path, 1)) {}
+    : length_(length), path_(path), file_(RecordFile::Open(path, 1)) {
+    SetWindow(window);
+}
 
 void StoreBytes::SetWindow(std::size_t window) {
     window_ = window;
-    if (!file_.IsOpen() || held_.size() <= window) return;
-    held_ = std::string();  // the larger window read before is let go
-    heldAt_ = 0;
+    if (!file_.IsOpen()) return;
+    // The larger windows read before are let go.
+    windows_.assign(window >= kScanWindow ? 1 : kBodyWindows, Window{});
 }
 
 std::string_view StoreBytes::At(std::uint64_t at, std::size_t count) {
     if (at > length_ || length_ - at < count)
         throw FileError(path_, "cannot read past the end of", 0);
-    if (at < heldAt_ || at - heldAt_ + count > held_.size()) {
-        const std::uint64_t heldEnd = heldAt_ + held_.size();
-        const bool ahead = at >= heldEnd && at - heldEnd < window_;
+    Window* found = nullptr;
+    for (Window& window : windows_)
+        if (at >= window.at && at - window.at + count <= window.bytes.size()) found = &window;
+    if (found == nullptr) {
+        // A window the bytes follow on from is read on from there; else the one longest unused
+        // takes just these bytes.
+        Window* oldest = &windows_.front();
+        for (Window& window : windows_) {
+            const std::uint64_t end = window.at + window.bytes.size();
+            if (!window.bytes.empty() && at >= end && at - end < kNearBytes) found = &window;
+            if (window.used < oldest->used) oldest = &window;
+        }
+        const bool ahead = found != nullptr;
+        if (!ahead) found = oldest;
         const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(
-            length_ - at, std::max(count, ahead || held_.empty() ? window_ : count)));
-        file_.ReadRecords(at + 1, take, held_);
-        heldAt_ = at;
+            length_ - at, std::max(count, ahead || uses_ == 0 ? window_ : count)));
+        file_.ReadRecords(at + 1, take, found->bytes);
+        found->at = at;
     }
-    return std::string_view(held_).substr(static_cast<std::size_t>(at - heldAt_), count);
+    found->used = ++uses_;
+    return std::string_view(found->bytes).substr(static_cast<std::size_t>(at - found->at), count);
 }
 
 StoreEntries::StoreEntries(std::vector<Entry> entries, StoreBytes bytes)

@@ -78,8 +78,8 @@ public:
     StoreBytes(const std::filesystem::path& path, std::uint64_t length, std::size_t window);
 
     std::uint64_t Length() const { return length_; }
-    // Reads from the file take window bytes when they follow on from the last, else just those
-    // asked for.
+    // Reads from the file take window bytes when they follow close on a window read before, else
+    // just those asked for; with a window of a megabyte or more, one window is kept, else a few.
     void SetWindow(std::size_t window);
     // The count bytes from at, all inside the store; good until the next call. A failure of the
     // file raises FileError.
@@ -87,8 +87,15 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
 private:
-    std::string held_;  // the whole store, or the window last read of its file
-    std::uint64_t heldAt_ = 0;
+    // The whole store, or windows read of its file: a few, so that walks through different
+    // parts of the store at once (the threads of an export) each keep theirs.
+    struct Window {
+        std::uint64_t at = 0;
+        std::string bytes;
+        std::uint64_t used = 0;  // when it was last read from, to let go the longest unused
+    };
+    std::vector<Window> windows_;
+    std::uint64_t uses_ = 0;
     std::uint64_t length_ = 0;
     std::size_t window_ = 0;
     std::filesystem::path path_;
