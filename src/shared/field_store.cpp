@@ -21,6 +21,7 @@ constexpr std::string_view kEntryMagic = "KXFE";
 constexpr std::uint32_t kStoreVersion = 2;
 constexpr std::size_t kHeaderBytes = 8 + 4 + 4;
 constexpr std::size_t kEntryHeadBytes = 4 + 4 + 8 + 4 + 8;
+constexpr std::size_t kEntryTailBytes = 4;  // the entry's whole length, after its body
 
 void Put(std::string& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -122,13 +123,14 @@ void AppendEntry(std::string& out, std::uint64_t record, std::uint64_t fingerpri
     out += kEntryMagic;
     Put(out, record, 4);
     Put(out, fingerprint, 8);
-    Put(out, 0, 4 + 8);  // the body's length and checksum, once it is there
+    out.append(4 + 8, '\0');  // the body's length and checksum, once it is there
     AppendFields(out, fields);
     const std::string_view body = std::string_view(out).substr(head + kEntryHeadBytes);
     std::string lengthAndChecksum;
     Put(lengthAndChecksum, body.size(), 4);
     Put(lengthAndChecksum, StoreChecksum(body), 8);
     out.replace(head + 16, lengthAndChecksum.size(), lengthAndChecksum);
+    Put(out, out.size() + kEntryTailBytes - head, 4);
 }
 
 }  // namespace
@@ -222,7 +224,8 @@ const StoreEntries::Entry* StoreEntries::Find(std::uint64_t record) const {
 }
 
 std::string_view StoreEntries::Bytes(const Entry& entry) const {
-    const std::string_view bytes = bytes_.At(entry.at, kEntryHeadBytes + entry.length);
+    const std::string_view bytes =
+        bytes_.At(entry.at, kEntryHeadBytes + entry.length + kEntryTailBytes);
     if (bytes.substr(0, kEntryMagic.size()) != kEntryMagic || Get(bytes, 4, 4) != entry.record ||
         Get(bytes, 16, 4) != entry.length)
         throw FileError(bytes_.Path(), "changed while it was being read:", 0);
@@ -231,7 +234,7 @@ std::string_view StoreEntries::Bytes(const Entry& entry) const {
 
 std::vector<StoredField> StoreEntries::Fields(const Entry& entry) const {
     std::optional<std::vector<StoredField>> fields =
-        DecodeStoredFields(Bytes(entry).substr(kEntryHeadBytes));
+        DecodeStoredFields(Bytes(entry).substr(kEntryHeadBytes, entry.length));
     if (!fields) throw FileError(bytes_.Path(), "changed while it was being read:", 0);
     return std::move(*fields);
 }
@@ -273,8 +276,26 @@ std::optional<std::string> EntryHeadDamage(std::string_view head, std::uint64_t 
         kEntryMagic.substr(0, std::min(head.size(), kEntryMagic.size())))
         return "byte " + std::to_string(at) + " is not the start of an entry";
     if (length - at < kEntryHeadBytes) return "it ends part way through an entry";
-    if (length - at - kEntryHeadBytes < Get(head, 16, 4))
+    if (length - at - kEntryHeadBytes < Get(head, 16, 4) + kEntryTailBytes)
         return "an entry runs past the end of the file";
+    return std::nullopt;
+}
+
+// What is wrong with the last entry of bytes, a store past its first block, found from the
+// length that ends it; nothing when it ends the store as it began.
+std::optional<std::string> TailDamage(StoreBytes& bytes) {
+    const std::uint64_t length = bytes.Length();
+    const std::uint64_t whole =
+        length - kFieldStoreBlock < kEntryTailBytes
+            ? 0
+            : Get(bytes.At(length - kEntryTailBytes, kEntryTailBytes), 0, 4);
+    if (whole < kEntryHeadBytes + kEntryTailBytes || whole > length - kFieldStoreBlock)
+        return "its last entry is cut short";
+    const std::uint64_t at = length - whole;
+    const std::string_view head = bytes.At(at, kEntryHeadBytes);
+    if (EntryHeadDamage(head, at, length) ||
+        kEntryHeadBytes + Get(head, 16, 4) + kEntryTailBytes != whole)
+        return "its last entry is cut short";
     return std::nullopt;
 }
 
@@ -306,6 +327,11 @@ StoreScan ScanFieldStore(StoreBytes bytes, std::optional<std::uint64_t> only) {
                                         static_cast<std::uint32_t>(Get(head, 16, 4)),
                                         static_cast<std::uint32_t>(at)};
         const std::uint64_t checksum = Get(head, 20, 8);
+        const std::uint64_t whole = kEntryHeadBytes + entry.length + kEntryTailBytes;
+        if (Get(bytes.At(at + whole - kEntryTailBytes, kEntryTailBytes), 0, 4) != whole) {
+            scan.damage = "the entry at byte " + std::to_string(at) + " does not end as it began";
+            return scan;
+        }
         if (!only || entry.record == *only) {
             const std::string_view body = bytes.At(at + kEntryHeadBytes, entry.length);
             if (checksum != StoreChecksum(body) || !DecodeStoredFields(body)) {
@@ -314,7 +340,7 @@ StoreScan ScanFieldStore(StoreBytes bytes, std::optional<std::uint64_t> only) {
             }
             entries.push_back(entry);
         }
-        at += kEntryHeadBytes + entry.length;
+        at += whole;
     }
     // The last entry of each record counts.
     std::stable_sort(entries.begin(), entries.end(),
@@ -367,6 +393,9 @@ StoreRead GlanceAtFieldStore(Context& ctx) {
             bytes.At(kFieldStoreBlock, static_cast<std::size_t>(std::min<std::uint64_t>(
                                            length - kFieldStoreBlock, kEntryHeadBytes))),
             kFieldStoreBlock, length);
+    // The last entry, found from the length that ends it: a store cut short at its end (by a
+    // copy, a full disk) is met here.
+    if (!read.scan.damage && length > kFieldStoreBlock) read.scan.damage = TailDamage(bytes);
     if (read.scan.damage) read.setAsideAs = SetAside(path);
     return read;
 }

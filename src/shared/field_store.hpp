@@ -21,8 +21,9 @@
 //   checksum (8), NUL bytes;
 //   then the entries, one straight after the other, the file ending where the last one ends:
 //     "KXFE", record number (4), fingerprint (8), length of the body (4), checksum of the
-//     body (8), and the body: number of fields (2), per field: name length (1), name, type
-//     length (1), type indicator, value length (4), value.
+//     body (8), the body: number of fields (2), per field: name length (1), name, type
+//     length (1), type indicator, value length (4), value; and the entry's whole length (4),
+//     so that the end of the store leads to the start of its last entry.
 // Entries are only ever appended; the last entry of a record number is the one that counts,
 // and one without fields says the record has none any more. The fingerprint is the checksum of
 // the contact's 255 bytes as the store last saw them: an entry whose record holds other bytes
@@ -118,7 +119,7 @@ public:
     std::vector<StoredField> Fields(const Entry& entry) const;
     // The fingerprint of the contact bytes the entry is tied to (raises as Fields does).
     std::uint64_t Fingerprint(const Entry& entry) const;
-    // The entry's bytes as the store holds them, its head and its body.
+    // The entry's bytes as the store holds them, from its head to its end.
     std::string_view Bytes(const Entry& entry) const;
     // Only the entries for which keep(entry) holds.
     void KeepOnly(const std::function<bool(const Entry&)>& keep);
@@ -175,8 +176,8 @@ struct StoreRead {
 StoreRead ReadFieldStore(Context& ctx, std::optional<std::uint64_t> only = std::nullopt);
 
 // A quick look at the store of the open logbook, as its start takes one: its first block and the
-// head of its first entry, no entry's body; a damaged one is set aside, under the name given. No
-// store, or an empty one, costs no read. A failure of the files raises FileError.
+// heads of its first and last entries, no entry's body; a damaged one is set aside, under the
+// name given. No store, or an empty one, costs no read. A failure of the files raises FileError.
 StoreRead GlanceAtFieldStore(Context& ctx);
 
 // Reads the store of the open logbook and ties it to its contacts, as record gives them (without

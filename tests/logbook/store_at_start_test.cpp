@@ -21,6 +21,7 @@ class StoreAtStart : public testing::DeskTest {};
 TEST_F(StoreAtStart, ADamagedStoreIsSetAsideAndToldASoundOneLeftAlone) {
     const std::string header = EncodeStoreHeader();
     const std::string entry = EncodeStoreEntry({2, 0, kFields});
+    const std::string later = EncodeStoreEntry({3, 0, kFields});
     std::string pastTheEnd = header + entry;
     pastTheEnd[kFieldStoreBlock + 18] = '\x7f';  // the body's length runs past the file
     std::string otherVersion = header + entry;
@@ -37,6 +38,8 @@ TEST_F(StoreAtStart, ADamagedStoreIsSetAsideAndToldASoundOneLeftAlone) {
          true},
         {"a block that starts no entry", header + std::string(kFieldStoreBlock, 'x'), true},
         {"an entry past the end", pastTheEnd, true},
+        {"its last entry cut short", header + entry + later.substr(0, later.size() - 3), true},
+        {"bytes after its last entry", header + entry + later + "xyz", true},
         {"sound", header + entry + EncodeStoreEntry({3, 0, kFields}), false},
         {"only its first block", header, false},
     };

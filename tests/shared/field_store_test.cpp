@@ -79,6 +79,8 @@ TEST(FieldStoreFormat, DamageOfAnyKindIsToldAndGivesNoEntries) {
         {"header changed", flipped(9)},
         {"value changed", flipped(kFieldStoreBlock + 40)},
         {"entry start changed", flipped(kFieldStoreBlock)},
+        {"entry end changed",
+         flipped(kFieldStoreBlock + EncodeStoreEntry({2, 5, kDigitalFields}).size() - 2)},
         {"cut short in a block", sound.substr(0, sound.size() - 100)},
         {"cut at a block inside an entry", sound.substr(0, 2 * kFieldStoreBlock)},
         {"a block of NULs after the entries", sound + std::string(kFieldStoreBlock, '\0')},
