@@ -71,10 +71,10 @@ std::size_t Threads() {
 // calendar lies between none.
 bool InRange(std::string_view record, const ExportRequest& request, const CivilDate& today) {
     if (!request.since && !request.until) return true;
-    const std::optional<std::string> date =
-        AdifDate(record.substr(cr::kDate.Offset(), cr::kDate.length), today);
-    return date && (!request.since || *date >= *request.since) &&
-           (!request.until || *date <= *request.until);
+    const std::optional<AdifDateText> date =
+        AdifDateOf(record.substr(cr::kDate.Offset(), cr::kDate.length), today);
+    return date && (!request.since || date->View() >= *request.since) &&
+           (!request.until || date->View() <= *request.until);
 }
 
 // The keys of the contacts to be written among the records from first to end, sorted.
