@@ -166,7 +166,7 @@ std::vector<StoredField> UserDefinitions(const StoredContacts& contacts,
     const std::vector<StoreEntries::Entry>& all = extensions.fields.All();
     std::vector<bool> defines(contacts.Size(), false);
     bool any = false;
-    constexpr std::size_t kStretch = 4096;  // entries read at a time
+    constexpr std::size_t kStretch = 512;  // entries read at a time
     std::vector<const StoreEntries::Entry*> stretch;
     for (std::size_t first = 0; first < all.size(); first += kStretch) {
         stretch.clear();
