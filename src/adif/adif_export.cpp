@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <set>
 #include <span>
 #include <streambuf>
@@ -135,27 +134,60 @@ struct Extensions {
             stationCall = std::string(Trimmed(FieldText(*copy.setup, setup_record::kOwnerCall)));
     }
 
+    // The store's entry of the contact at index, if it has one.
+    const StoreEntries::Entry* EntryOf(std::size_t index) const {
+        return fields.Find(index + 2);  // record 1 is the default record
+    }
+
     StoreEntries fields;
     std::string stationCall;
-    mutable std::mutex reading;  // the store reads its file as entries are asked for
 };
 
-std::vector<StoredField> KeptFields(const Extensions& extensions, std::size_t index) {
-    if (extensions.fields.Empty()) return {};
-    const std::lock_guard<std::mutex> hold(extensions.reading);
-    return extensions.fields.Fields(index + 2);  // record 1 is the default record
+// The store's bodies of the contacts at places, read on the calling thread: the store reads its
+// file as entries are asked for.
+StoreBodies BodiesOf(const Extensions& extensions, std::span<const std::uint32_t> places) {
+    std::vector<const StoreEntries::Entry*> entries;
+    if (!extensions.fields.Empty()) {
+        entries.reserve(places.size());
+        for (const std::uint32_t index : places)
+            entries.push_back(extensions.EntryOf(index));
+    }
+    return extensions.fields.Bodies(entries);
 }
 
-// The user field definitions the contacts to be written use, the first of each name.
-std::vector<StoredField> UserDefinitions(const std::vector<std::uint32_t>& order,
+// The user field definitions the contacts to be written use, the first of each name in their
+// order. The store is walked once in record order, a stretch at a time read in the order of the
+// file, for the few entries that hold a definition; only theirs are decoded.
+std::vector<StoredField> UserDefinitions(const StoredContacts& contacts,
+                                         const std::vector<std::uint32_t>& order,
                                          const Extensions& extensions) {
     std::vector<StoredField> definitions;
     if (extensions.fields.Empty()) return definitions;
+    const std::vector<StoreEntries::Entry>& all = extensions.fields.All();
+    std::vector<bool> defines(contacts.Size(), false);
+    bool any = false;
+    constexpr std::size_t kStretch = 4096;  // entries read at a time
+    std::vector<const StoreEntries::Entry*> stretch;
+    for (std::size_t first = 0; first < all.size(); first += kStretch) {
+        stretch.clear();
+        for (std::size_t i = first; i < std::min(all.size(), first + kStretch); ++i)
+            if (all[i].record >= 2 && all[i].record - 2 < contacts.Size())
+                stretch.push_back(&all[i]);
+        const StoreBodies bodies = extensions.fields.Bodies(stretch);
+        for (std::size_t i = 0; i < stretch.size(); ++i) {
+            if (!HoldsFieldNamed(bodies.Body(i), kUserDefinitionName)) continue;
+            defines[stretch[i]->record - 2] = true;
+            any = true;
+        }
+    }
+    if (!any) return definitions;
     std::set<std::string> names;
-    for (const std::uint32_t index : order)
-        for (const StoredField& field : KeptFields(extensions, index))
+    for (const std::uint32_t index : order) {
+        if (!defines[index]) continue;
+        for (const StoredField& field : extensions.fields.Fields(*extensions.EntryOf(index)))
             if (field.name == kUserDefinitionName && names.insert(DefinedFieldName(field)).second)
                 definitions.push_back(field);
+    }
     return definitions;
 }
 
@@ -198,8 +230,15 @@ struct Batch {
     std::vector<RecordNotes> notes;
 };
 
+// The contacts of a batch, and their store's bodies read ahead.
+struct BatchInput {
+    std::span<const std::uint32_t> order;
+    StoreBodies bodies;
+};
+
 Batch MakeBatch(const StoredContacts& contacts, const Extensions& extensions,
-                const ExportSettings& settings, std::span<const std::uint32_t> order) {
+                const ExportSettings& settings, const BatchInput& input) {
+    const std::span<const std::uint32_t> order = input.order;
     constexpr std::size_t kLineBytes = 192;  // a contact's line, room for most at once
     Batch batch;
     batch.lines.reserve(order.size() * kLineBytes);
@@ -212,9 +251,10 @@ Batch MakeBatch(const StoredContacts& contacts, const Extensions& extensions,
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (i + kAhead < order.size()) Prefetch(contacts.Record(order[i + kAhead]));
         const std::size_t index = order[i];
-        RecordNotes notes =
-            ExportWholeContact(contacts.Record(index), KeptFields(extensions, index), settings,
-                               extensions.stationCall, writer);
+        RecordNotes notes = ExportWholeContact(
+            contacts.Record(index),
+            input.bodies.Size() == 0 ? std::vector<StoredField>{} : input.bodies.Fields(i),
+            settings, extensions.stationCall, writer);
         writer.EndRecord();
         notes.place = index + 1;  // the entry number: record 1 is entry 0
         batch.notes.push_back(std::move(notes));
@@ -233,18 +273,21 @@ std::size_t WriteContacts(const StoredContacts& contacts, const Extensions& exte
                           const ExportRequest& request, AdifHeader header, std::ostream& out,
                           TransferSummary& summary) {
     const std::vector<std::uint32_t> order = ContactsInOrder(contacts, request, header.date);
-    header.userDefinitions = UserDefinitions(order, extensions);
+    header.userDefinitions = UserDefinitions(contacts, order, extensions);
     {
         AdifWriter writer(out);
         writer.WriteHeader(header);
     }
     const ExportSettings settings{header.date};
     const std::span<const std::uint32_t> all(order);
-    OrderedBatches<Batch> batches(
-        (all.size() + kBatchContacts - 1) / kBatchContacts, Threads(), [&](std::size_t number) {
+    OrderedBatches<Batch, BatchInput> batches(
+        (all.size() + kBatchContacts - 1) / kBatchContacts, Threads(),
+        [&](const BatchInput& input) { return MakeBatch(contacts, extensions, settings, input); },
+        [&](std::size_t number) {
             const std::size_t first = number * kBatchContacts;
-            return MakeBatch(contacts, extensions, settings,
-                             all.subspan(first, std::min(kBatchContacts, all.size() - first)));
+            const std::span<const std::uint32_t> order =
+                all.subspan(first, std::min(kBatchContacts, all.size() - first));
+            return BatchInput{order, BodiesOf(extensions, order)};
         });
     while (!batches.Done()) {
         const Batch batch = batches.Next();

@@ -74,27 +74,54 @@ std::uint64_t StoreChecksum(std::string_view bytes) {
     return Mixed(hash ^ bytes.size());
 }
 
-std::optional<std::vector<StoredField>> DecodeStoredFields(std::string_view body) {
-    if (body.size() < 2) return std::nullopt;
+namespace {
+
+// Hands the name, type and value of each field of body in turn to take; false when the bytes do
+// not hold exactly fields, or take returned false to stop.
+template <class Take>
+bool WalkFields(std::string_view body, Take take) {
+    if (body.size() < 2) return false;
     const std::uint64_t count = Get(body, 0, 2);
     std::size_t at = 2;
-    auto take = [&](int lengthBytes, std::string& into) {
+    auto next = [&](int lengthBytes, std::string_view& into) {
         if (body.size() - at < static_cast<std::size_t>(lengthBytes)) return false;
         const std::uint64_t length = Get(body, at, lengthBytes);
         at += static_cast<std::size_t>(lengthBytes);
         if (body.size() - at < length) return false;
-        into.assign(body.substr(at, static_cast<std::size_t>(length)));
+        into = body.substr(at, static_cast<std::size_t>(length));
         at += static_cast<std::size_t>(length);
         return true;
     };
-    std::vector<StoredField> fields;
     for (std::uint64_t i = 0; i < count; ++i) {
-        StoredField& field = fields.emplace_back();
-        if (!take(1, field.name) || !take(1, field.type) || !take(4, field.value))
-            return std::nullopt;
+        std::string_view name;
+        std::string_view type;
+        std::string_view value;
+        if (!next(1, name) || !next(1, type) || !next(4, value) || !take(name, type, value))
+            return false;
     }
-    if (at != body.size()) return std::nullopt;
+    return at == body.size();
+}
+
+}  // namespace
+
+std::optional<std::vector<StoredField>> DecodeStoredFields(std::string_view body) {
+    std::vector<StoredField> fields;
+    if (!WalkFields(
+            body, [&fields](std::string_view name, std::string_view type, std::string_view value) {
+                fields.push_back({std::string(name), std::string(type), std::string(value)});
+                return true;
+            }))
+        return std::nullopt;
     return fields;
+}
+
+bool HoldsFieldNamed(std::string_view body, std::string_view name) {
+    bool found = false;
+    WalkFields(body, [&](std::string_view named, std::string_view, std::string_view) {
+        found = named == name;
+        return !found;
+    });
+    return found;
 }
 
 namespace {
@@ -242,13 +269,78 @@ const StoreEntries::Entry* StoreEntries::Find(std::uint64_t record) const {
     return found != entries_.end() && found->record == record ? &*found : nullptr;
 }
 
-std::string_view StoreEntries::Bytes(const Entry& entry) const {
-    const std::string_view bytes =
-        bytes_.At(entry.at, kEntryHeadBytes + entry.length + kEntryTailBytes);
+namespace {
+
+std::uint64_t WholeLength(const StoreEntries::Entry& entry) {
+    return kEntryHeadBytes + std::uint64_t{entry.length} + kEntryTailBytes;
+}
+
+// The bytes of entry, once they are seen to begin as it did when the store was read.
+std::string_view Checked(std::string_view bytes, const StoreEntries::Entry& entry,
+                         const fs::path& path) {
     if (bytes.substr(0, kEntryMagic.size()) != kEntryMagic || Get(bytes, 4, 4) != entry.record ||
         Get(bytes, 16, 4) != entry.length)
-        throw FileError(bytes_.Path(), "changed while it was being read:", 0);
+        throw FileError(path, "changed while it was being read:", 0);
     return bytes;
+}
+
+}  // namespace
+
+std::string_view StoreEntries::Bytes(const Entry& entry) const {
+    return Checked(bytes_.At(entry.at, static_cast<std::size_t>(WholeLength(entry))), entry,
+                   bytes_.Path());
+}
+
+StoreBodies StoreEntries::Bodies(std::span<const Entry* const> entries) const {
+    StoreBodies bodies;
+    bodies.path_ = bytes_.Path();
+    bodies.places_.resize(entries.size());
+    std::vector<std::uint32_t> byPlace;
+    byPlace.reserve(entries.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] == nullptr) continue;
+        byPlace.push_back(static_cast<std::uint32_t>(i));
+        total += entries[i]->length;
+    }
+    std::sort(byPlace.begin(), byPlace.end(), [&entries](std::uint32_t a, std::uint32_t b) {
+        return entries[a]->at < entries[b]->at;
+    });
+    bodies.bytes_.reserve(total);
+    // A run of entries each close after the one before, no longer than a window, is one read.
+    for (std::size_t first = 0; first < byPlace.size();) {
+        const std::uint64_t start = entries[byPlace[first]]->at;
+        std::uint64_t end = start + WholeLength(*entries[byPlace[first]]);
+        std::size_t last = first + 1;
+        for (; last < byPlace.size(); ++last) {
+            const Entry& next = *entries[byPlace[last]];
+            const std::uint64_t nextEnd = std::max(end, next.at + WholeLength(next));
+            if (next.at > end + kNearBytes || nextEnd - start > kBodyWindow) break;
+            end = nextEnd;
+        }
+        const std::string_view run = bytes_.At(start, static_cast<std::size_t>(end - start));
+        for (; first < last; ++first) {
+            const Entry& entry = *entries[byPlace[first]];
+            const std::string_view bytes =
+                Checked(run.substr(static_cast<std::size_t>(entry.at - start),
+                                   static_cast<std::size_t>(WholeLength(entry))),
+                        entry, bytes_.Path());
+            bodies.places_[byPlace[first]] = {bodies.bytes_.size(), entry.length};
+            bodies.bytes_ += bytes.substr(kEntryHeadBytes, entry.length);
+        }
+    }
+    return bodies;
+}
+
+std::string_view StoreBodies::Body(std::size_t i) const {
+    return std::string_view(bytes_).substr(places_[i].at, places_[i].length);
+}
+
+std::vector<StoredField> StoreBodies::Fields(std::size_t i) const {
+    if (places_[i].length == 0) return {};
+    std::optional<std::vector<StoredField>> fields = DecodeStoredFields(Body(i));
+    if (!fields) throw FileError(path_, "changed while it was being read:", 0);
+    return std::move(*fields);
 }
 
 std::vector<StoredField> StoreEntries::Fields(const Entry& entry) const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,8 @@ std::uint64_t ContactFingerprint(std::string_view record);
 // fields); a field too long for the format raises std::invalid_argument.
 std::string EncodeStoredFields(const std::vector<StoredField>& fields);
 std::optional<std::vector<StoredField>> DecodeStoredFields(std::string_view body);
+// Whether the body of an entry holds a field of that name (as written), without decoding it.
+bool HoldsFieldNamed(std::string_view body, std::string_view name);
 
 // The first block of a new store, and an entry as the bytes it takes. A field too long for
 // the format (a name or type over 255 bytes, a value over 4 GiB, more than 65535 fields)
@@ -102,6 +105,27 @@ private:
     RecordFile file_;  // of one-byte records, when read from its file
 };
 
+// The bodies of a few entries, read ahead of their use (see StoreEntries::Bodies): they need
+// the store no more, so that other threads may decode them.
+class StoreBodies {
+public:
+    std::size_t Size() const { return places_.size(); }
+    // The body of the i-th entry asked for; empty for none.
+    std::string_view Body(std::size_t i) const;
+    // Its fields, none for none; bytes that do not hold fields raise FileError.
+    std::vector<StoredField> Fields(std::size_t i) const;
+
+private:
+    friend class StoreEntries;
+    struct Place {
+        std::size_t at = 0;
+        std::size_t length = 0;
+    };
+    std::string bytes_;
+    std::vector<Place> places_;
+    std::filesystem::path path_;
+};
+
 // The entries of a store that count, held compactly: the last entry of each record number by
 // record and where it lies; its fingerprint and fields are read and decoded only when asked for.
 class StoreEntries {
@@ -128,6 +152,9 @@ public:
     std::uint64_t Fingerprint(const Entry& entry) const;
     // The entry's bytes as the store holds them, from its head to its end.
     std::string_view Bytes(const Entry& entry) const;
+    // The bodies of entries (each of this store, or null for none), read in the order they lie
+    // in the store, entries close together by one read (raises as Fields does).
+    StoreBodies Bodies(std::span<const Entry* const> entries) const;
     // Only the entries for which keep(entry) holds.
     void KeepOnly(const std::function<bool(const Entry&)>& keep);
 

@@ -111,6 +111,38 @@ TEST_F(KwadifStore, ALogbookWithoutFieldsBeyondItsRecordsHasNoStore) {
     EXPECT_FALSE(fs::exists(folder.Path() / kFieldStoreName));
 }
 
+// Two contacts whose imports defined their user field each in its own way: the export's header
+// gives the definition of the first contact it writes, whatever the order of the store.
+TEST_F(KwadifStore, AUserFieldIsDefinedAsByTheFirstContactWritten) {
+    const fs::path logbook = folder.Path() / "sizes";
+    fs::create_directories(logbook);
+    const std::string later = WriteFile("later.adi",
+                                        "<USERDEF1:14:E>Size,{S,M,L,X} <EOH>\n<CALL:4>W1AW "
+                                        "<QSO_DATE:8>20240110 <TIME_ON:4>1200 <SIZE:1>M <EOR>\n");
+    const std::string earlier =
+        WriteFile("earlier.adi",
+                  "<USERDEF1:4:N>Size <EOH>\n<CALL:4>K1AB "
+                  "<QSO_DATE:8>20240105 <TIME_ON:4>1200 <SIZE:2>11 <EOR>\n");
+    ASSERT_EQ(RunIn(logbook, {"import", later}).status, kwadif_status::kDone);
+    ASSERT_EQ(RunIn(logbook, {"import", earlier}).status, kwadif_status::kDone);
+    const struct {
+        std::vector<std::string> args;
+        std::string definition;
+    } cases[] = {
+        {{"export"}, "<USERDEF1:4:N>Size\r\n"},
+        {{"export", "--since", "20240106"}, "<USERDEF1:14:E>Size,{S,M,L,X}\r\n"},
+        {{"export", "--until", "20240101"}, ""},
+    };
+    for (const auto& c : cases) {
+        const testing::KwadifRun out = RunIn(logbook, c.args);
+        const std::string header = out.out.substr(0, out.out.find("<EOH>"));
+        const std::size_t at = header.find("<USERDEF");
+        EXPECT_EQ(at == std::string::npos ? "" : header.substr(at), c.definition)
+            << c.args.back() << "\n"
+            << out.out;
+    }
+}
+
 TEST_F(KwadifStore, AValueLostOnTheWayEndsWithStatusOne) {
     // Text left after a value that reading by characters does not end: the value may be cut.
     const std::string file = WriteFile(

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace kestrel {
 namespace {
@@ -36,6 +37,38 @@ TEST(OrderedBatches, AFailureComesWithItsResultAfterAllBeforeIt) {
     for (int n = 0; n < 37; ++n)
         EXPECT_EQ(batches.Next(), n);
     EXPECT_THROW(batches.Next(), std::runtime_error);
+}
+
+// What prepare gives is made on the calling thread, and each result is made from its own.
+TEST(OrderedBatches, InputsArePreparedOnTheCallingThreadForTheirOwnResults) {
+    for (const std::size_t threads : {0, 1, 4}) {
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<int> elsewhere{0};
+        OrderedBatches<std::string, std::string> batches(
+            50, threads, [](const std::string& input) { return input + "!"; },
+            [&](std::size_t n) {
+                if (std::this_thread::get_id() != caller) ++elsewhere;
+                return std::to_string(n);
+            });
+        for (std::size_t n = 0; n < 50; ++n)
+            EXPECT_EQ(batches.Next(), std::to_string(n) + "!") << threads << " threads";
+        EXPECT_TRUE(batches.Done());
+        EXPECT_EQ(elsewhere, 0) << threads << " threads";
+    }
+}
+
+TEST(OrderedBatches, AFailureToPrepareComesWithItsResultAfterAllBeforeIt) {
+    for (const std::size_t threads : {0, 4}) {
+        OrderedBatches<int, int> batches(
+            100, threads, [](int n) { return n; },
+            [](std::size_t n) {
+                if (n == 37) throw std::runtime_error("no 37");
+                return static_cast<int>(n);
+            });
+        for (int n = 0; n < 37; ++n)
+            EXPECT_EQ(batches.Next(), n);
+        EXPECT_THROW(batches.Next(), std::runtime_error);
+    }
 }
 
 TEST(OrderedBatches, EndsWithResultsNotTakenWithoutWaitingForTheRest) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 #include "platform/clock.hpp"
 #include "platform/drives.hpp"
+#include "platform/file_error.hpp"
 #include "platform/journal.hpp"
 #include "platform/null_terminal.hpp"
 #include "platform/printer.hpp"
@@ -120,6 +122,65 @@ TEST(FieldStoreFormat, AStoreReadAWindowAtATimeIsReadAsWhole) {
         }
     }
     EXPECT_EQ(DecodeFieldStore(sound).entries.size(), 17u);
+}
+
+// Bodies read ahead for entries asked for in any order (some twice, some none), lying close
+// together, far apart and larger than a read's window, are those the entries hold; a store
+// changed under them since it was read is told.
+TEST(FieldStoreFormat, BodiesReadAheadAreThoseOfTheirEntries) {
+    std::vector<StoreEntry> entries;
+    for (std::uint64_t record = 2; record < 80; ++record)
+        entries.push_back({record, record, {{"NOTES", "M", std::string(record * 37 % 900, 'v')}}});
+    entries[30].fields[0].value.assign(200000, 'w');
+    const std::string bytes = Bytes(entries);
+    testing::TempDir folder;
+    testing::LogbookFixture(folder.Path()).Write("store", bytes);
+    const fs::path path = folder.Path() / "store";
+    const StoreScan scan = ScanFieldStore(StoreBytes(path, bytes.size(), 999));
+    ASSERT_FALSE(scan.damage) << *scan.damage;
+    const StoreScan stale = ScanFieldStore(StoreBytes(path, bytes.size(), 999));
+    std::vector<const StoreEntries::Entry*> asked;
+    for (const std::uint64_t record : {70, 3, 4, 32, 5, 0, 79, 3, 40, 41, 2, 0, 31, 33})
+        asked.push_back(scan.entries.Find(record));
+    const StoreBodies bodies = scan.entries.Bodies(asked);
+    ASSERT_EQ(bodies.Size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        if (asked[i] == nullptr) {
+            EXPECT_EQ(bodies.Body(i), "");
+            EXPECT_TRUE(bodies.Fields(i).empty());
+        } else {
+            EXPECT_EQ(bodies.Fields(i), scan.entries.Fields(*asked[i]))
+                << "record " << asked[i]->record;
+        }
+    }
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(scan.entries.Find(40)->at);
+        file.put('X');
+    }
+    asked.assign(1, stale.entries.Find(40));
+    EXPECT_THROW(stale.entries.Bodies(asked), FileError);
+}
+
+TEST(FieldStoreFormat, ABodyIsSeenToHoldAFieldByItsNameAsWritten) {
+    const std::string body =
+        EncodeStoredFields({{"GRIDSQUARE", "", "FN31"}, {"USERDEF1", "E", "Size,{S,M}"}});
+    const struct {
+        std::string body;
+        std::string name;
+        bool holds;
+    } cases[] = {
+        {body, "GRIDSQUARE", true},
+        {body, "USERDEF1", true},
+        {body, "USERDEF", false},
+        {body, "userdef1", false},
+        {body, "FN31", false},
+        {EncodeStoredFields({}), "GRIDSQUARE", false},
+        {body.substr(0, body.size() - 3), "USERDEF1", false},
+        {"", "GRIDSQUARE", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HoldsFieldNamed(c.body, c.name), c.holds) << c.name << " in " << c.body.size();
 }
 
 TEST(FieldStoreFormat, FieldsTooLongForTheFormatAreRefused) {
