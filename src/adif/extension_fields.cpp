@@ -79,6 +79,26 @@ private:
     ImportedContact reference_;
 };
 
+bool HasFieldNamed(const std::vector<StoredField>& fields, AdifName name) {
+    return std::any_of(fields.begin(), fields.end(),
+                       [name](const StoredField& f) { return SameName(f.name, NameOf(name)); });
+}
+
+// A SUBMODE kept whole beside a MODE it does not belong to (SSB and PSK31) made the import note
+// the mode; the MODE is kept with it, so that the export gives back the pair as the file had it
+// while the record still holds the mode code they made, and neither once the mode was changed.
+void KeepModeBesideItsSubmode(const ImportedContact& imported, std::vector<StoredField>& kept) {
+    const AdifField* mode = imported.fields[static_cast<std::size_t>(AdifName::kMode)];
+    const std::vector<FieldChange>& changes = imported.notes.changes;
+    const bool modeNoted = std::any_of(changes.begin(), changes.end(), [](const FieldChange& c) {
+        return SameName(c.field, NameOf(AdifName::kMode));
+    });
+    if (mode == nullptr || !modeNoted || !HasFieldNamed(kept, AdifName::kSubmode) ||
+        HasFieldNamed(kept, AdifName::kMode))
+        return;
+    kept.push_back({mode->name, mode->type, mode->value});
+}
+
 }  // namespace
 
 UserFieldDefinitions::UserFieldDefinitions(const AdifRecord& header) {
@@ -171,6 +191,7 @@ std::vector<StoredField> BeyondRecord::Keep(const AdifRecord& record, ImportedCo
         }
         kept.push_back({field.name, field.type, field.value});
     }
+    KeepModeBesideItsSubmode(imported, kept);
     if (kept.empty()) return kept;
     for (const StoredField* definition : definitions)
         kept.push_back(*definition);

@@ -59,6 +59,8 @@ TEST_F(KwadifStore, AnImportAndAnExportGiveBackEveryFieldOfTheFile) {
          "<freq:9>14.074123 <station_callsign:5>W9XYZ <my_gridsquare:6>EN52wa"},
         {"a submode the mode code cannot show", "",
          "<CALL:4>W1AW <QSO_DATE:8>20240105 <TIME_ON:4>1200 <MODE:3>PSK <SUBMODE:5>PSK63"},
+        {"a submode beside a mode it does not belong to", "",
+         "<CALL:4>W1AW <QSO_DATE:8>20240105 <TIME_ON:4>1200 <MODE:3>SSB <SUBMODE:5>PSK31"},
         {"values cut to their fields", "",
          "<CALL:4>W1AW <QSO_DATE:8>20240105 <TIME_ON:4>1200 "
          "<NAME:41>Johannes Maximilian Friedrich von Habsburg <COUNTRY:24>UNITED STATES OF "
@@ -238,6 +240,18 @@ TEST(ExportWholeContact, TheRecordWinsWhereTheLogbookChangedIt) {
         ExportWholeContact(ContactWith(c.record), {c.kept}, {{2025, 6, 1}}, "", sink);
         const AdifField* field = written.Find(c.kept.name);
         EXPECT_EQ(field ? field->value : "", c.expected) << c.what;
+    }
+}
+
+TEST(ExportWholeContact, AModeKeptWithItsSubmodeServesOnlyWhileTheRecordHoldsTheirCode) {
+    const std::vector<StoredField> kept = {{"SUBMODE", "", "PSK31"}, {"MODE", "", "ssb"}};
+    for (const auto& [mode, submode] :
+         std::vector<std::pair<std::string, std::string>>{{"SSB", "PSK31"}, {"CW ", ""}}) {
+        AdifRecord written;
+        AdifRecordSink sink(written);
+        ExportWholeContact(ContactWith({{cr::kMode, mode}}), kept, {{2025, 6, 1}}, "", sink);
+        const AdifField* field = written.Find("SUBMODE");
+        EXPECT_EQ(field ? field->value : "", submode) << mode;
     }
 }
 
